@@ -1,0 +1,41 @@
+# Helpers shared by every module of the suite.
+
+# Every binary lands in one folder, so that programs find their DLLs and
+# resource libraries beside them, as they do when installed.
+set(SUITE_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+# suite_add_test(<name> SOURCES <files...> [LIBS <targets...>] [MAIN <target>])
+# Builds one test program for a module and registers it with CTest; CTest
+# runs it under Wine through CMAKE_CROSSCOMPILING_EMULATOR.  The program
+# links testkit_main (GoogleTest's main with COM and the UI seams set up)
+# unless MAIN names another.
+function(suite_add_test name)
+  cmake_parse_arguments(T "" "MAIN;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_MAIN)
+    set(T_MAIN testkit_main)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testkit ${T_MAIN} gmock gtest)
+  set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# suite_register_com_server(<target>)
+# Marks a DLL target as a COM server that the tools register in the Wine
+# prefix (regsvr32) before tests run and before the programs start.
+function(suite_register_com_server target)
+  set_property(GLOBAL APPEND PROPERTY SUITE_COM_SERVERS "$<TARGET_FILE:${target}>")
+endfunction()
+
+function(suite_write_com_server_list)
+  get_property(servers GLOBAL PROPERTY SUITE_COM_SERVERS)
+  string(REPLACE ";" "\n" content "${servers}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/com-servers.txt CONTENT "${content}\n")
+endfunction()

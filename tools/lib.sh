@@ -1,0 +1,116 @@
+# Shared steps of the suite's tools: packages, build, Wine prefix, Xvfb and
+# a persistent wineserver.  Sourced by tools/test.sh and tools/run.sh.
+
+SUITE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+SUITE_BUILD="${SUITE_BUILD:-$SUITE_ROOT/build}"
+export WINEPREFIX="$SUITE_BUILD/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG="${WINEDEBUG:--all}"
+
+SUITE_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 xvfb x11-apps
+  imagemagick cmake ninja-build googletest xorriso p7zip-full"
+
+suite_log() { echo "[suite] $*" >&2; }
+
+# Installs the packages that are missing; does nothing when all are there.
+suite_install_packages() {
+  local missing=() p
+  for p in $SUITE_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  suite_log "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+suite_build() {
+  if [ ! -f "$SUITE_BUILD/build.ninja" ]; then
+    cmake -S "$SUITE_ROOT" -B "$SUITE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  fi
+  cmake --build "$SUITE_BUILD" -- -j"$(nproc)"
+}
+
+SUITE_PIDS=()
+SUITE_WINESERVER_PID=""
+suite_stop() {
+  local pid
+  # The wineserver ends every Wine process of the prefix with it; a plain
+  # signal to the server would leave them behind.
+  if [ -n "$SUITE_WINESERVER_PID" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    SUITE_WINESERVER_PID=""
+  fi
+  for pid in "${SUITE_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${SUITE_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  SUITE_PIDS=()
+}
+
+# Starts a private Xvfb on the first free display number.
+suite_start_xvfb() {
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  SUITE_PIDS+=($!)
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    sleep 0.1
+  done
+  suite_log "Xvfb did not start on $DISPLAY"
+  return 1
+}
+
+# Starts a wineserver that stays up between programs, so that each test
+# program starts in milliseconds instead of seconds.
+suite_start_wineserver() {
+  mkdir -p "$WINEPREFIX"
+  wineserver -f -p >/dev/null 2>&1 &
+  SUITE_WINESERVER_PID=$!
+  SUITE_PIDS+=($!)
+}
+
+# Makes the 32-bit prefix once: no window-manager waits when windows close.
+suite_prepare_prefix() {
+  if [ ! -f "$WINEPREFIX/.suite-ready" ]; then
+    suite_log "preparing Wine prefix in $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.suite-ready"
+  fi
+}
+
+# Registers the COM servers that the build lists.
+suite_register_servers() {
+  local list="$SUITE_BUILD/com-servers.txt" dll
+  [ -f "$list" ] || return 0
+  while IFS= read -r dll; do
+    [ -n "$dll" ] || continue
+    wine regsvr32 /s "$(winepath -w "$dll")" >/dev/null 2>&1 \
+      || { suite_log "registering $dll failed"; return 1; }
+  done <"$list"
+}
+
+# Starts Wine's own background services now, with their output going
+# nowhere: started later by a test program, they would inherit its output
+# pipe and keep CTest waiting for it to close.
+suite_start_services() {
+  wineboot >/dev/null 2>&1 </dev/null
+}
+
+# The whole session a test run or a program run needs.
+suite_start_session() {
+  suite_start_xvfb
+  suite_start_wineserver
+  suite_prepare_prefix
+  suite_start_services
+  suite_register_servers
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the suite and starts a program on the default virtual recorders.
+#   tools/run.sh [Program.exe [arguments...]]
+# With no display it runs on a private Xvfb, saves a screenshot after a few
+# seconds (RUN_SECONDS, default 6), names it and ends the program.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+program="${1:-Pyrelle.exe}"
+[ $# -gt 0 ] && shift
+
+suite_install_packages
+suite_build
+exe="$SUITE_BUILD/bin/$program"
+if [ ! -f "$exe" ]; then
+  suite_log "$program is not built"
+  exit 1
+fi
+
+trap suite_stop EXIT
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  suite_start_xvfb
+fi
+suite_start_wineserver
+suite_prepare_prefix
+suite_start_services
+suite_register_servers
+
+# The engine's virtual recorders live in a world folder; the engine fills an
+# empty one with the default recorders.
+mkdir -p "$SUITE_BUILD/world"
+TXENGINE_WORLD="$(winepath -w "$SUITE_BUILD/world")"
+export TXENGINE_WORLD
+
+if [ "$headless" -eq 0 ]; then
+  wine "$exe" "$@"
+  exit $?
+fi
+
+wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
+sleep "${RUN_SECONDS:-6}"
+mkdir -p "$SUITE_BUILD/screenshots"
+shot="$SUITE_BUILD/screenshots/${program%.exe}.png"
+xwd -root -silent -display "$DISPLAY" | convert xwd:- "$shot"
+echo "screenshot: $shot"
