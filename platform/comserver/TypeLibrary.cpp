@@ -40,8 +40,15 @@ HRESULT unregisterTypeLib(const std::string& modulePath) {
     TLIBATTR* attr = nullptr;
     hr = lib->GetLibAttr(&attr);
     if (SUCCEEDED(hr)) {
-        hr = UnRegisterTypeLib(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid,
-                               attr->syskind);
+        // A library that is not registered is already where unregistering
+        // leads.
+        BSTR registered = nullptr;
+        if (SUCCEEDED(QueryPathOfRegTypeLib(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum,
+                                            attr->lcid, &registered))) {
+            SysFreeString(registered);
+            hr = UnRegisterTypeLib(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum,
+                                   attr->lcid, attr->syskind);
+        }
         lib->ReleaseTLibAttr(attr);
     }
     lib->Release();
