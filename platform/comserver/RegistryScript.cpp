@@ -151,18 +151,31 @@ HRESULT RegistryScript::fromResource(HMODULE module, UINT id, RegistryScript& sc
     return script.parse(text) ? S_OK : E_UNEXPECTED;
 }
 
-HRESULT RegistryScript::apply(HKEY root, const Substitutions& vars) const {
-    for (const Line& line : m_lines) {
+bool RegistryScript::expand(const Substitutions& vars, std::vector<Line>& lines) const {
+    lines = m_lines;
+    for (Line& line : lines) {
         std::string path, name, data;
         if (!substitute(line.path, vars, path) || !substitute(line.name, vars, name) ||
             !substitute(line.data, vars, data))
-            return E_INVALIDARG;
+            return false;
+        line.path = path;
+        line.name = name;
+        line.data = data;
+    }
+    return true;
+}
+
+HRESULT RegistryScript::apply(HKEY root, const Substitutions& vars) const {
+    // Every line is expanded first, so that a bad one writes nothing.
+    std::vector<Line> lines;
+    if (!expand(vars, lines)) return E_INVALIDARG;
+    for (const Line& line : lines) {
         HRESULT hr = S_OK;
-        if (line.kind == Kind::Force) hr = deleteTree(root, path);
+        if (line.kind == Kind::Force) hr = deleteTree(root, line.path);
         HKEY key = nullptr;
-        if (SUCCEEDED(hr)) hr = createKey(root, path, &key);
+        if (SUCCEEDED(hr)) hr = createKey(root, line.path, &key);
         if (SUCCEEDED(hr) && line.hasData)
-            hr = setString(key, line.kind == Kind::Value ? name.c_str() : nullptr, data);
+            hr = setString(key, line.kind == Kind::Value ? line.name.c_str() : nullptr, line.data);
         if (key) RegCloseKey(key);
         if (FAILED(hr)) return hr;
     }
@@ -170,13 +183,13 @@ HRESULT RegistryScript::apply(HKEY root, const Substitutions& vars) const {
 }
 
 HRESULT RegistryScript::remove(HKEY root, const Substitutions& vars) const {
+    std::vector<Line> lines;
+    if (!expand(vars, lines)) return E_INVALIDARG;
     HRESULT result = S_OK;
-    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (it->kind != Kind::Key && it->kind != Kind::Force) continue;
-        std::string path;
-        if (!substitute(it->path, vars, path)) return E_INVALIDARG;
         // Carry on past a failure so that as much as possible goes.
-        HRESULT hr = deleteTree(root, path);
+        HRESULT hr = deleteTree(root, it->path);
         if (FAILED(hr) && SUCCEEDED(result)) result = hr;
     }
     return result;

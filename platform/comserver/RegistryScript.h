@@ -53,6 +53,9 @@ public:
     const std::vector<Line>& lines() const { return m_lines; }
 
 private:
+    // The lines with their substitutions made; false on a bad one.
+    bool expand(const Substitutions& vars, std::vector<Line>& lines) const;
+
     std::vector<Line> m_lines;
 };
 

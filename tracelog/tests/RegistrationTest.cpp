@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <oleauto.h>
+#include <shlwapi.h>
 
 #include <string>
 
@@ -83,8 +84,10 @@ void expectRegistered() {
 
 TEST(RegistrationTest, ServerIsRegisteredWithItsTypeLibrary) { expectRegistered(); }
 
-// Unregisters and registers again through the DLL's own entry points; the
-// prefix is left registered whatever happens, for the other tests.
+// Registers and unregisters through the DLL's own entry points, loaded by
+// full path, with HKEY_CLASSES_ROOT of this process turned to a scratch
+// key: the prefix's registration, which other test programs running at the
+// same time rely on, is never touched.
 class ReregistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,50 +98,66 @@ protected:
         unregisterServer = reinterpret_cast<Entry>(GetProcAddress(dll, "DllUnregisterServer"));
         ASSERT_NE(nullptr, registerServer);
         ASSERT_NE(nullptr, unregisterServer);
+
+        scratchPath = "Software\\TalixSuiteTests\\classes-" + std::to_string(GetCurrentProcessId());
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, scratchPath.c_str(), 0, nullptr,
+                                                 0, KEY_ALL_ACCESS, nullptr, &scratch, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_CLASSES_ROOT, scratch));
+        overridden = true;
+        ASSERT_FALSE(keyExists(kClassKey));
     }
-    void TearDown() override {
-        if (registerServer) {
-            EXPECT_EQ(S_OK, registerServer());
-        }
+    void TearDown() override { restore(); }
+
+    void restore() {
+        if (overridden) RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+        overridden = false;
+        if (scratch) RegCloseKey(scratch);
+        scratch = nullptr;
+        if (!scratchPath.empty()) SHDeleteKeyA(HKEY_CURRENT_USER, scratchPath.c_str());
         if (dll) FreeLibrary(dll);
+        dll = nullptr;
     }
 
     using Entry = HRESULT(STDAPICALLTYPE*)();
     std::string path;
+    std::string scratchPath;
+    HKEY scratch = nullptr;
+    bool overridden = false;
     HMODULE dll = nullptr;
     Entry registerServer = nullptr;
     Entry unregisterServer = nullptr;
 };
 
-TEST_F(ReregistrationTest, UnregisterRemovesWhatRegisterRebuilds) {
-    // Keys of someone else under the class key go with it.
+TEST_F(ReregistrationTest, UnregisterRemovesWhatRegisterBuilds) {
+    ASSERT_EQ(S_OK, registerServer());
+    expectRegistered();
+    EXPECT_EQ(path, serverPath());
+
+    // Someone else's keys under the class key go when it is registered again.
     RegSetValueA(HKEY_CLASSES_ROOT, sub("Stray").c_str(), REG_SZ, "x", 1);
     RegSetValueA(HKEY_CLASSES_ROOT, sub("Programmable\\Stray").c_str(), REG_SZ, "x", 1);
+    ASSERT_EQ(S_OK, registerServer());
+    expectRegistered();
+    EXPECT_FALSE(keyExists(sub("Stray")));
+    EXPECT_FALSE(keyExists(sub("Programmable\\Stray")));
 
+    RegSetValueA(HKEY_CLASSES_ROOT, "CLSID\\{00000000-1111-2222-3333-444444444444}", REG_SZ, "x", 1);
     ASSERT_EQ(S_OK, unregisterServer());
     EXPECT_FALSE(keyExists("TraceLog.TXXLogCObj.1"));
     EXPECT_FALSE(keyExists("TraceLog.TXXLogCObj"));
     EXPECT_FALSE(keyExists(kClassKey));
-    EXPECT_TRUE(keyExists("CLSID"));
-    EXPECT_TRUE(keyExists("CLSID\\{00020400-0000-0000-C000-000000000046}") ||
-                keyExists("Interface\\{00020400-0000-0000-C000-000000000046}"));
+    EXPECT_TRUE(keyExists("CLSID\\{00000000-1111-2222-3333-444444444444}"));
     BSTR libPath = nullptr;
     EXPECT_NE(S_OK, QueryPathOfRegTypeLib(LIBID_TRACELOGLib, 1, 0, 0, &libPath));
+    EXPECT_FALSE(keyExists("TypeLib\\{10B6B294-243F-4217-B1A1-E30898AC2E2D}\\1.0"));
     EXPECT_FALSE(keyExists("Interface\\{B95CA65C-9F1A-4ECB-983B-7069B3691EFD}"));
-    Ref<IUnknown> object;
-    EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_TXXLogCObj, nullptr, CLSCTX_INPROC_SERVER,
-                                                    IID_IUnknown, object.outVoid()));
     // Removing again finds nothing to remove and is no error.
     EXPECT_EQ(S_OK, unregisterServer());
 
-    ASSERT_EQ(S_OK, registerServer());
+    // The prefix kept its registration all along.
+    restore();
     expectRegistered();
-    EXPECT_EQ(path, serverPath());
-    EXPECT_FALSE(keyExists(sub("Stray")));
-    EXPECT_FALSE(keyExists(sub("Programmable\\Stray")));
-    // Registering over a registration is harmless.
-    ASSERT_EQ(S_OK, registerServer());
-    expectRegistered();
+    Ref<IUnknown> object;
     EXPECT_EQ(S_OK, CoCreateInstance(CLSID_TXXLogCObj, nullptr, CLSCTX_INPROC_SERVER,
                                      IID_IUnknown, object.outVoid()));
 }
