@@ -25,22 +25,28 @@ void ServerModule::unlock() { InterlockedDecrement(&m_locks); }
 LONG ServerModule::lockCount() const { return m_locks; }
 HRESULT ServerModule::canUnloadNow() const { return m_locks == 0 ? S_OK : S_FALSE; }
 
-HRESULT ServerModule::registerServer(UINT scriptId, bool withTypeLib) const {
-    std::string modulePath = path();
+HRESULT ServerModule::loadScript(UINT scriptId, std::string& modulePath,
+                                 RegistryScript& script) const {
+    modulePath = path();
     if (modulePath.empty()) return HRESULT_FROM_WIN32(GetLastError());
+    return RegistryScript::fromResource(instance(), scriptId, script);
+}
+
+HRESULT ServerModule::registerServer(UINT scriptId, bool withTypeLib) const {
+    std::string modulePath;
     RegistryScript script;
-    HRESULT hr = RegistryScript::fromResource(instance(), scriptId, script);
+    HRESULT hr = loadScript(scriptId, modulePath, script);
     if (SUCCEEDED(hr)) hr = script.apply(HKEY_CLASSES_ROOT, {{"MODULE", modulePath}});
     if (SUCCEEDED(hr) && withTypeLib) hr = registerTypeLib(modulePath);
     return hr;
 }
 
 HRESULT ServerModule::unregisterServer(UINT scriptId, bool withTypeLib) const {
-    std::string modulePath = path();
-    if (modulePath.empty()) return HRESULT_FROM_WIN32(GetLastError());
+    std::string modulePath;
     RegistryScript script;
-    HRESULT hr = RegistryScript::fromResource(instance(), scriptId, script);
-    if (SUCCEEDED(hr)) hr = script.remove(HKEY_CLASSES_ROOT, {{"MODULE", modulePath}});
+    HRESULT hr = loadScript(scriptId, modulePath, script);
+    if (FAILED(hr)) return hr;
+    hr = script.remove(HKEY_CLASSES_ROOT, {{"MODULE", modulePath}});
     // The type library goes even when the script could not be removed.
     if (withTypeLib) {
         HRESULT hrLib = unregisterTypeLib(modulePath);

@@ -9,6 +9,8 @@
 
 namespace comserver {
 
+class RegistryScript;
+
 class ServerModule {
 public:
     // The module this library is linked into.
@@ -31,6 +33,9 @@ public:
     HRESULT unregisterServer(UINT scriptId, bool withTypeLib) const;
 
 private:
+    // The module's path and its registry script resource, parsed.
+    HRESULT loadScript(UINT scriptId, std::string& modulePath, RegistryScript& script) const;
+
     volatile LONG m_locks = 0;
 };
 
