@@ -124,9 +124,9 @@ TEST(EngineDeviceManager, AboutBoxIsARealDialog) {
     std::thread closer([&] {
         for (int i = 0; i < 200; ++i) {
             HWND dlg = FindWindowA(nullptr, "About the recording engine");
-            if (dlg) {
-                char text[128] = "";
-                GetDlgItemTextA(dlg, 1002, text, sizeof text);
+            char text[128] = "";
+            // The window exists a moment before its texts are set.
+            if (dlg && IsWindowVisible(dlg) && GetDlgItemTextA(dlg, 1002, text, sizeof text) > 0) {
                 shownText = text;
                 PostMessageA(dlg, WM_COMMAND, IDOK, 0);
                 return;
