@@ -261,7 +261,7 @@ int Drive::readDiscInformation(BYTE* buffer, int length, Sense* sense) const {
     int sessions = std::max(r.sessions, 1) + (status == 1 ? 1 : 0);
     int lastTrack = std::max(r.tracks, 1) + (status == 1 ? 1 : 0);
     d[4] = (BYTE)sessions;
-    d[5] = (BYTE)lastTrack;
+    d[5] = (BYTE)(sessions > 1 ? lastTrack : 1);  // first track of the last session
     d[6] = (BYTE)lastTrack;
     d[7] = 0x20;  // unrestricted use
     d[8] = 0x00;  // CD-DA or CD-ROM
@@ -337,7 +337,9 @@ int Drive::modeSense(BYTE* buffer, int length, int pageControl, int pageCode, Se
     p[0] = 0x2A;
     p[1] = 30;
     p[2] = 0x3F;  // reads CD-R, CD-RW, DVD kinds
-    p[3] = (BYTE)((r.caps >> 24) & 0x37);
+    p[3] = (BYTE)(((r.caps & ENGINE_CAP_WRITE_CDR) ? 0x01 : 0) | ((r.caps & ENGINE_CAP_WRITE_CDRW) ? 0x02 : 0) |
+                  ((r.caps & ENGINE_CAP_TEST_WRITE) ? 0x04 : 0) | ((r.caps & ENGINE_CAP_WRITE_DVDR) ? 0x10 : 0) |
+                  ((r.caps & ENGINE_CAP_WRITE_DVDRAM) ? 0x20 : 0));
     putBE16(p + 8, top);
     putBE16(p + 12, (unsigned)r.bufferKB);
     putBE16(p + 14, current);

@@ -190,6 +190,10 @@ TEST(EngineDiscServices, TrackReaderFindsTheIsoVolumeOfTheLastSession) {
     EXPECT_EQ(1, first.nSessionNumber);
     EXPECT_EQ(10000u, second.dwStartSector);
     EXPECT_EQ(E_INVALIDARG, reader->GetTrackInfo(0, 4, &open));
+    ENGINE_SESSION_RECORD last{};
+    ASSERT_EQ(S_OK, reader->GetSessionInfo(&last));
+    EXPECT_EQ(2, last.nSessionNumber);
+    EXPECT_EQ(10000u, last.dwStartSector);
     int read = 0;
     ASSERT_EQ(S_OK, reader->ReadSectors(16, 16, &read));
     EXPECT_EQ(16, read);
