@@ -114,6 +114,7 @@ HRESULT STDMETHODCALLTYPE RecorderClient::GetDiscSpace(DWORD* status, DWORD* fre
         if (free) *free = Drive::freeBlocks(r);
         if (capacity) *capacity = r.capacity;
         if (used) *used = r.used;
+        if (blockSize) *blockSize = r.blockSize;
     }
     m_drive.log("GetDiscSpace", "", hr);
     return hr;

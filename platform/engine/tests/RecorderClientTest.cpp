@@ -69,6 +69,12 @@ TEST(EngineRecorderClient, MaxSpeedsAndWriteSettings) {
     EXPECT_EQ("0", world.key('E', "CurrentSpeed"));
     // A reader cannot simulate writing.
     EXPECT_EQ(E_INVALIDARG, clientFor('G')->SetTestWrite(1));
+    // A drive may report another block size for its disc.
+    world.setKey('E', "BlockSize", "512");
+    auto info = query<IEngineDiscInfo>(client.get(), IID_IEngineDiscInfo);
+    DWORD status, free, capacity, used, blockSize = 0;
+    ASSERT_EQ(S_OK, info->GetDiscSpace(&status, &free, &capacity, &used, &blockSize, 0, 0));
+    EXPECT_EQ(512u, blockSize);
 }
 
 TEST(EngineRecorderClient, BindingNeedsAnEngineDevice) {
