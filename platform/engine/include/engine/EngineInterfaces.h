@@ -418,7 +418,7 @@ struct IEngineDiscInfo : public IUnknown {
 struct IEngineRecorderClient : public IUnknown {
     ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6)
     // Deletes a file (an output file about to be written again).
-    virtual HRESULT STDMETHODCALLTYPE DeleteFile(const char* path) = 0;  // 7
+    virtual HRESULT STDMETHODCALLTYPE RemoveFile(const char* path) = 0;  // 7
     ENGINE_PAD(8)
     // Vendor, model and firmware of the recorder; kept by the client.
     virtual const char* STDMETHODCALLTYPE GetDescription() = 0;  // 9
@@ -533,8 +533,9 @@ struct IEngineSpeed : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SelectSpeed(int kbps) = 0;         // 8
 };
 
-// The recorder's write speeds for the inserted disc, highest first, ending
-// with the maximum-speed entry.
+// The recorder's write speeds for the inserted disc: the maximum-speed entry
+// first, then each speed from the highest down.  No entries without a disc
+// the recorder can write.
 struct IEngineWriteSpeeds : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetCount(int* count) = 0;                          // 3
     virtual HRESULT STDMETHODCALLTYPE GetSpeed(int index, ENGINE_WRITE_SPEED* entry) = 0;  // 4
