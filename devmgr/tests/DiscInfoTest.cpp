@@ -1,0 +1,236 @@
+// Disc-state and book-type flags, disc space and media information of the
+// disc in a virtual recorder.
+
+#include <string.h>
+
+#include <string>
+
+#include <engine/EngineInterfaces.h>
+
+#include "WorldTest.h"
+
+namespace {
+
+class DiscInfo : public WorldTest {};
+
+struct MediumCase {
+    const char* medium;
+    const char* state;
+    const char* caps;
+    DWORD discFlags;
+    DWORD bookFlags;
+};
+
+TEST_F(DiscInfo, DiscFlagsAndBookTypesPerMediumKind) {
+    const DWORD k120mm = 0x20000000;
+    const MediumCase cases[] = {
+        {"CD-R", "blank", "0xFF052018", 0x4001, 0x2},
+        {"CD-R", "appendable", "0xFF052018", 0x4011, 0x2},
+        {"CD-R", "closed", "0xFF052018", 0x4010, 0x2},
+        {"CD-RW", "blank", "0xFF052018", 0x8001, 0x4},
+        {"CD-RW", "appendable", "0xFF052018", 0x8031, 0x4},  // gains 0x20
+        {"CD-ROM", "closed", "0xFF052018", 0x20010, 0x1},
+        {"DVD-ROM", "closed", "0xFF052018", 0x20014, 0x10000 | k120mm},
+        {"DVD-R", "blank", "0xFF052018", 0x2005, 0x40000 | k120mm},
+        {"DVD-RW", "blank", "0xFF052018", 0x205, 0x80000 | k120mm},
+        {"DVD+R", "appendable", "0xFF052018", 0x115, 0x100000 | k120mm},
+        {"DVD+RW", "blank", "0xFF052018", 0x8F, 0x200000 | k120mm},
+        {"DVD+RW", "appendable", "0xFF052018", 0x9F, 0x200000 | k120mm},
+        // Holding data and closed: overwritable in place but not appendable.
+        {"DVD+RW", "closed", "0xFF052018", 0x9E, 0x200000 | k120mm},
+        {"DVD-RAM", "blank", "0xFF052018", 0x47, 0x20000 | k120mm},
+        {"DVD+R DL", "blank", "0xFF052018", 0x800105, 0x400000 | 0x10000000 | k120mm},
+        // A recorder that cannot write the disc: no 0x1, 0x2, 0x20, 0x80, 0x1000.
+        {"DVD-RAM", "blank", "0x7F012018", 0x40044, 0x20000 | k120mm},
+        {"DVD+RW", "appendable", "0xDF012018", 0x4001C, 0x200000 | k120mm},
+    };
+    for (const MediumCase& c : cases) {
+        World(Recorder(1, 'E',
+                       std::string("Caps=") + c.caps + "\r\nMedium=" + c.medium + "\r\nState=" +
+                           c.state + "\r\n"));
+        ASSERT_EQ(kvsInitDevice(), S_OK);
+        SCOPED_TRACE(std::string(c.medium) + " " + c.state + " " + c.caps);
+        EXPECT_EQ(kvsGetDiscInfo(0), c.discFlags);
+        DWORD flags = 0;
+        EXPECT_EQ(kvsGetDiscInfoEx(0, &flags), S_OK);
+        EXPECT_EQ(flags, c.discFlags);
+        DWORD disc = 0, book = 0;
+        EXPECT_EQ(kvsGetDiscInfoWithBookType(0, &disc, &book), S_OK);
+        EXPECT_EQ(disc, c.discFlags);
+        EXPECT_EQ(book, c.bookFlags);
+    }
+}
+
+TEST_F(DiscInfo, CdRwBookTypeNeedsNoConfigurationQuery) {
+    World(Recorder(1, 'E', "Medium=CD-RW\r\nState=appendable\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    DWORD disc = 0, book = 0;
+    EXPECT_EQ(kvsGetDiscInfoWithBookType(0, &disc, &book), S_OK);
+    EXPECT_EQ(book, 0x4u);
+    EXPECT_EQ(LoggedCalls("ReadDiscInformation"), 1);
+    EXPECT_EQ(LoggedCalls("GetConfiguration"), 0);
+}
+
+TEST_F(DiscInfo, NoDiscBusyDriveAndUnknownIndex) {
+    World(Recorder(1, 'E', "Medium=none\r\n") + Recorder(2, 'F', "Medium=CD-R\r\nBusy=1\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    EXPECT_EQ(kvsGetDiscInfo(0), 0u);
+    DWORD disc = 1, book = 1;
+    EXPECT_EQ(kvsGetDiscInfoWithBookType(0, &disc, &book), S_OK);
+    EXPECT_EQ(disc, 0u);
+    EXPECT_EQ(book, 0u);
+
+    // A drive held by another program answers that it is in use.
+    disc = book = 1;
+    EXPECT_EQ(kvsGetDiscInfoWithBookType(1, &disc, &book), ENGINE_E_BUSY);
+    EXPECT_EQ(disc, 0u);
+    EXPECT_EQ(book, 0u);
+
+    DWORD flags = 1;
+    EXPECT_EQ(kvsGetDiscInfoEx(7, &flags), E_INVALIDARG);  // the engine's answer
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(kvsGetDiscInfo(7), 0u);
+}
+
+struct Space {
+    DWORD capacity = 0xDEAD, freeBlocks = 0xDEAD, used = 0xDEAD, blockSize = 0xDEAD;
+};
+
+TEST_F(DiscInfo, DiscSpaceOfBlankAppendableAndClosedDiscs) {
+    struct Case {
+        const char* keys;
+        DWORD capacity, freeBlocks, used;
+    } cases[] = {
+        {"Medium=CD-R\r\nState=blank\r\n", 359846, 359846, 0},
+        {"Medium=CD-R\r\nState=appendable\r\nUsed=100000\r\n", 359846, 259846, 100000},
+        {"Medium=DVD-R\r\nState=closed\r\nUsed=1500000\r\n", 2298496, 0, 1500000},
+    };
+    for (const Case& c : cases) {
+        World(Recorder(1, 'E', c.keys));
+        ASSERT_EQ(kvsInitDevice(), S_OK);
+        Space s;
+        EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize))
+            << c.keys;
+        EXPECT_EQ(s.capacity, c.capacity) << c.keys;
+        EXPECT_EQ(s.freeBlocks, c.freeBlocks) << c.keys;
+        EXPECT_EQ(s.used, c.used) << c.keys;
+        EXPECT_EQ(s.blockSize, 2048u) << c.keys;
+    }
+}
+
+TEST_F(DiscInfo, DiscSpaceOutputsMayBeLeftOut) {
+    World(Recorder(1, 'E', "Medium=CD-R\r\nState=appendable\r\nUsed=1234\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    DWORD used = 0;
+    EXPECT_TRUE(kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr));
+    EXPECT_EQ(used, 1234u);
+    DWORD capacity = 0;
+    EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &capacity, nullptr, nullptr, nullptr));
+    EXPECT_EQ(capacity, 359846u);
+
+    // Outside the table: FALSE with the defaults written.
+    for (int index : {-1, 1, 40}) {
+        Space s;
+        EXPECT_FALSE(kvsGetDiscSpaceInfo(index, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+        EXPECT_EQ(s.capacity, 0u);
+        EXPECT_EQ(s.freeBlocks, 0u);
+        EXPECT_EQ(s.used, 0u);
+        EXPECT_EQ(s.blockSize, 2048u);
+    }
+}
+
+// A data disc's content: an ISO 9660 primary volume descriptor in sector 16.
+std::string IsoImage(DWORD volumeSpaceSize) {
+    std::string image(17 * 2048, '\0');
+    char* pvd = &image[16 * 2048];
+    pvd[0] = 1;
+    memcpy(pvd + 1, "CD001", 5);
+    pvd[6] = 1;
+    memcpy(pvd + 80, &volumeSpaceSize, 4);
+    for (int i = 0; i < 4; ++i) pvd[84 + i] = (char)(volumeSpaceSize >> (24 - 8 * i));
+    return image;
+}
+
+TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
+    // The engine cannot say how much is used: the descriptor on the disc
+    // does.  A DVD+RW can be written in place, so its free blocks are the
+    // rest of the disc; a descriptor claiming more than the disc holds
+    // leaves none rather than a wrapped count.
+    struct Case {
+        DWORD volumeSize, freeBlocks;
+    } cases[] = {{777, 2295104 - 777}, {3000000, 0}};
+    for (const Case& c : cases) {
+        World(Recorder(1, 'E', "Medium=DVD+RW\r\nState=closed\r\nUsed=20000\r\n") +
+              Fault(1, "GetUsedBlocks", 'E', E_FAIL));
+        Dir().writeFile("disc-E.img", IsoImage(c.volumeSize));
+        ASSERT_EQ(kvsInitDevice(), S_OK);
+        Space s;
+        EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+        EXPECT_EQ(s.used, c.volumeSize);
+        EXPECT_EQ(s.capacity, 2295104u);
+        EXPECT_EQ(s.freeBlocks, c.freeBlocks);
+        EXPECT_EQ(LoggedCalls("ReleaseReader"), 1);
+    }
+
+    // An appendable disc's open track tells its next writable address.
+    World(Recorder(1, 'E', "Medium=CD-R\r\nState=appendable\r\nUsed=20000\r\n") +
+          Fault(1, "GetUsedBlocks", 'E', E_FAIL));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    DWORD used = 0;
+    EXPECT_TRUE(kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr));
+    EXPECT_EQ(used, 20000u);
+    EXPECT_EQ(LoggedCalls("GetTrackInfo"), 1);
+
+    // A recorder in use keeps its used count at 0 and its reader session.
+    World(Recorder(1, 'E', "Medium=DVD+RW\r\nState=closed\r\nUsed=20000\r\n") +
+          Fault(1, "GetUsedBlocks", 'E', ENGINE_E_BUSY));
+    Dir().writeFile("disc-E.img", IsoImage(777));
+    used = 5;
+    kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr);
+    EXPECT_EQ(used, 0u);
+    EXPECT_EQ(LoggedCalls("ReleaseReader"), 0);
+}
+
+TEST_F(DiscInfo, DualLayerCapacityComesFromTheRecorder) {
+    // A closed two-layer disc reporting nothing used: the recorder is asked,
+    // and a 120 mm two-layer disc holds 0x3FB000 blocks.
+    World(Recorder(1, 'E', "Medium=DVD+R DL\r\nState=closed\r\nCapacity=1000\r\nUsed=0\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    Space s;
+    EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+    EXPECT_EQ(s.capacity, 0x3FB000u);
+    EXPECT_EQ(s.freeBlocks, 0u);
+    EXPECT_EQ(s.blockSize, 2048u);
+    EXPECT_EQ(LoggedCalls("GetDiscSpace"), 1);
+}
+
+TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {
+    World(Recorder(1, 'E', "Medium=CD-R\r\nState=appendable\r\nUsed=4096\r\nTracks=3\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    DRIVE_MEDIA_INFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = 32;
+    // Without the VR control the kind flags are still filled.
+    EXPECT_EQ(kvsGetInfo(0, &info), E_POINTER);
+    EXPECT_EQ(info.cbSize, 32u);
+    EXPECT_EQ(info.dwKindFlags, (DWORD)(ENGINE_KIND_CD_DATA | ENGINE_KIND_MEDIUM_CDR));
+    EXPECT_EQ(info.dMediaSizeKB, 0.0);
+    EXPECT_EQ(info.dRecordedSizeKB, 0.0);
+
+    ASSERT_EQ(kvsInitVRControl(), S_OK);
+    ASSERT_EQ(kvsInitVRControl(), S_OK);  // a second one replaces the first
+    memset(&info, 0, sizeof(info));
+    info.cbSize = 32;
+    EXPECT_EQ(kvsGetInfo(0, &info), S_OK);
+    EXPECT_EQ(info.cbSize, 32u);
+    // Not a video-recording disc: the kind becomes its medium bit alone.
+    EXPECT_EQ(info.dwKindFlags, (DWORD)ENGINE_KIND_MEDIUM_CDR);
+    EXPECT_EQ(info.nMediaValue, 0);
+    EXPECT_EQ(info.dMediaSizeKB, 2.0 * 4096);
+    EXPECT_EQ(info.dRecordedSizeKB, 0.0);
+
+    EXPECT_EQ(kvsGetInfo(-1, &info), E_INVALIDARG);
+    EXPECT_EQ(info.dwKindFlags, 0u);
+}
+
+}  // namespace
