@@ -96,20 +96,20 @@ HRESULT CDriveControl::Eject(int letter, int mode) const {
     if (FAILED(hr)) return hr;
     if (!control) return E_FAIL;
 
+    // A tray that did not move is reported with the drive's reason, not as
+    // success: no command when the lock fails, or a refused tray command.
     HRESULT lockResult = control->Lock();
+    hr = lockResult;
     if (SUCCEEDED(lockResult)) {
         control->SetMediumRemoval(0);
         DWORD before = GetTickCount();
-        control->SetTray(mode == 0 ? 0 : 1);
+        HRESULT tray = control->SetTray(mode == 0 ? 0 : 1);
         DWORD after = GetTickCount();
         // Automatic mode: a tray that opened at once was open already, so
         // close it again.
         if (mode == 2 && after - before < 500) control->SetTray(0);
         if (lockResult == S_OK) control->Unlock();
-        hr = S_OK;
-    } else {
-        // No tray command went out: report why instead of success.
-        hr = lockResult;
+        hr = FAILED(tray) ? tray : S_OK;
     }
     control->Release();
     return hr;

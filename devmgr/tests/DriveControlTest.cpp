@@ -1,0 +1,196 @@
+// Tray, busy test, erase, wait for ready and UDF mount on virtual
+// recorders, and the engine-wide services.
+
+#include <string>
+
+#include <engine/EngineInterfaces.h>
+
+#include "WorldTest.h"
+
+namespace {
+
+class DriveControl : public WorldTest {};
+
+TEST_F(DriveControl, EjectOpensAndLoadCloses) {
+    World(Recorder(1, 'E', "Medium=CD-R\r\nTray=closed\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    EXPECT_EQ(kvsEject('e', KVS_TRAY_OPEN), S_OK);
+    EXPECT_EQ(Key(1, "Tray"), "open");
+    EXPECT_EQ(kvsEject('E', KVS_TRAY_CLOSE), S_OK);
+    EXPECT_EQ(Key(1, "Tray"), "closed");
+    EXPECT_EQ(Key(1, "LockCount"), "0");  // every lock given back
+}
+
+TEST_F(DriveControl, AutoEjectClosesATrayThatOpenedAtOnce) {
+    World(Recorder(1, 'E', "Medium=CD-R\r\nTray=open\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    EXPECT_EQ(kvsAutoEject('E'), S_OK);
+    EXPECT_EQ(Key(1, "Tray"), "closed");
+    std::string log = testkit::readFile(Dir().file("engine.log"));
+    size_t open = log.find("SetTray(open)");
+    ASSERT_NE(open, std::string::npos);
+    EXPECT_NE(log.find("SetTray(close)", open), std::string::npos);
+}
+
+TEST_F(DriveControl, BusyAndUnknownRecorders) {
+    World(Recorder(1, 'E', "Medium=CD-R\r\n") + Recorder(2, 'F', "Medium=CD-R\r\nBusy=1\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    EXPECT_FALSE(kvsIsDeviceBusy('E'));
+    EXPECT_TRUE(kvsIsDeviceBusy('f'));
+    EXPECT_TRUE(kvsIsDeviceBusy('Q'));  // an unknown letter counts as busy
+    // Eject refuses both through the busy test: E_FAIL, not E_INVALIDARG.
+    EXPECT_EQ(kvsEject('F', KVS_TRAY_OPEN), E_FAIL);
+    EXPECT_NE(Key(2, "Tray"), "open");
+    EXPECT_EQ(kvsEject('Q', KVS_TRAY_OPEN), E_FAIL);
+    EXPECT_EQ(kvsEject(21057, KVS_TRAY_OPEN), E_FAIL);
+}
+
+TEST_F(DriveControl, EjectReportsATrayThatDidNotMove) {
+    World(Recorder(1, 'E', "Medium=CD-R\r\n") + Fault(1, "Eject", 'E', ENGINE_E_NOT_READY));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    EXPECT_EQ(kvsEject('E', KVS_TRAY_OPEN), ENGINE_E_NOT_READY);
+    EXPECT_EQ(Key(1, "Tray"), "closed");
+    EXPECT_EQ(Key(1, "LockCount"), "0");
+}
+
+TEST_F(DriveControl, EraseHandsItsArgumentsToTheEngine) {
+    World(Recorder(1, 'E', "Medium=CD-RW\r\nState=appendable\r\nUsed=5000\r\n") +
+          Recorder(2, 'F', "Medium=CD-R\r\nState=appendable\r\n"),
+          "0.002");
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    EXPECT_EQ(kvsEraseDisc('e', 0, 0), S_OK);
+    EXPECT_EQ(Key(1, "State"), "blank");
+    EXPECT_EQ(Key(1, "Used"), "0");
+    EXPECT_EQ(kvsEraseDisc('F', 0, 0), ENGINE_E_NOT_ERASABLE);
+    EXPECT_EQ(kvsEraseDisc(0x100, 0, 0), E_INVALIDARG);  // low byte 0
+    EXPECT_EQ(kvsEraseDisc('Q', 0, 0), E_INVALIDARG);
+}
+
+TEST_F(DriveControl, WaitForReadyAnswers) {
+    struct Case {
+        const char* keys;
+        int seconds;
+        BOOL strict;
+        BOOL expected;
+        DWORD maxMs;
+    } cases[] = {
+        {"Medium=CD-R\r\n", 5, TRUE, TRUE, 1000},
+        {"Medium=CD-R\r\n", 0, TRUE, FALSE, 200},            // no time to wait
+        {"Medium=none\r\n", 5, FALSE, FALSE, 1000},          // no disc: at the first poll
+        {"Medium=CD-R\r\nTray=open\r\n", 5, FALSE, FALSE, 1000},
+        {"Medium=CD-R\r\nBusy=1\r\n", 5, TRUE, FALSE, 1000},  // held by another program
+    };
+    for (const Case& c : cases) {
+        World(Recorder(1, 'E', c.keys));
+        ASSERT_EQ(kvsInitDevice(), S_OK);
+        DWORD start = GetTickCount();
+        EXPECT_EQ(kvsWaitForReady('E', c.seconds, c.strict), c.expected) << c.keys;
+        EXPECT_LT(GetTickCount() - start, c.maxMs) << c.keys;
+    }
+    EXPECT_FALSE(kvsWaitForReady('Q', 5, TRUE));
+}
+
+TEST_F(DriveControl, StrictWaitPollsUntilTheTimeOutWithoutSpinning) {
+    World(Recorder(1, 'E', "Medium=none\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(kvsWaitForReady('E', 2, TRUE));
+    DWORD elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, 900u);
+    EXPECT_LT(elapsed, 3500u);
+    // About ten polls a second, not thousands.
+    int polls = LoggedCalls("TestUnitReady");
+    EXPECT_GE(polls, 5);
+    EXPECT_LE(polls, 80);
+}
+
+TEST_F(DriveControl, WaitSeesALoadedDiscBecomeReady) {
+    // Closing the tray spins the disc up for 2 s x 0.25.
+    World(Recorder(1, 'E', "Medium=CD-R\r\nTray=open\r\n"), "0.25");
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    ASSERT_EQ(kvsEject('E', KVS_TRAY_CLOSE), S_OK);
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(kvsWaitForReady('E', 10, FALSE));
+    DWORD elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, 200u);
+    EXPECT_LT(elapsed, 3000u);
+}
+
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP) ++*reinterpret_cast<int*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+TEST_F(DriveControl, WaitKeepsWindowsAliveAndLeavesAQuitForTheCaller) {
+    World(Recorder(1, 'E', "Medium=none\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CountingProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "DevMgrWaitTest";
+    RegisterClassA(&wc);
+    HWND hwnd = CreateWindowA("DevMgrWaitTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              wc.hInstance, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    int dispatched = 0;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)&dispatched);
+    for (int i = 0; i < 3; ++i) PostMessageA(hwnd, WM_APP, 0, 0);
+    EXPECT_FALSE(kvsWaitForReady('E', 1, TRUE));
+    EXPECT_EQ(dispatched, 3);
+
+    // A quit request ends the wait and stays in the queue for the caller.
+    PostQuitMessage(7);
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(kvsWaitForReady('E', 10, TRUE));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    EXPECT_EQ(msg.wParam, 7u);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(DriveControl, MountUdfChoosesTheSlotByTheFlagsLowByte) {
+    World(Recorder(1, 'E', "Medium=DVD+RW\r\nState=appendable\r\nFileSystem=udf102\r\n") +
+          Recorder(2, 'F', "Medium=CD-R\r\nState=appendable\r\nFileSystem=iso9660\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    EXPECT_EQ(kvsMountUDF('e', TRUE), S_OK);
+    EXPECT_EQ(LoggedCalls("Mount"), 1);
+    EXPECT_EQ(kvsMountUDF('E', 0x100), S_OK);  // low byte 0: unmount
+    EXPECT_EQ(LoggedCalls("Unmount"), 1);
+    EXPECT_EQ(kvsMountUDF('F', TRUE), S_FALSE);  // the engine's answer: nothing to mount
+    EXPECT_EQ(kvsMountUDF('Q', TRUE), E_INVALIDARG);
+}
+
+TEST_F(DriveControl, EngineDllPathOfARegisteredClass) {
+    char path[260];
+    ASSERT_EQ(kvsGetEngineDllPath(&CLSID_EngineDeviceManager, path), S_OK);
+    std::string p(path);
+    ASSERT_GT(p.size(), 12u);
+    EXPECT_EQ(lstrcmpiA(p.substr(p.size() - 12).c_str(), "TxEngine.dll"), 0) << p;
+}
+
+TEST_F(DriveControl, LibraryUnloadsAfterComHasEnded) {
+    World(Recorder(1, 'E', "Medium=CD-R\r\n"));
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string dir(exe);
+    dir = dir.substr(0, dir.find_last_of('\\') + 1);
+    for (const char* mode : {"free", "exit"}) {
+        std::string command = "\"" + dir + "devmgr_unload_probe.exe\" " + mode;
+        STARTUPINFOA si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi = {};
+        ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &si, &pi));
+        ASSERT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+        DWORD code = 99;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        EXPECT_EQ(code, 0u) << mode;
+    }
+}
+
+}  // namespace
