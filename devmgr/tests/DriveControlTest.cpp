@@ -171,13 +171,13 @@ TEST_F(DriveControl, EngineDllPathOfARegisteredClass) {
     EXPECT_EQ(lstrcmpiA(p.substr(p.size() - 12).c_str(), "TxEngine.dll"), 0) << p;
 }
 
-TEST_F(DriveControl, LibraryUnloadsAfterComHasEnded) {
+TEST_F(DriveControl, LibraryUnloadsBeforeAndAfterComHasEnded) {
     World(Recorder(1, 'E', "Medium=CD-R\r\n"));
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string dir(exe);
     dir = dir.substr(0, dir.find_last_of('\\') + 1);
-    for (const char* mode : {"free", "exit"}) {
+    for (const char* mode : {"free", "exit", "release"}) {
         std::string command = "\"" + dir + "devmgr_unload_probe.exe\" " + mode;
         STARTUPINFOA si = {};
         si.cb = sizeof(si);
