@@ -229,6 +229,18 @@ TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {
     EXPECT_EQ(info.dMediaSizeKB, 2.0 * 4096);
     EXPECT_EQ(info.dRecordedSizeKB, 0.0);
 
+    // A video-recording disc is measured by the VR control.
+    World(Recorder(1, 'E', "Medium=DVD-RW\r\nState=appendable\r\nContent=vr\r\n"
+                           "VrTitles=3\r\nUsed=10000\r\n"));
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    ASSERT_EQ(kvsInitVRControl(), S_OK);
+    memset(&info, 0, sizeof(info));
+    EXPECT_EQ(kvsGetInfo(0, &info), S_OK);
+    EXPECT_EQ(info.dwKindFlags, (DWORD)(ENGINE_KIND_VR | ENGINE_KIND_MEDIUM_DVDRW));
+    EXPECT_EQ(info.nMediaValue, 3);
+    EXPECT_EQ(info.dMediaSizeKB, 2.0 * 10000);
+    EXPECT_EQ(info.dRecordedSizeKB, 2.0 * 10000);
+
     EXPECT_EQ(kvsGetInfo(-1, &info), E_INVALIDARG);
     EXPECT_EQ(info.dwKindFlags, 0u);
 }
