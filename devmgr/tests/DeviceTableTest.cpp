@@ -21,17 +21,18 @@ struct Row {
     int a1, a2, a3;
 };
 
-std::string Describe(const std::vector<Row>& rows) {
-    std::string sections;
-    int n = 1;
+std::vector<testkit::RecorderSpec> Describe(const std::vector<Row>& rows) {
+    std::vector<testkit::RecorderSpec> specs;
     for (const Row& r : rows) {
-        char keys[96];
-        wsprintfA(keys, "Caps=0x%08lX\r\nAddress=%d,%d,%d\r\n", (unsigned long)r.caps, r.a1, r.a2,
-                  r.a3);
-        sections += "[Recorder" + std::to_string(n++) + "]\r\nLetter=" + std::string(1, r.letter) +
-                    "\r\n" + keys + "\r\n";
+        testkit::RecorderSpec spec;
+        spec.letter = r.letter;
+        spec.caps = r.caps;
+        spec.address[0] = r.a1;
+        spec.address[1] = r.a2;
+        spec.address[2] = r.a3;
+        specs.push_back(spec);
     }
-    return sections;
+    return specs;
 }
 
 int Scan(const std::vector<Row>& rows, DWORD mask) {
@@ -84,10 +85,14 @@ TEST_F(DeviceTable, TablesOfZeroOneAndThreeRecorders) {
 
 TEST_F(DeviceTable, UnobtainableDeviceAndNameWithoutBracket) {
     // F's device cannot be obtained; G's engine name lacks "<".
-    World(Recorder(1, 'E') +
-          Recorder(2, 'G', "Name=TALIX VIRTUAL RECORDER G\r\nAddress=3,4,5\r\n") +
-          Recorder(3, 'F', "Address=7,7,7\r\n") +
-          Fault(1, "GetDevice", 'F', ENGINE_E_DEVICE_GONE));
+    testkit::RecorderSpec g = Drive('G');
+    g.extra.push_back({"Name", "TALIX VIRTUAL RECORDER G"});
+    g.address[0] = 3;
+    g.address[1] = 4;
+    g.address[2] = 5;
+    testkit::RecorderSpec f = Drive('F');
+    f.address[0] = f.address[1] = f.address[2] = 7;
+    World({Drive('E'), g, f}, {Fault("GetDevice", 'F', ENGINE_E_DEVICE_GONE)});
     // The last device's step decides the result.
     EXPECT_EQ(kvsInitDevice(), ENGINE_E_DEVICE_GONE);
     ASSERT_EQ(kvsGetTotalDevice(), 3);
@@ -110,18 +115,18 @@ TEST_F(DeviceTable, UnobtainableDeviceAndNameWithoutBracket) {
     EXPECT_EQ(kvsGetDeviceIndex('F'), -1);
 
     // A later success in the walk is the result.
-    World(Recorder(1, 'F') + Recorder(2, 'E') + Fault(1, "GetDevice", 'F', ENGINE_E_DEVICE_GONE));
+    World({Drive('F'), Drive('E')}, {Fault("GetDevice", 'F', ENGINE_E_DEVICE_GONE)});
     EXPECT_EQ(kvsInitDevice(), S_OK);
     EXPECT_EQ(kvsGetTotalDevice(), 2);
     EXPECT_EQ(kvsGetDeviceIndex('E'), 1);
 }
 
 TEST_F(DeviceTable, EngineFailuresPassThrough) {
-    World(Recorder(1, 'E') + Fault(1, "GetDeviceCount", 0, ENGINE_E_BUSY));
+    World({Drive('E')}, {Fault("GetDeviceCount", 0, ENGINE_E_BUSY)});
     EXPECT_EQ(kvsInitDevice(), ENGINE_E_BUSY);
     EXPECT_EQ(kvsGetTotalDevice(), 0);
 
-    World(Recorder(1, 'E') + Fault(1, "GetCapabilities", 'E', E_UNEXPECTED));
+    World({Drive('E')}, {Fault("GetCapabilities", 'E', E_UNEXPECTED)});
     EXPECT_EQ(kvsInitDevice(), E_UNEXPECTED);
     EXPECT_EQ(kvsGetTotalDevice(), 1);
     EXPECT_EQ(kvsGetDriveLetter(0), 'E');
@@ -129,7 +134,7 @@ TEST_F(DeviceTable, EngineFailuresPassThrough) {
 }
 
 TEST_F(DeviceTable, LettersInBothCasesAndValuesThatAreNoLetter) {
-    World(Recorder(1, 'E') + Recorder(2, 'F'));
+    World({Drive('E'), Drive('F')});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     EXPECT_EQ(kvsGetDeviceIndex('e'), 0);
     EXPECT_EQ(kvsGetDeviceIndex('E'), 0);
@@ -150,7 +155,7 @@ TEST_F(DeviceTable, LettersInBothCasesAndValuesThatAreNoLetter) {
 }
 
 TEST_F(DeviceTable, DeviceClientIsTheBoundRecorderClient) {
-    World(Recorder(1, 'E'));
+    World({Drive('E')});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     IUnknown* client = nullptr;
     ASSERT_EQ(kvsGetDeviceClient('e', &client), S_OK);
@@ -164,7 +169,7 @@ TEST_F(DeviceTable, DeviceClientIsTheBoundRecorderClient) {
     EXPECT_EQ(kvsGetDeviceClient('E', nullptr), E_FAIL);
 
     // A binding that fails still answers S_OK, with no client.
-    World(Recorder(1, 'E') + Fault(1, "GetDevice", 'E', E_FAIL));
+    World({Drive('E')}, {Fault("GetDevice", 'E', E_FAIL)});
     client = reinterpret_cast<IUnknown*>(1);
     EXPECT_EQ(kvsGetDeviceClient('E', &client), S_OK);
     EXPECT_EQ(client, nullptr);
@@ -185,7 +190,9 @@ TEST_F(DeviceTable, ClassCountersAreReplacedByARebuild) {
 }
 
 TEST_F(DeviceTable, NameBufferRules) {
-    World(Recorder(1, 'E', "Name=<E: TALIX DVDRW\r\n"));
+    testkit::RecorderSpec e = Drive('E');
+    e.extra.push_back({"Name", "<E: TALIX DVDRW"});
+    World({e});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     char name[32];
     memset(name, 'x', sizeof(name));

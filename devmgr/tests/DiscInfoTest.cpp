@@ -16,7 +16,7 @@ class DiscInfo : public WorldTest {};
 struct MediumCase {
     const char* medium;
     const char* state;
-    const char* caps;
+    unsigned long caps;
     DWORD discFlags;
     DWORD bookFlags;
 };
@@ -24,32 +24,32 @@ struct MediumCase {
 TEST_F(DiscInfo, DiscFlagsAndBookTypesPerMediumKind) {
     const DWORD k120mm = 0x20000000;
     const MediumCase cases[] = {
-        {"CD-R", "blank", "0xFF052018", 0x4001, 0x2},
-        {"CD-R", "appendable", "0xFF052018", 0x4011, 0x2},
-        {"CD-R", "closed", "0xFF052018", 0x4010, 0x2},
-        {"CD-RW", "blank", "0xFF052018", 0x8001, 0x4},
-        {"CD-RW", "appendable", "0xFF052018", 0x8031, 0x4},  // gains 0x20
-        {"CD-ROM", "closed", "0xFF052018", 0x20010, 0x1},
-        {"DVD-ROM", "closed", "0xFF052018", 0x20014, 0x10000 | k120mm},
-        {"DVD-R", "blank", "0xFF052018", 0x2005, 0x40000 | k120mm},
-        {"DVD-RW", "blank", "0xFF052018", 0x205, 0x80000 | k120mm},
-        {"DVD+R", "appendable", "0xFF052018", 0x115, 0x100000 | k120mm},
-        {"DVD+RW", "blank", "0xFF052018", 0x8F, 0x200000 | k120mm},
-        {"DVD+RW", "appendable", "0xFF052018", 0x9F, 0x200000 | k120mm},
+        {"CD-R", "blank", 0xFF052018, 0x4001, 0x2},
+        {"CD-R", "appendable", 0xFF052018, 0x4011, 0x2},
+        {"CD-R", "closed", 0xFF052018, 0x4010, 0x2},
+        {"CD-RW", "blank", 0xFF052018, 0x8001, 0x4},
+        {"CD-RW", "appendable", 0xFF052018, 0x8031, 0x4},  // gains 0x20
+        {"CD-ROM", "closed", 0xFF052018, 0x20010, 0x1},
+        {"DVD-ROM", "closed", 0xFF052018, 0x20014, 0x10000 | k120mm},
+        {"DVD-R", "blank", 0xFF052018, 0x2005, 0x40000 | k120mm},
+        {"DVD-RW", "blank", 0xFF052018, 0x205, 0x80000 | k120mm},
+        {"DVD+R", "appendable", 0xFF052018, 0x115, 0x100000 | k120mm},
+        {"DVD+RW", "blank", 0xFF052018, 0x8F, 0x200000 | k120mm},
+        {"DVD+RW", "appendable", 0xFF052018, 0x9F, 0x200000 | k120mm},
         // Holding data and closed: overwritable in place but not appendable.
-        {"DVD+RW", "closed", "0xFF052018", 0x9E, 0x200000 | k120mm},
-        {"DVD-RAM", "blank", "0xFF052018", 0x47, 0x20000 | k120mm},
-        {"DVD+R DL", "blank", "0xFF052018", 0x800105, 0x400000 | 0x10000000 | k120mm},
+        {"DVD+RW", "closed", 0xFF052018, 0x9E, 0x200000 | k120mm},
+        {"DVD-RAM", "blank", 0xFF052018, 0x47, 0x20000 | k120mm},
+        {"DVD+R DL", "blank", 0xFF052018, 0x800105, 0x400000 | 0x10000000 | k120mm},
         // A recorder that cannot write the disc: no 0x1, 0x2, 0x20, 0x80, 0x1000.
-        {"DVD-RAM", "blank", "0x7F012018", 0x40044, 0x20000 | k120mm},
-        {"DVD+RW", "appendable", "0xDF012018", 0x4001C, 0x200000 | k120mm},
+        {"DVD-RAM", "blank", 0x7F012018, 0x40044, 0x20000 | k120mm},
+        {"DVD+RW", "appendable", 0xDF012018, 0x4001C, 0x200000 | k120mm},
     };
     for (const MediumCase& c : cases) {
-        World(Recorder(1, 'E',
-                       std::string("Caps=") + c.caps + "\r\nMedium=" + c.medium + "\r\nState=" +
-                           c.state + "\r\n"));
+        testkit::RecorderSpec e = Drive('E', c.medium, c.state);
+        e.caps = c.caps;
+        World({e});
         ASSERT_EQ(kvsInitDevice(), S_OK);
-        SCOPED_TRACE(std::string(c.medium) + " " + c.state + " " + c.caps);
+        SCOPED_TRACE(std::string(c.medium) + " " + c.state + " caps " + std::to_string(c.caps));
         EXPECT_EQ(kvsGetDiscInfo(0), c.discFlags);
         DWORD flags = 0;
         EXPECT_EQ(kvsGetDiscInfoEx(0, &flags), S_OK);
@@ -62,7 +62,7 @@ TEST_F(DiscInfo, DiscFlagsAndBookTypesPerMediumKind) {
 }
 
 TEST_F(DiscInfo, CdRwBookTypeNeedsNoConfigurationQuery) {
-    World(Recorder(1, 'E', "Medium=CD-RW\r\nState=appendable\r\n"));
+    World({Drive('E', "CD-RW", "appendable")});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     DWORD disc = 0, book = 0;
     EXPECT_EQ(kvsGetDiscInfoWithBookType(0, &disc, &book), S_OK);
@@ -72,7 +72,9 @@ TEST_F(DiscInfo, CdRwBookTypeNeedsNoConfigurationQuery) {
 }
 
 TEST_F(DiscInfo, NoDiscBusyDriveAndUnknownIndex) {
-    World(Recorder(1, 'E', "Medium=none\r\n") + Recorder(2, 'F', "Medium=CD-R\r\nBusy=1\r\n"));
+    testkit::RecorderSpec busy = Drive('F');
+    busy.busy = true;
+    World({Drive('E', "none"), busy});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     EXPECT_EQ(kvsGetDiscInfo(0), 0u);
     DWORD disc = 1, book = 1;
@@ -98,28 +100,33 @@ struct Space {
 
 TEST_F(DiscInfo, DiscSpaceOfBlankAppendableAndClosedDiscs) {
     struct Case {
-        const char* keys;
+        const char* medium;
+        const char* state;
         DWORD capacity, freeBlocks, used;
     } cases[] = {
-        {"Medium=CD-R\r\nState=blank\r\n", 359846, 359846, 0},
-        {"Medium=CD-R\r\nState=appendable\r\nUsed=100000\r\n", 359846, 259846, 100000},
-        {"Medium=DVD-R\r\nState=closed\r\nUsed=1500000\r\n", 2298496, 0, 1500000},
+        {"CD-R", "blank", 359846, 359846, 0},
+        {"CD-R", "appendable", 359846, 259846, 100000},
+        {"DVD-R", "closed", 2298496, 0, 1500000},
     };
     for (const Case& c : cases) {
-        World(Recorder(1, 'E', c.keys));
+        testkit::RecorderSpec e = Drive('E', c.medium, c.state);
+        e.used = (long)c.used;
+        World({e});
+        SCOPED_TRACE(std::string(c.medium) + " " + c.state);
         ASSERT_EQ(kvsInitDevice(), S_OK);
         Space s;
-        EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize))
-            << c.keys;
-        EXPECT_EQ(s.capacity, c.capacity) << c.keys;
-        EXPECT_EQ(s.freeBlocks, c.freeBlocks) << c.keys;
-        EXPECT_EQ(s.used, c.used) << c.keys;
-        EXPECT_EQ(s.blockSize, 2048u) << c.keys;
+        EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+        EXPECT_EQ(s.capacity, c.capacity);
+        EXPECT_EQ(s.freeBlocks, c.freeBlocks);
+        EXPECT_EQ(s.used, c.used);
+        EXPECT_EQ(s.blockSize, 2048u);
     }
 }
 
 TEST_F(DiscInfo, DiscSpaceOutputsMayBeLeftOut) {
-    World(Recorder(1, 'E', "Medium=CD-R\r\nState=appendable\r\nUsed=1234\r\n"));
+    testkit::RecorderSpec e = Drive('E', "CD-R", "appendable");
+    e.used = 1234;
+    World({e});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     DWORD used = 0;
     EXPECT_TRUE(kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr));
@@ -159,10 +166,10 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     struct Case {
         DWORD volumeSize, freeBlocks;
     } cases[] = {{777, 2295104 - 777}, {3000000, 0}};
+    testkit::RecorderSpec dvdRw = Drive('E', "DVD+RW", "closed");
+    dvdRw.used = 20000;
     for (const Case& c : cases) {
-        World(Recorder(1, 'E', "Medium=DVD+RW\r\nState=closed\r\nUsed=20000\r\n") +
-              Fault(1, "GetUsedBlocks", 'E', E_FAIL));
-        Dir().writeFile("disc-E.img", IsoImage(c.volumeSize));
+        World({dvdRw}, {Fault("GetUsedBlocks", 'E', E_FAIL)}).writeContent('E', IsoImage(c.volumeSize));
         ASSERT_EQ(kvsInitDevice(), S_OK);
         Space s;
         EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
@@ -173,8 +180,9 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     }
 
     // An appendable disc's open track tells its next writable address.
-    World(Recorder(1, 'E', "Medium=CD-R\r\nState=appendable\r\nUsed=20000\r\n") +
-          Fault(1, "GetUsedBlocks", 'E', E_FAIL));
+    testkit::RecorderSpec cdR = Drive('E', "CD-R", "appendable");
+    cdR.used = 20000;
+    World({cdR}, {Fault("GetUsedBlocks", 'E', E_FAIL)});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     DWORD used = 0;
     EXPECT_TRUE(kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr));
@@ -182,9 +190,7 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     EXPECT_EQ(LoggedCalls("GetTrackInfo"), 1);
 
     // A recorder in use keeps its used count at 0 and its reader session.
-    World(Recorder(1, 'E', "Medium=DVD+RW\r\nState=closed\r\nUsed=20000\r\n") +
-          Fault(1, "GetUsedBlocks", 'E', ENGINE_E_BUSY));
-    Dir().writeFile("disc-E.img", IsoImage(777));
+    World({dvdRw}, {Fault("GetUsedBlocks", 'E', ENGINE_E_BUSY)}).writeContent('E', IsoImage(777));
     used = 5;
     kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr);
     EXPECT_EQ(used, 0u);
@@ -194,7 +200,10 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
 TEST_F(DiscInfo, DualLayerCapacityComesFromTheRecorder) {
     // A closed two-layer disc reporting nothing used: the recorder is asked,
     // and a 120 mm two-layer disc holds 0x3FB000 blocks.
-    World(Recorder(1, 'E', "Medium=DVD+R DL\r\nState=closed\r\nCapacity=1000\r\nUsed=0\r\n"));
+    testkit::RecorderSpec dl = Drive('E', "DVD+R DL", "closed");
+    dl.capacity = 1000;
+    dl.used = 0;
+    World({dl});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     Space s;
     EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
@@ -205,7 +214,10 @@ TEST_F(DiscInfo, DualLayerCapacityComesFromTheRecorder) {
 }
 
 TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {
-    World(Recorder(1, 'E', "Medium=CD-R\r\nState=appendable\r\nUsed=4096\r\nTracks=3\r\n"));
+    testkit::RecorderSpec cd = Drive('E', "CD-R", "appendable");
+    cd.used = 4096;
+    cd.tracks = 3;
+    World({cd});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     DRIVE_MEDIA_INFO info;
     memset(&info, 0, sizeof(info));
@@ -230,8 +242,11 @@ TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {
     EXPECT_EQ(info.dRecordedSizeKB, 0.0);
 
     // A video-recording disc is measured by the VR control.
-    World(Recorder(1, 'E', "Medium=DVD-RW\r\nState=appendable\r\nContent=vr\r\n"
-                           "VrTitles=3\r\nUsed=10000\r\n"));
+    testkit::RecorderSpec vr = Drive('E', "DVD-RW", "appendable");
+    vr.content = "vr";
+    vr.vrTitles = 3;
+    vr.used = 10000;
+    World({vr});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     ASSERT_EQ(kvsInitVRControl(), S_OK);
     memset(&info, 0, sizeof(info));

@@ -12,55 +12,59 @@ namespace {
 class DriveControl : public WorldTest {};
 
 TEST_F(DriveControl, EjectOpensAndLoadCloses) {
-    World(Recorder(1, 'E', "Medium=CD-R\r\nTray=closed\r\n"));
+    testkit::EngineWorld& world = World({Drive('E')});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     EXPECT_EQ(kvsEject('e', KVS_TRAY_OPEN), S_OK);
-    EXPECT_EQ(Key(1, "Tray"), "open");
+    EXPECT_EQ(world.key('E', "Tray"), "open");
     EXPECT_EQ(kvsEject('E', KVS_TRAY_CLOSE), S_OK);
-    EXPECT_EQ(Key(1, "Tray"), "closed");
-    EXPECT_EQ(Key(1, "LockCount"), "0");  // every lock given back
+    EXPECT_EQ(world.key('E', "Tray"), "closed");
+    EXPECT_EQ(world.key('E', "LockCount"), "0");  // every lock given back
 }
 
 TEST_F(DriveControl, AutoEjectClosesATrayThatOpenedAtOnce) {
-    World(Recorder(1, 'E', "Medium=CD-R\r\nTray=open\r\n"));
+    testkit::RecorderSpec open = Drive('E');
+    open.trayOpen = true;
+    testkit::EngineWorld& world = World({open});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     EXPECT_EQ(kvsAutoEject('E'), S_OK);
-    EXPECT_EQ(Key(1, "Tray"), "closed");
-    std::string log = testkit::readFile(Dir().file("engine.log"));
-    size_t open = log.find("SetTray(open)");
-    ASSERT_NE(open, std::string::npos);
-    EXPECT_NE(log.find("SetTray(close)", open), std::string::npos);
+    EXPECT_EQ(world.key('E', "Tray"), "closed");
+    std::string log = world.logText();
+    size_t opened = log.find("SetTray(open)");
+    ASSERT_NE(opened, std::string::npos);
+    EXPECT_NE(log.find("SetTray(close)", opened), std::string::npos);
 }
 
 TEST_F(DriveControl, BusyAndUnknownRecorders) {
-    World(Recorder(1, 'E', "Medium=CD-R\r\n") + Recorder(2, 'F', "Medium=CD-R\r\nBusy=1\r\n"));
+    testkit::RecorderSpec busy = Drive('F');
+    busy.busy = true;
+    testkit::EngineWorld& world = World({Drive('E'), busy});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     EXPECT_FALSE(kvsIsDeviceBusy('E'));
     EXPECT_TRUE(kvsIsDeviceBusy('f'));
     EXPECT_TRUE(kvsIsDeviceBusy('Q'));  // an unknown letter counts as busy
     // Eject refuses both through the busy test: E_FAIL, not E_INVALIDARG.
     EXPECT_EQ(kvsEject('F', KVS_TRAY_OPEN), E_FAIL);
-    EXPECT_NE(Key(2, "Tray"), "open");
+    EXPECT_EQ(world.key('F', "Tray"), "closed");
     EXPECT_EQ(kvsEject('Q', KVS_TRAY_OPEN), E_FAIL);
     EXPECT_EQ(kvsEject(21057, KVS_TRAY_OPEN), E_FAIL);
 }
 
 TEST_F(DriveControl, EjectReportsATrayThatDidNotMove) {
-    World(Recorder(1, 'E', "Medium=CD-R\r\n") + Fault(1, "Eject", 'E', ENGINE_E_NOT_READY));
+    testkit::EngineWorld& world = World({Drive('E')}, {Fault("Eject", 'E', ENGINE_E_NOT_READY)});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     EXPECT_EQ(kvsEject('E', KVS_TRAY_OPEN), ENGINE_E_NOT_READY);
-    EXPECT_EQ(Key(1, "Tray"), "closed");
-    EXPECT_EQ(Key(1, "LockCount"), "0");
+    EXPECT_EQ(world.key('E', "Tray"), "closed");
+    EXPECT_EQ(world.key('E', "LockCount"), "0");
 }
 
 TEST_F(DriveControl, EraseHandsItsArgumentsToTheEngine) {
-    World(Recorder(1, 'E', "Medium=CD-RW\r\nState=appendable\r\nUsed=5000\r\n") +
-          Recorder(2, 'F', "Medium=CD-R\r\nState=appendable\r\n"),
-          "0.002");
+    testkit::RecorderSpec rw = Drive('E', "CD-RW", "appendable");
+    rw.used = 5000;
+    testkit::EngineWorld& world = World({rw, Drive('F', "CD-R", "appendable")});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     EXPECT_EQ(kvsEraseDisc('e', 0, 0), S_OK);
-    EXPECT_EQ(Key(1, "State"), "blank");
-    EXPECT_EQ(Key(1, "Used"), "0");
+    EXPECT_EQ(world.key('E', "State"), "blank");
+    EXPECT_EQ(world.key('E', "Used"), "0");
     EXPECT_EQ(kvsEraseDisc('F', 0, 0), ENGINE_E_NOT_ERASABLE);
     EXPECT_EQ(kvsEraseDisc(0x100, 0, 0), E_INVALIDARG);  // low byte 0
     EXPECT_EQ(kvsEraseDisc('Q', 0, 0), E_INVALIDARG);
@@ -68,30 +72,36 @@ TEST_F(DriveControl, EraseHandsItsArgumentsToTheEngine) {
 
 TEST_F(DriveControl, WaitForReadyAnswers) {
     struct Case {
-        const char* keys;
+        const char* what;
+        testkit::RecorderSpec drive;
         int seconds;
         BOOL strict;
         BOOL expected;
         DWORD maxMs;
-    } cases[] = {
-        {"Medium=CD-R\r\n", 5, TRUE, TRUE, 1000},
-        {"Medium=CD-R\r\n", 0, TRUE, FALSE, 200},            // no time to wait
-        {"Medium=none\r\n", 5, FALSE, FALSE, 1000},          // no disc: at the first poll
-        {"Medium=CD-R\r\nTray=open\r\n", 5, FALSE, FALSE, 1000},
-        {"Medium=CD-R\r\nBusy=1\r\n", 5, TRUE, FALSE, 1000},  // held by another program
+    };
+    testkit::RecorderSpec trayOpen = Drive('E');
+    trayOpen.trayOpen = true;
+    testkit::RecorderSpec busy = Drive('E');
+    busy.busy = true;
+    const Case cases[] = {
+        {"ready", Drive('E'), 5, TRUE, TRUE, 1000},
+        {"no time to wait", Drive('E'), 0, TRUE, FALSE, 200},
+        {"no disc: at the first poll", Drive('E', "none"), 5, FALSE, FALSE, 1000},
+        {"tray open", trayOpen, 5, FALSE, FALSE, 1000},
+        {"held by another program", busy, 5, TRUE, FALSE, 1000},
     };
     for (const Case& c : cases) {
-        World(Recorder(1, 'E', c.keys));
+        World({c.drive});
         ASSERT_EQ(kvsInitDevice(), S_OK);
         DWORD start = GetTickCount();
-        EXPECT_EQ(kvsWaitForReady('E', c.seconds, c.strict), c.expected) << c.keys;
-        EXPECT_LT(GetTickCount() - start, c.maxMs) << c.keys;
+        EXPECT_EQ(kvsWaitForReady('E', c.seconds, c.strict), c.expected) << c.what;
+        EXPECT_LT(GetTickCount() - start, c.maxMs) << c.what;
     }
     EXPECT_FALSE(kvsWaitForReady('Q', 5, TRUE));
 }
 
 TEST_F(DriveControl, StrictWaitPollsUntilTheTimeOutWithoutSpinning) {
-    World(Recorder(1, 'E', "Medium=none\r\n"));
+    World({Drive('E', "none")});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     DWORD start = GetTickCount();
     EXPECT_FALSE(kvsWaitForReady('E', 2, TRUE));
@@ -106,7 +116,9 @@ TEST_F(DriveControl, StrictWaitPollsUntilTheTimeOutWithoutSpinning) {
 
 TEST_F(DriveControl, WaitSeesALoadedDiscBecomeReady) {
     // Closing the tray spins the disc up for 2 s x 0.25.
-    World(Recorder(1, 'E', "Medium=CD-R\r\nTray=open\r\n"), "0.25");
+    testkit::RecorderSpec open = Drive('E');
+    open.trayOpen = true;
+    World({open}, {}, 0.25);
     ASSERT_EQ(kvsInitDevice(), S_OK);
     ASSERT_EQ(kvsEject('E', KVS_TRAY_CLOSE), S_OK);
     DWORD start = GetTickCount();
@@ -122,7 +134,7 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(DriveControl, WaitKeepsWindowsAliveAndLeavesAQuitForTheCaller) {
-    World(Recorder(1, 'E', "Medium=none\r\n"));
+    World({Drive('E', "none")});
     ASSERT_EQ(kvsInitDevice(), S_OK);
 
     WNDCLASSA wc = {};
@@ -152,8 +164,11 @@ TEST_F(DriveControl, WaitKeepsWindowsAliveAndLeavesAQuitForTheCaller) {
 }
 
 TEST_F(DriveControl, MountUdfChoosesTheSlotByTheFlagsLowByte) {
-    World(Recorder(1, 'E', "Medium=DVD+RW\r\nState=appendable\r\nFileSystem=udf102\r\n") +
-          Recorder(2, 'F', "Medium=CD-R\r\nState=appendable\r\nFileSystem=iso9660\r\n"));
+    testkit::RecorderSpec udf = Drive('E', "DVD+RW", "appendable");
+    udf.fileSystem = "udf102";
+    testkit::RecorderSpec iso = Drive('F', "CD-R", "appendable");
+    iso.fileSystem = "iso9660";
+    World({udf, iso});
     ASSERT_EQ(kvsInitDevice(), S_OK);
     EXPECT_EQ(kvsMountUDF('e', TRUE), S_OK);
     EXPECT_EQ(LoggedCalls("Mount"), 1);
@@ -172,7 +187,7 @@ TEST_F(DriveControl, EngineDllPathOfARegisteredClass) {
 }
 
 TEST_F(DriveControl, LibraryUnloadsBeforeAndAfterComHasEnded) {
-    World(Recorder(1, 'E', "Medium=CD-R\r\n"));
+    World({Drive('E')});
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string dir(exe);

@@ -1,65 +1,67 @@
 #pragma once
 // Base of the tests that run the library over a world of virtual recorders:
-// each test gets a world folder of its own, named to the engine through
-// TXENGINE_WORLD, and leaves the library empty again.
+// each World() call starts a fresh world that the engine objects made
+// afterwards see; the test leaves the library empty again.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <kvs/TxDevMgr.h>
-#include <testkit/TempDir.h>
+#include <testkit/EngineWorld.h>
 
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetEnvironmentVariableA("TXENGINE_WORLD", m_dir.path().c_str()); }
     void TearDown() override {
         kvsReleaseVRControl();
         kvsReleaseDevice();
-        SetEnvironmentVariableA("TXENGINE_WORLD", nullptr);
+        m_world.reset();
     }
 
-    // One recorder section; `keys` adds or overrides "Key=Value" lines.
-    static std::string Recorder(int n, char letter, const std::string& keys = "") {
-        return "[Recorder" + std::to_string(n) + "]\r\nLetter=" + std::string(1, letter) +
-               "\r\nCaps=0xFF052018\r\n" + keys + "\r\n";
+    // A recorder with a disc of the given medium and state.
+    static testkit::RecorderSpec Drive(char letter, const char* medium = "CD-R",
+                                       const char* state = "blank") {
+        testkit::RecorderSpec r;
+        r.letter = letter;
+        r.medium = medium;
+        r.state = state;
+        return r;
     }
-    // A fault the engine injects into `operation` of `drive` (0: any).
-    static std::string Fault(int n, const char* operation, char drive, HRESULT hr) {
-        char text[160];
-        wsprintfA(text, "[Fault%d]\r\nOperation=%s\r\nHResult=0x%08lX\r\n", n, operation,
-                  (unsigned long)hr);
-        std::string section = text;
-        if (drive) section += std::string("Drive=") + drive + "\r\n";
-        return section + "\r\n";
+    static testkit::FaultSpec Fault(const char* operation, char drive, HRESULT hr) {
+        testkit::FaultSpec f;
+        f.operation = operation;
+        f.drive = drive;
+        f.hr = (unsigned long)hr;
+        return f;
     }
-    // Writes world.ini: the world settings, then the given sections.
-    void World(const std::string& sections, const char* timeScale = "0.05") {
-        m_dir.writeFile("world.ini", std::string("[World]\r\nTimeScale=") + timeScale +
-                                         "\r\nLog=1\r\n\r\n" + sections);
-        DeleteFileA(m_dir.file("engine.log").c_str());
+
+    // Writes a new world of these recorders and faults.
+    testkit::EngineWorld& World(const std::vector<testkit::RecorderSpec>& recorders,
+                                const std::vector<testkit::FaultSpec>& faults = {},
+                                double timeScale = 0) {
+        m_world.reset();  // gives TXENGINE_WORLD back first
+        m_world.reset(new testkit::EngineWorld());
+        for (const auto& r : recorders) m_world->add(r);
+        for (const auto& f : faults) m_world->fault(f);
+        m_world->timeScale(timeScale);
+        m_world->write();
+        return *m_world;
     }
-    std::string WorldIni() const { return testkit::readFile(m_dir.file("world.ini")); }
-    // The value of a key of one recorder section as the engine left it.
-    std::string Key(int recorder, const char* key) const {
-        char value[256] = "";
-        std::string section = "Recorder" + std::to_string(recorder);
-        GetPrivateProfileStringA(section.c_str(), key, "", value, sizeof(value),
-                                 m_dir.file("world.ini").c_str());
-        return value;
-    }
-    // Lines of the engine's call log that name `operation`.
+    testkit::EngineWorld& CurrentWorld() { return *m_world; }
+
+    // Calls of the engine's call log that name `operation`.
     int LoggedCalls(const std::string& operation) const {
-        std::string log = testkit::readFile(m_dir.file("engine.log"));
+        std::string log = m_world->logText();
         int n = 0;
         for (size_t at = log.find(" " + operation + "("); at != std::string::npos;
              at = log.find(" " + operation + "(", at + 1))
             ++n;
         return n;
     }
-    const testkit::TempDir& Dir() const { return m_dir; }
 
 private:
-    testkit::TempDir m_dir;
+    std::unique_ptr<testkit::EngineWorld> m_world;
 };
