@@ -178,6 +178,46 @@ TEST_F(DriveControl, MountUdfChoosesTheSlotByTheFlagsLowByte) {
     EXPECT_EQ(kvsMountUDF('Q', TRUE), E_INVALIDARG);
 }
 
+// Closes the first dialog that the given thread shows; returns whether one
+// appeared within the time.
+struct DialogCloser {
+    DWORD thread;
+    bool seen = false;
+    static BOOL CALLBACK Find(HWND hwnd, LPARAM lp) {
+        char cls[16] = "";
+        GetClassNameA(hwnd, cls, sizeof(cls));
+        if (lstrcmpA(cls, "#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+        *reinterpret_cast<HWND*>(lp) = hwnd;
+        return FALSE;
+    }
+    static DWORD WINAPI Run(void* p) {
+        auto* self = static_cast<DialogCloser*>(p);
+        for (int i = 0; i < 500; ++i) {
+            HWND dialog = nullptr;
+            EnumThreadWindows(self->thread, Find, (LPARAM)&dialog);
+            if (dialog) {
+                self->seen = true;
+                PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                return 0;
+            }
+            Sleep(20);
+        }
+        return 1;
+    }
+};
+
+TEST_F(DriveControl, EngineAboutBoxIsShownByTheEngine) {
+    World({Drive('E'), Drive('F')});
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    DialogCloser closer{GetCurrentThreadId()};
+    HANDLE thread = CreateThread(nullptr, 0, DialogCloser::Run, &closer, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(kvsShowEngineAboutBox(nullptr), S_OK);
+    WaitForSingleObject(thread, 15000);
+    CloseHandle(thread);
+    EXPECT_TRUE(closer.seen);
+}
+
 TEST_F(DriveControl, EngineDllPathOfARegisteredClass) {
     char path[260];
     ASSERT_EQ(kvsGetEngineDllPath(&CLSID_EngineDeviceManager, path), S_OK);
