@@ -69,6 +69,12 @@ TEST(EngineRecorderClient, MaxSpeedsAndWriteSettings) {
     EXPECT_EQ("0", world.key('E', "CurrentSpeed"));
     // A reader cannot simulate writing.
     EXPECT_EQ(E_INVALIDARG, clientFor('G')->SetTestWrite(1));
+    // A drive may report another block size for its disc.
+    world.setKey('E', "BlockSize", "512");
+    auto info = query<IEngineDiscInfo>(client.get(), IID_IEngineDiscInfo);
+    DWORD status, free, capacity, used, blockSize = 0;
+    ASSERT_EQ(S_OK, info->GetDiscSpace(&status, &free, &capacity, &used, &blockSize, 0, 0));
+    EXPECT_EQ(512u, blockSize);
 }
 
 TEST(EngineRecorderClient, BindingNeedsAnEngineDevice) {
@@ -190,6 +196,10 @@ TEST(EngineDiscServices, TrackReaderFindsTheIsoVolumeOfTheLastSession) {
     EXPECT_EQ(1, first.nSessionNumber);
     EXPECT_EQ(10000u, second.dwStartSector);
     EXPECT_EQ(E_INVALIDARG, reader->GetTrackInfo(0, 4, &open));
+    ENGINE_SESSION_RECORD last{};
+    ASSERT_EQ(S_OK, reader->GetSessionInfo(&last));
+    EXPECT_EQ(2, last.nSessionNumber);
+    EXPECT_EQ(10000u, last.dwStartSector);
     int read = 0;
     ASSERT_EQ(S_OK, reader->ReadSectors(16, 16, &read));
     EXPECT_EQ(16, read);
