@@ -197,20 +197,28 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     EXPECT_EQ(LoggedCalls("ReleaseReader"), 0);
 }
 
-TEST_F(DiscInfo, DualLayerCapacityComesFromTheRecorder) {
+TEST_F(DiscInfo, DualLayerCapacityAndBlockSizeComeFromTheRecorder) {
     // A closed two-layer disc reporting nothing used: the recorder is asked,
-    // and a 120 mm two-layer disc holds 0x3FB000 blocks.
-    testkit::RecorderSpec dl = Drive('E', "DVD+R DL", "closed");
-    dl.capacity = 1000;
-    dl.used = 0;
-    World({dl});
-    ASSERT_EQ(kvsInitDevice(), S_OK);
-    Space s;
-    EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
-    EXPECT_EQ(s.capacity, 0x3FB000u);
-    EXPECT_EQ(s.freeBlocks, 0u);
-    EXPECT_EQ(s.blockSize, 2048u);
-    EXPECT_EQ(LoggedCalls("GetDiscSpace"), 1);
+    // and a 120 mm two-layer disc holds 0x3FB000 blocks.  Block sizes up to
+    // 2048 read as 2048.
+    struct Case {
+        const char* reported;
+        DWORD blockSize;
+    } cases[] = {{"512", 2048}, {"2048", 2048}, {"4096", 4096}};
+    for (const Case& c : cases) {
+        testkit::RecorderSpec dl = Drive('E', "DVD+R DL", "closed");
+        dl.capacity = 1000;
+        dl.used = 0;
+        dl.extra.push_back({"BlockSize", c.reported});
+        World({dl});
+        ASSERT_EQ(kvsInitDevice(), S_OK);
+        Space s;
+        EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+        EXPECT_EQ(s.capacity, 0x3FB000u);
+        EXPECT_EQ(s.freeBlocks, 0u);
+        EXPECT_EQ(s.blockSize, c.blockSize) << c.reported;
+        EXPECT_EQ(LoggedCalls("GetDiscSpace"), 1);
+    }
 }
 
 TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {
