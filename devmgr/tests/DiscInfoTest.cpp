@@ -135,6 +135,14 @@ TEST_F(DiscInfo, DiscSpaceOutputsMayBeLeftOut) {
     EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &capacity, nullptr, nullptr, nullptr));
     EXPECT_EQ(capacity, 359846u);
 
+    // Held by another program: FALSE with the defaults written.
+    CurrentWorld().setKey('E', "Busy", "1");
+    Space busy;
+    EXPECT_FALSE(kvsGetDiscSpaceInfo(0, &busy.capacity, &busy.freeBlocks, &busy.used, &busy.blockSize));
+    EXPECT_EQ(busy.capacity, 0u);
+    EXPECT_EQ(busy.used, 0u);
+    EXPECT_EQ(busy.blockSize, 2048u);
+
     // Outside the table: FALSE with the defaults written.
     for (int index : {-1, 1, 40}) {
         Space s;
