@@ -197,12 +197,12 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     EXPECT_EQ(used, 20000u);
     EXPECT_EQ(LoggedCalls("GetTrackInfo"), 1);
 
-    // A recorder in use keeps its used count at 0 and its reader session.
+    // A recorder in use is not read behind its owner: no fallback, used 0.
     World({dvdRw}, {Fault("GetUsedBlocks", 'E', ENGINE_E_BUSY)}).writeContent('E', IsoImage(777));
     used = 5;
     kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr);
     EXPECT_EQ(used, 0u);
-    EXPECT_EQ(LoggedCalls("ReleaseReader"), 0);
+    EXPECT_EQ(LoggedCalls("GetDiscInfo"), 0);
 }
 
 TEST_F(DiscInfo, DualLayerCapacityAndBlockSizeComeFromTheRecorder) {
