@@ -40,7 +40,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    ::SetWindowTextA(m_hWnd, AfxGetAppName());
     theUIConfig.SetLayoutWindows(m_hWnd, nullptr, nullptr, nullptr, nullptr);
     return 0;
 }
@@ -68,4 +67,12 @@ void CMainFrame::RestoreWindowLayout(int nCmdShow)
         wp.showCmd = nCmdShow;
     wp.flags = 0;
     ::SetWindowPlacement(m_hWnd, &wp);
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL)
+{
+    char current[MAX_PATH] = {};
+    ::GetWindowTextA(m_hWnd, current, MAX_PATH);
+    if (lstrcmpA(current, AfxGetAppName()) != 0)
+        ::SetWindowTextA(m_hWnd, AfxGetAppName());
 }

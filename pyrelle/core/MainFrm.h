@@ -15,6 +15,8 @@ public:
     // Places the window as the UI settings say and shows it: nCmdShow 0
     // keeps it hidden; the normal show commands take the saved one.
     void RestoreWindowLayout(int nCmdShow);
+    // The title is the application's name.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
