@@ -92,9 +92,31 @@ TEST(Startup, SecondStartWithoutFirstWindowShowsMessage)
     EXPECT_EQ(nullptr, WaitForWindow(p.pid, kMainClass, 0));
 }
 
+// The program's profile in the prefix, moved aside for a start from an
+// empty profile and put back afterwards.
+class ProfileGuard {
+public:
+    ProfileGuard()
+    {
+        char appData[MAX_PATH] = {};
+        q32GetAppDataFolder(appData, MAX_PATH, 0, TRUE);
+        path = std::string(appData) + "Pyrelle.INI";
+        saved = path + ".saved";
+        DeleteFileA(saved.c_str());
+        MoveFileA(path.c_str(), saved.c_str());
+    }
+    ~ProfileGuard()
+    {
+        DeleteFileA(path.c_str());
+        MoveFileA(saved.c_str(), path.c_str());
+    }
+    std::string path, saved;
+};
+
 TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
 {
     SharedIniGuard shared;
+    ProfileGuard profileGuard;
     testkit::TempDir work;
     // The working folder exists with the user's file and the program's
     // conversion folder in it.
@@ -111,6 +133,7 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     GetWindowTextA(main, title, sizeof(title));
     EXPECT_STREQ("Talix Ignita", title);
     EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(IsZoomed(main)) << "an empty profile shows the window maximised";
     EXPECT_NE(nullptr, GetMenu(main));
 
     PostMessageA(main, WM_CLOSE, 0, 0);
@@ -121,11 +144,10 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     // preferences and the UI settings were saved; the recorder was written.
     EXPECT_FALSE(testkit::dirExists(work.file("Ignita\\Talix CD-Wav file")));
     EXPECT_EQ("keep", testkit::readFile(userFile));
-    char appData[MAX_PATH];
-    ASSERT_TRUE(q32GetAppDataFolder(appData, MAX_PATH, 0, FALSE));
-    std::string profile = std::string(appData) + "Pyrelle.INI";
+    const std::string& profile = profileGuard.path;
     EXPECT_EQ(99, (int)GetPrivateProfileIntA("Preference", "UndoLevel", -1, profile.c_str()));
     EXPECT_EQ(2, (int)GetPrivateProfileIntA("UIConfig", "UIVersion", -1, profile.c_str()));
+    EXPECT_EQ(SW_SHOWMAXIMIZED, (int)GetPrivateProfileIntA("MainWindowUI", "ShowCmd", -1, profile.c_str()));
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Talix Systems\\Ignita\\3.5\\Pyrelle", 0,
                                            KEY_READ, &key));
