@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CKVSApp, CWinApp)
     ON_COMMAND(32771, OnProjectChooser)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(32792, OnFindFiles)
+    ON_COMMAND(32841, OnEngineAbout)
     ON_COMMAND(32858, OnConvertAudio)
     ON_COMMAND(32859, OnRipAudio)
     ON_COMMAND_RANGE(32795, 32797, OnWebLink)
@@ -34,6 +35,7 @@ BEGIN_MESSAGE_MAP(CKVSApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateNotRestricted)
     ON_UPDATE_COMMAND_UI_RANGE(32795, 32797, OnUpdateNotRestricted)
     ON_UPDATE_COMMAND_UI(32792, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(32841, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(32858, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(32859, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI_RANGE(32799, 32800, OnUpdateAlways)
@@ -332,17 +334,6 @@ BOOL CKVSApp::InitAppEnvironment()
     return TRUE;
 }
 
-void CKVSApp::RefreshDevices()
-{
-    if (m_dwDriveSearchWritten)
-        WriteBackDriveSearch();
-    ReadDriveSearch();
-    // Minimal until the device list exists: no recorder is known, so an
-    // unread letter becomes "no recorder" and a saved one is kept.
-    if (m_nRecorder < 0)
-        m_nRecorder = 0;
-}
-
 BOOL CKVSApp::ApplyCommandLine(CKVSCommandLineInfo* info)
 {
     if (!info || info->m_nType == -1)
@@ -359,12 +350,6 @@ BOOL CKVSApp::ApplyCommandLine(CKVSCommandLineInfo* info)
         m_nRecorder = FindRecorderByAddress(n1, n2, n3);
     m_nPresetStart = 1;
     return TRUE;
-}
-
-int CKVSApp::FindRecorderByAddress(int, int, int)
-{
-    // Minimal until the device list exists: no recorder matches.
-    return 0;
 }
 
 BOOL CKVSApp::GetInitialOpenFolder(char* out)
@@ -409,8 +394,8 @@ int CKVSApp::ExitInstance()
         ::DestroyWindow(m_hPreviewWnd);
         m_hPreviewWnd = nullptr;
     }
-    // The burn progress dialog and the device list belong to the main frame
-    // and the device list; nothing of theirs is held here yet.
+    // The burn progress dialog belongs to the main frame; none is made yet.
+    ReleaseDevices();
     if (m_bInstanceConfirmed) {
         WriteBackDriveSearch();
         CleanupOnExit();

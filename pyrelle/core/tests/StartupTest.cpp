@@ -51,6 +51,8 @@ TEST(Startup, MissingResourceLibraryShowsMessageAndEnds)
     testkit::TempDir dir;
     std::string exe = dir.file("Pyrelle.exe");
     ASSERT_TRUE(CopyFileA(pyrelleExe().c_str(), exe.c_str(), FALSE));
+    // Everything the program loads at start, but not its resource library.
+    ASSERT_TRUE(CopyFileA((BinFolder() + "TXDEVMGR.dll").c_str(), dir.file("TXDEVMGR.dll").c_str(), FALSE));
     Process p;
     ASSERT_TRUE(Start(exe, "/n", &p));
     HWND box = WaitForWindow(p.pid, "#32770", 30000);
