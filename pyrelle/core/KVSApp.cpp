@@ -1,5 +1,6 @@
 #include "KVSApp.h"
 #include "AudioDVDConfig.h"
+#include "BrowseDialogs.h"
 #include "FolderHelpers.h"
 #include "KVSCommandLineInfo.h"
 #include "KVSDoc.h"
@@ -323,6 +324,8 @@ BOOL CKVSApp::InitAppEnvironment()
 
     // 10 to 12.
     findMyDocuments(m_szMyDocuments);
+    gfnSetInitialFolderSource([](char* folder) { return KVSGetApp()->GetInitialOpenFolder(folder); },
+                              [] { KVSGetApp()->ClearInitialOpenFolder(); });
     theUIConfig.Load(m_pszAppName);
     thePreferenceConfig.Load(m_pszAppName);
     theAudioDVDConfig.Load(m_pszAppName);

@@ -1,4 +1,5 @@
 // The common helpers: labels, formatting, files and folders, error info.
+#include "BrowseDialogs.h"
 #include "ErrorInfo.h"
 #include "FileHelpers.h"
 #include "FolderHelpers.h"
@@ -204,4 +205,21 @@ TEST(Helpers, ErrorInfo)
         EXPECT_EQ(12, major);
         EXPECT_EQ(34, minor);
     }
+}
+
+TEST(Helpers, MultipleSelectionPaths)
+{
+    CStringList paths;
+    gfnSplitMultiSelect("C:\\music\0a.mp3\0b.wav\0", &paths);
+    ASSERT_EQ(2, (int)paths.GetCount());
+    EXPECT_STREQ("C:\\music\\a.mp3", paths.GetHead());
+    EXPECT_STREQ("C:\\music\\b.wav", paths.GetTail());
+    // A file in a drive's root comes back as "C:\\name" and is mended.
+    gfnSplitMultiSelect("C:\\\0a.mp3\0b.mp3\0", &paths);
+    EXPECT_STREQ("C:\\a.mp3", paths.GetHead());
+    gfnSplitMultiSelect("C:\\\\one.mp3\0", &paths);
+    ASSERT_EQ(1, (int)paths.GetCount());
+    EXPECT_STREQ("C:\\one.mp3", paths.GetHead());
+    gfnSplitMultiSelect("", &paths);
+    EXPECT_TRUE(paths.IsEmpty());
 }
