@@ -127,7 +127,7 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "scratch");
 
     Process p;
-    ASSERT_TRUE(Start(pyrelleExe(), "dd /n", &p));
+    ASSERT_TRUE(Start(pyrelleExe(), "/dd /n", &p));
     HWND main = WaitForWindow(p.pid, kMainClass, 30000);
     ASSERT_NE(nullptr, main);
     Pump(500);
@@ -166,4 +166,18 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
         RegCloseKey(key);
         EXPECT_EQ(0u, search);
     }
+}
+
+TEST(Startup, HideFlagKeepsTheMainWindowHidden)
+{
+    ProfileGuard profileGuard;
+    Process p;
+    ASSERT_TRUE(Start(pyrelleExe(), "/hide", &p));
+    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    ASSERT_NE(nullptr, main);
+    Pump(500);
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(nullptr, WaitForWindow(p.pid, "QlcSplashLogo", 0)) << "a project flag shows no splash";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
 }
