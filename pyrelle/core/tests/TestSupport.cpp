@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "FileHelpers.h"
 #include "q32Comm.h"
 
 #include <shlwapi.h>
@@ -15,10 +16,9 @@ AppFixture::AppFixture() : profile(dir.file("Pyrelle.INI"))
 
 std::string SharedIniPath()
 {
-    char folder[MAX_PATH], name[MAX_PATH];
-    q32GetAppDataFolder(folder, MAX_PATH, 1, TRUE);
-    q32GetAppIni(name, MAX_PATH);
-    return std::string(folder) + name;
+    char path[MAX_PATH] = {};
+    gfnGetSharedIniPath(path);
+    return path;
 }
 
 SharedIniGuard::SharedIniGuard() : m_path(SharedIniPath()), m_had(testkit::fileExists(m_path))
