@@ -181,3 +181,22 @@ TEST(Startup, HideFlagKeepsTheMainWindowHidden)
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
 }
+
+TEST(Startup, WorkingFolderMadeDuringTheRunIsRemovedAtExit)
+{
+    SharedIniGuard shared;
+    ProfileGuard profileGuard;
+    testkit::TempDir work;
+    ASSERT_TRUE(qlcSetCommonWorkingFolder(work.path().c_str()));
+    Process p;
+    ASSERT_TRUE(Start(pyrelleExe(), "/n", &p));
+    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    ASSERT_NE(nullptr, main);
+    // The program's conversion work, as the audio tools leave it.
+    work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "scratch");
+    work.writeFile("Ignita\\temp.bin", "scratch");
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
+    EXPECT_FALSE(testkit::dirExists(work.file("Ignita")));
+    EXPECT_TRUE(testkit::dirExists(work.path())) << "the folder above stays";
+}
