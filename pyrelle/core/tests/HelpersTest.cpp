@@ -30,6 +30,15 @@ TEST(Helpers, IsoLabels)
     gfnNormalizeIsoLabel(&missing);
     EXPECT_STREQ("_", missing.Get());
 
+    // Reserve grows the buffer and keeps the text; a smaller size keeps it as is.
+    CAnsiBuffer grow;
+    grow.Assign("abc");
+    char* buffer = grow.Reserve(64);
+    ASSERT_NE(nullptr, buffer);
+    EXPECT_STREQ("abc", buffer);
+    buffer[60] = 'x';
+    EXPECT_EQ(buffer, grow.Reserve(4));
+
     std::string forty(40, 'a');
     CAnsiBuffer label;
     label.Assign(forty.c_str());
