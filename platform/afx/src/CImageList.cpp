@@ -1,5 +1,7 @@
 #include "afx/CImageList.h"
 
+#include "afx/CWinApp.h"
+
 #include "afx/CDC.h"
 #include "afx/CGdiObject.h"
 #include "afx/CWnd.h"
@@ -9,7 +11,7 @@ IMPLEMENT_DYNAMIC(CImageList, CObject)
 
 namespace {
 afxui::HandleMap<CImageList, HIMAGELIST, &CImageList::m_hImageList>& Map() {
-    static afxui::HandleMap<CImageList, HIMAGELIST, &CImageList::m_hImageList> map;
+    static afxui::HandleMap<CImageList, HIMAGELIST, &CImageList::m_hImageList> map(RUNTIME_CLASS(CImageList));
     return map;
 }
 HBITMAP BitmapOf(CBitmap* p) { return p ? (HBITMAP)p->GetSafeHandle() : NULL; }

@@ -1,5 +1,7 @@
 #include "afx/CMenu.h"
 
+#include "afx/CWinApp.h"
+
 #include <mutex>
 
 #include "afx/CWnd.h"
@@ -9,7 +11,7 @@ IMPLEMENT_DYNAMIC(CMenu, CObject)
 
 namespace {
 afxui::HandleMap<CMenu, HMENU, &CMenu::m_hMenu>& Map() {
-    static afxui::HandleMap<CMenu, HMENU, &CMenu::m_hMenu> map;
+    static afxui::HandleMap<CMenu, HMENU, &CMenu::m_hMenu> map(RUNTIME_CLASS(CMenu));
     return map;
 }
 

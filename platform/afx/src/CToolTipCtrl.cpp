@@ -1,5 +1,7 @@
 #include "afx/CToolTipCtrl.h"
 
+#include "afx/CWinApp.h"
+
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 
 CToolTipCtrl::CToolTipCtrl() {}

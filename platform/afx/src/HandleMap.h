@@ -13,6 +13,7 @@ namespace afxui {
 template <class T, class H, H T::*Member>
 class HandleMap {
 public:
+    explicit HandleMap(const CRuntimeClass* pClass) : m_pClass(pClass) {}
     void Add(H h, T* p) {
         std::lock_guard<std::mutex> lock(m_lock);
         m_owned[h] = p;
@@ -29,10 +30,17 @@ public:
             auto it = m_owned.find(h);
             if (it != m_owned.end()) return it->second;
         }
-        return AfxTempObjectFromHandle<T, H>(h, Member);
+        CObject* temp = AfxLookupTempObject(m_pClass, (HANDLE)h);
+        if (temp) return static_cast<T*>(temp);
+        T* wrapper = new T;
+        wrapper->*Member = h;
+        AfxAddTempObject(m_pClass, (HANDLE)h, wrapper,
+                         [](CObject* o) { static_cast<T*>(o)->*Member = nullptr; });
+        return wrapper;
     }
 
 private:
+    const CRuntimeClass* m_pClass;
     std::mutex m_lock;
     std::map<H, T*> m_owned;
 };
