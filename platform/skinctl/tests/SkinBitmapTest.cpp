@@ -154,8 +154,8 @@ TEST_F(SkinBitmapTest, PngAlphaIsKeptWhenLoaded) {
 TEST_F(SkinBitmapTest, TextRectMeasuresWithFlags) {
     RECT one = {0, 0, 0, 0}, two = {0, 0, 0, 0};
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    ASSERT_TRUE(gfnGetTextRect(NULL, &one, "Project", font, DT_SINGLELINE));
-    ASSERT_TRUE(gfnGetTextRect(NULL, &two, "Project Project", font, DT_SINGLELINE));
+    ASSERT_TRUE(gfnGetTextRect((HWND)NULL, &one, "Project", font, DT_SINGLELINE));
+    ASSERT_TRUE(gfnGetTextRect((HWND)NULL, &two, "Project Project", font, DT_SINGLELINE));
     EXPECT_GT(one.right, 10);
     EXPECT_GT(two.right, one.right);
     EXPECT_GT(one.bottom, 5);

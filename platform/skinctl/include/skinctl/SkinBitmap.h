@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+class CDC;
+class CWnd;
+
 // The folder that relative skin paths start from.  By default it is the
 // folder of the running program.  NULL or "" goes back to the default.
 void gfnSetSkinFolder(LPCTSTR folder);
@@ -65,3 +68,14 @@ BOOL gfnGetTextRect(HWND window, LPRECT rect, LPCTSTR text, HFONT font, UINT for
 
 // Hands a mouse message to a tool-tip control; other messages are ignored.
 void gfnToolTipRelayEvent(HWND toolTip, const MSG* msg);
+
+// The same with the class library's device contexts and windows.
+BOOL gfnFillRectWithBitmap(CDC* pDC, LPCRECT rect, HBITMAP bitmap, DWORD rop = SRCCOPY, int sx = 0,
+                           int sy = 0, int cx = 0, int cy = 0);
+BOOL gfnFillRectWith9CellsBitmap(CDC* pDC, LPCRECT rect, HBITMAP bitmap, DWORD rop = SRCCOPY, int left = 0,
+                                 int top = 0, int right = 0, int bottom = 0);
+BOOL gfnFillRectWithCenterCell(CDC* pDC, LPCRECT rect, HINSTANCE module, UINT id, DWORD rop = SRCCOPY);
+HBITMAP gfnGetWindowBkBitmap(CWnd* pParent, CWnd* pChild);
+BOOL gfnBitblt(CDC* pDC, int x, int y, int cx, int cy, HBITMAP bitmap, int sx, int sy, DWORD rop = SRCCOPY);
+BOOL gfnGetTextRect(CWnd* pWnd, LPRECT rect, LPCTSTR text, HFONT font, UINT format);
+void gfnToolTipRelayEvent(CWnd* pToolTip, const MSG* msg);
