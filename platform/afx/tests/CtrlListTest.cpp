@@ -133,4 +133,48 @@ TEST_F(CtrlCheckListTest, DrawsTheCheckBoxOfEachItem) {
     EXPECT_GT(after, before + 3);  // the tick mark
 }
 
+// A check list box bound to a dialog template's owner-drawn list box: the
+// dialog reflects drawing to it and a click in its box toggles the item.
+class CRecorderDlg : public CDialog {
+public:
+    CRecorderDlg() : CDialog(7130) {}
+    CCheckListBox m_list;
+    std::vector<int> m_checks;  // read in OnOK
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, 7131, m_list);
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        for (const char* s : {"D: Recorder", "E: Writer"}) m_list.AddString(s);
+        m_list.SetCheck(0, 1);
+        return TRUE;
+    }
+    void OnOK() override {
+        for (int i = 0; i < m_list.GetCount(); ++i) m_checks.push_back(m_list.GetCheck(i));
+        CDialog::OnOK();
+    }
+};
+
+void ToggleSecondRecorder(void*, CDialog* pDialog) {
+    CWnd* list = pDialog->GetDlgItem(7131);
+    RECT rc;
+    list->SendMessage(LB_GETITEMRECT, 1, (LPARAM)&rc);
+    LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
+    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    list->SendMessage(WM_LBUTTONUP, 0, at);
+    pDialog->GetDlgItem(IDOK)->SendMessage(BM_CLICK);
+}
+
+TEST(CtrlCheckListDialogTest, TemplateListIsBoundAndToggledByClick) {
+    AfxSetModalDialogHook(ToggleSecondRecorder, nullptr);
+    CRecorderDlg dlg;
+    INT_PTR result = dlg.DoModal();
+    AfxSetModalDialogHook(nullptr, nullptr);
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ((std::vector<int>{1, 1}), dlg.m_checks);
+}
+
 }  // namespace

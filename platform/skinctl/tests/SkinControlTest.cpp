@@ -293,6 +293,71 @@ TEST_F(SkinControlTest, DrawDibHoldsImagesFromFilesAndBitmaps) {
     EXPECT_TRUE(dib.fnDrawDib(c.dc(), 0, 0, 5, 6, 0, 0));
 }
 
+// A dialog whose template controls are bound to kit controls by data
+// exchange, skinned in its initialisation and driven through the seam.
+class CDiscToolsDlg : public CDialog {
+public:
+    CDiscToolsDlg() : CDialog(7300) {}
+    CuButtonEx m_ok, m_erase;
+    CuStaticEx m_label;
+    int m_erases = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, IDOK, m_ok);
+        DDX_Control(pDX, 1017, m_erase);
+        DDX_Control(pDX, 1222, m_label);
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        m_ok.fnInit(0);
+        m_erase.fnInit(0);
+        m_erase.fnSetMainBitmapFile("IGNITA\\disctool.png", "IGNITA\\disctool-m.png", 27, 0, 27, 27, 0);
+        m_erase.fnSetRealSize();
+        m_label.fnInit(0);
+        return TRUE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == 1017 && HIWORD(wParam) == BN_CLICKED) ++m_erases;
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+struct DialogProbe {
+    unsigned facePixel = 0;
+    BOOL okSkinned = TRUE;
+    int erasesBeforeOk = 0;
+};
+
+void DriveDiscTools(void* pContext, CDialog* pDialog) {
+    auto* probe = static_cast<DialogProbe*>(pContext);
+    auto* dlg = static_cast<CDiscToolsDlg*>(pDialog);
+    std::unique_ptr<Canvas> shot(Canvas::captureClient(dlg->m_erase.m_hWnd));
+    probe->facePixel = shot->pixel(13, 13);
+    probe->okSkinned = dlg->m_ok.fnIsSkinned();
+    dlg->GetDlgItem(1017)->SendMessage(BM_CLICK);
+    probe->erasesBeforeOk = dlg->m_erases;
+    dlg->GetDlgItem(IDOK)->SendMessage(BM_CLICK);
+}
+
+TEST_F(SkinControlTest, TemplateControlsBoundInADialogAreSkinnedAndWork) {
+    std::vector<uint32_t> px(54 * 27);
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 54; ++x) px[y * 54 + x] = x < 27 ? 0xFF112233 : 0xFF445566;
+    ASSERT_TRUE(testkit::writePng(dir.file("IGNITA\\disctool.png"), 54, 27, px));
+    ASSERT_TRUE(testkit::writePng(dir.file("IGNITA\\disctool-m.png"), 54, 27, testkit::solidPixels(54, 27, 0xFFFFFFFF)));
+    DialogProbe probe;
+    AfxSetModalDialogHook(DriveDiscTools, &probe);
+    CDiscToolsDlg dlg;
+    INT_PTR result = dlg.DoModal();
+    AfxSetModalDialogHook(nullptr, nullptr);
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(0x445566u, probe.facePixel);  // the second cell
+    EXPECT_FALSE(probe.okSkinned);          // prepared, no image: plain
+    EXPECT_EQ(1, probe.erasesBeforeOk);
+}
+
 // A small window of skinned and plain controls, saved as a picture when
 // SKINCTL_SCREENSHOT names a file (for a person to look at).
 TEST_F(SkinControlTest, LookOfASmallSkinnedWindow) {
