@@ -196,10 +196,7 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
 }
 CImageList* CListCtrl::CreateDragImage(int nItem, LPPOINT lpPoint) {
     HIMAGELIST h = (HIMAGELIST)::SendMessage(m_hWnd, LVM_CREATEDRAGIMAGE, nItem, (LPARAM)lpPoint);
-    if (!h) return nullptr;
-    CImageList* list = new CImageList;
-    list->Attach(h);
-    return list;
+    return CImageList::FromNewHandle(h);
 }
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
