@@ -188,6 +188,32 @@ TEST_F(SkinControlTest, KitFormControlsTakeTheKitFontAndSizes) {
     edit.fnInit(0, 1, NULL);
     EXPECT_EQ(CuFont::m_hFont, (HFONT)edit.SendMessage(WM_GETFONT));
 
+    CuGroupBox group;
+    ASSERT_TRUE(group.Create("Options", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(220, 10, 420, 150), &host, 1009));
+    group.fnInit(-1);
+    EXPECT_EQ(CuFont::m_hFont, (HFONT)group.SendMessage(WM_GETFONT));
+    CuRadioButton radio;
+    ASSERT_TRUE(radio.Create("DVD", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(230, 30, 400, 60), &host, 1010));
+    radio.fnInit();
+    radio.fnSetRealSize();
+    CRect radioRc;
+    radio.GetClientRect(&radioRc);
+    EXPECT_LT(radioRc.Width(), 100);
+    CuSpinEx spin;
+    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT, CRect(0, 0, 10, 10), &host, 1227));
+    spin.SetBuddy(&edit);
+    spin.fnInit();
+    CRect editRc, spinRc;
+    edit.GetWindowRect(&editRc);
+    spin.GetWindowRect(&spinRc);
+    EXPECT_NEAR(editRc.right, spinRc.left, 2);  // the arrows sit against the edit
+    EXPECT_NEAR(editRc.top, spinRc.top, 2);
+    spin.SetRange(1, 99);
+    spin.SetPos(3);
+    CString copies;
+    edit.GetWindowText(copies);
+    EXPECT_STREQ("3", copies);
+
     CCuProgBar bar;
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(10, 120, 200, 135), &host, 1027));
     bar.fnInit();
@@ -243,6 +269,35 @@ TEST_F(SkinControlTest, WindowBackgroundIsWhatTheParentPaintsBehindTheChild) {
     ASSERT_TRUE(gfnBitblt(c.dc(), 0, 0, 100, 60, back, 0, 0, SRCCOPY));
     EXPECT_EQ(0x008000u, c.pixel(50, 30));
     EXPECT_EQ(nullptr, gfnGetWindowBkBitmap((HWND)NULL, page.m_hWnd));
+}
+
+// Counts the relayed mouse messages that reach the system's tool tip.
+class CRelayCountingTip : public CuToolTip {
+public:
+    int relayed = 0;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == TTM_RELAYEVENT) ++relayed;
+        return CuToolTip::DefWindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(SkinControlTest, RelayPassesMouseMessagesUnlessTheTipIsRefreshing) {
+    CRelayCountingTip tip;
+    ASSERT_TRUE(tip.fnCreate(&host));
+    MSG msg = {host.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)};
+    gfnToolTipRelayEvent(&tip, &msg);
+    msg.message = WM_LBUTTONDOWN;
+    gfnToolTipRelayEvent(tip.m_hWnd, &msg);
+    msg.message = WM_KEYDOWN;
+    gfnToolTipRelayEvent(&tip, &msg);
+    EXPECT_EQ(2, tip.relayed);
+    tip.m_bRefreshing = TRUE;
+    msg.message = WM_MOUSEMOVE;
+    gfnToolTipRelayEvent(&tip, &msg);
+    EXPECT_EQ(2, tip.relayed);
+    tip.m_bRefreshing = FALSE;
+    gfnToolTipRelayEvent(&tip, &msg);
+    EXPECT_EQ(3, tip.relayed);
 }
 
 class CHoverProbe : public CuMouseHoverWnd {
