@@ -1,5 +1,6 @@
 // List-view and tree-view controls and image lists.
 
+#include <memory>
 #include <string>
 
 #include "testkit/AfxHostWindow.h"
@@ -42,6 +43,10 @@ TEST_F(CtrlListViewTest, ReportListKeepsTextDataAndSelection) {
     UINT flags = 0;
     EXPECT_EQ(2, list.HitTest(CPoint(rc.left + 5, (rc.top + rc.bottom) / 2), &flags));
     EXPECT_TRUE(flags & LVHT_ONITEM);
+    POINT hot = {0, 0};
+    std::unique_ptr<CImageList> drag(list.CreateDragImage(2, &hot));
+    ASSERT_NE(nullptr, drag);
+    EXPECT_EQ(1, drag->GetImageCount());
     EXPECT_TRUE(list.DeleteItem(1));
     EXPECT_STREQ("Track 3", list.GetItemText(1, 0));
     EXPECT_TRUE(list.DeleteAllItems());

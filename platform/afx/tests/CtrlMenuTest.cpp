@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "afx/Afx.h"
+#include "testkit/PopupMenuAnswer.h"
 
 namespace {
 
@@ -60,39 +61,26 @@ TEST(CtrlMenuTest, DetachHandsTheMenuBackAndDestroyEndsIt) {
     EXPECT_FALSE(IsMenu(h));
 }
 
-struct HookAnswer {
-    UINT command;
-    HMENU seen = NULL;
-    UINT flags = 0;
-};
-
-UINT AFX_CDECL AnswerMenu(HMENU hMenu, UINT nFlags, void* pContext) {
-    auto* answer = static_cast<HookAnswer*>(pContext);
-    answer->seen = hMenu;
-    answer->flags = nFlags;
-    return answer->command;
-}
-
 TEST(CtrlMenuTest, PopupChoiceComesFromTheSeam) {
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(7100));
     CMenu* sort = menu.GetSubMenu(1);
-    HookAnswer answer{7113};
-    AfxSetPopupMenuHook(AnswerMenu, &answer);
+    sort->EnableMenuItem(7112, MF_BYCOMMAND | MF_GRAYED);
+    testkit::PopupMenuAnswer answer(7113);
     EXPECT_EQ(7113, sort->TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, 10, 10, nullptr));
-    EXPECT_EQ(sort->m_hMenu, answer.seen);
-    answer.command = 0;
+    EXPECT_EQ((std::vector<UINT>{7111, 7112, 7113}), answer.lastItems());
+    EXPECT_TRUE(answer.lastState(7112) & MF_GRAYED);
+    answer.setCommand(0);
     EXPECT_EQ(0, sort->TrackPopupMenu(TPM_RETURNCMD, 10, 10, nullptr));
 
     // Without TPM_RETURNCMD the choice reaches the owner as WM_COMMAND.
     HWND owner = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
-    CWnd* pOwner = CWnd::FromHandle(owner);
-    answer.command = 7111;
-    EXPECT_TRUE(sort->TrackPopupMenu(TPM_LEFTALIGN, 10, 10, pOwner));
+    answer.setCommand(7111);
+    EXPECT_TRUE(sort->TrackPopupMenu(TPM_LEFTALIGN, 10, 10, CWnd::FromHandle(owner)));
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(7111u, LOWORD(msg.wParam));
-    AfxSetPopupMenuHook(nullptr, nullptr);
+    EXPECT_EQ(3, answer.shown());
     DestroyWindow(owner);
 }
 
