@@ -48,6 +48,43 @@ TEST_F(CtrlListTest, ComboBoxKeepsStringsDataAndDroppedWidth) {
     EXPECT_EQ(0, combo.GetCount());
 }
 
+// Owner-drawn controls draw themselves: the parent reflects the drawing
+// messages back to them.
+class COwnerCombo : public CComboBox {
+public:
+    int drawn = 0, measured = 0;
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++drawn; }
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override {
+        ++measured;
+        mis->itemHeight = 20;
+    }
+};
+class COwnerButton : public CButton {
+public:
+    int drawn = 0;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override {
+        ++drawn;
+        ::FillRect(dis->hDC, &dis->rcItem, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+    }
+};
+
+TEST_F(CtrlListTest, OwnerDrawnControlsGetTheirDrawingMessages) {
+    COwnerCombo combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(10, 10, 150, 200), &host, 504));
+    combo.SetCurSel(combo.AddString("Recorder"));
+    combo.RedrawWindow();
+    testkit::PumpMessages();
+    EXPECT_GT(combo.measured, 0);
+    EXPECT_GT(combo.drawn, 0);
+
+    COwnerButton button;
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(200, 10, 240, 40), &host, 505));
+    button.RedrawWindow();
+    testkit::PumpMessages();
+    EXPECT_GT(button.drawn, 0);
+}
+
 class CtrlCheckListTest : public testkit::HostWindowTest {
 protected:
     void SetUp() override {
