@@ -153,3 +153,41 @@ TEST(Dialog, ModelessChildDialogAndMessageBoxes) {
     parent.DestroyWindow();
     EXPECT_EQ(page.m_hWnd, nullptr);
 }
+
+namespace {
+struct ModalJob {
+    INT_PTR nResult = 0;
+    CString strName;
+    DWORD dwThreadId = 0;
+};
+
+UINT AFX_CDECL ModalWorker(LPVOID pParam) {
+    ModalJob* pJob = static_cast<ModalJob*>(pParam);
+    pJob->dwThreadId = ::GetCurrentThreadId();
+    CDataDlg dlg;
+    dlg.m_nCount = 5;
+    pJob->nResult = dlg.DoModal();
+    pJob->strName = dlg.m_strName;
+    return 0;
+}
+}  // namespace
+
+TEST(Dialog, ModalDialogOnAWorkerThreadIsAnsweredThere) {
+    testkit::UiAnswers ui;
+    DWORD dwScriptThread = 0;
+    ui.onDialog(IDD_TEST_DATA, [&](CDialog* p) {
+        dwScriptThread = ::GetCurrentThreadId();
+        p->SetDlgItemText(IDC_NAME, "worker");
+        testkit::UiAnswers::click(p, IDOK);
+    });
+    ModalJob job;
+    CWinThread* pThread = AfxBeginThread(ModalWorker, &job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(pThread, nullptr);
+    pThread->m_bAutoDelete = FALSE;
+    pThread->ResumeThread();
+    ASSERT_EQ(::WaitForSingleObject(pThread->m_hThread, 10000), WAIT_OBJECT_0);
+    delete pThread;
+    EXPECT_EQ(job.nResult, IDOK);
+    EXPECT_STREQ(job.strName, "worker");
+    EXPECT_EQ(dwScriptThread, job.dwThreadId);
+}

@@ -73,6 +73,13 @@ public:
         return 0;
     }
     afx_msg void OnBarRun() { g_nRunsByFrame++; }
+    // Ends the message loop once idle processing has shown the new state.
+    afx_msg void OnTimer(UINT) {
+        if (m_wndStatusBar.GetPaneText(1) == m_strState) {
+            KillTimer(1);
+            ::PostQuitMessage(0);
+        }
+    }
     afx_msg void OnUpdateBarRun(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bRunChecked); }
     afx_msg void OnUpdateBarStop(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     afx_msg void OnUpdateState(CCmdUI* pCmdUI) { pCmdUI->SetText(m_strState); }
@@ -81,6 +88,7 @@ public:
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_TIMER()
     ON_COMMAND(IDC_BAR_RUN, OnBarRun)
     ON_UPDATE_COMMAND_UI(IDC_BAR_RUN, OnUpdateBarRun)
     ON_UPDATE_COMMAND_UI(IDC_BAR_STOP, OnUpdateBarStop)
@@ -159,6 +167,12 @@ TEST(FrameDocView, SingleDocumentTemplateRoutesCommandsAndUpdatesAtIdle) {
     pFrame->m_strState = "done";
     pApp->OnIdle(0);
     EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(1), "done");
+    // The application's message loop does the same when it runs out of
+    // messages.
+    pFrame->m_strState = "looped";
+    pFrame->SetTimer(1, 20);
+    EXPECT_EQ(pApp->Run(), 0);
+    EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(1), "looped");
     pFrame->SetMessageText("Ready");
     EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(0), "Ready");
 
