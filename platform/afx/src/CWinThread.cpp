@@ -42,9 +42,9 @@ unsigned __stdcall CWinThread::ThreadEntry(void* pParam) {
     } catch (...) {
         nResult = (UINT)-1;
     }
-    AfxDeleteTempObjects();
     AfxGetThreadState()->pThread = nullptr;
     pThread->Delete();
+    AfxTermThreadState();
     return nResult;
 }
 
@@ -200,8 +200,8 @@ CWinThread* AFXAPI AfxBeginThread(const CRuntimeClass* pThreadClass, int nPriori
 
 void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete) {
     CWinThread* pThread = AfxGetThread();
-    AfxDeleteTempObjects();
     AfxGetThreadState()->pThread = nullptr;
     if (pThread != nullptr && bDelete) pThread->Delete();
+    AfxTermThreadState();
     _endthreadex(nExitCode);
 }
