@@ -1,6 +1,7 @@
 // List boxes, combo boxes and the check list box in a real window.
 
 #include "testkit/AfxHostWindow.h"
+#include "testkit/UiAnswers.h"
 
 namespace {
 
@@ -195,22 +196,19 @@ protected:
     }
 };
 
-void ToggleSecondRecorder(void*, CDialog* pDialog) {
-    CWnd* list = pDialog->GetDlgItem(7131);
-    RECT rc;
-    list->SendMessage(LB_GETITEMRECT, 1, (LPARAM)&rc);
-    LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
-    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    list->SendMessage(WM_LBUTTONUP, 0, at);
-    pDialog->GetDlgItem(IDOK)->SendMessage(BM_CLICK);
-}
-
 TEST(CtrlCheckListDialogTest, TemplateListIsBoundAndToggledByClick) {
-    AfxSetModalDialogHook(ToggleSecondRecorder, nullptr);
+    testkit::UiAnswers ui;
+    ui.onDialog(7130, [](CDialog* pDialog) {
+        CWnd* list = pDialog->GetDlgItem(7131);
+        RECT rc;
+        list->SendMessage(LB_GETITEMRECT, 1, (LPARAM)&rc);
+        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
+        list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        list->SendMessage(WM_LBUTTONUP, 0, at);
+        testkit::UiAnswers::click(pDialog, IDOK);
+    });
     CRecorderDlg dlg;
-    INT_PTR result = dlg.DoModal();
-    AfxSetModalDialogHook(nullptr, nullptr);
-    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_EQ((std::vector<int>{1, 1}), dlg.m_checks);
 }
 

@@ -9,6 +9,7 @@
 #include "testkit/Canvas.h"
 #include "testkit/PngFile.h"
 #include "testkit/TempDir.h"
+#include "testkit/UiAnswers.h"
 
 using testkit::Canvas;
 
@@ -379,38 +380,30 @@ protected:
     }
 };
 
-struct DialogProbe {
-    unsigned facePixel = 0;
-    BOOL okSkinned = TRUE;
-    int erasesBeforeOk = 0;
-};
-
-void DriveDiscTools(void* pContext, CDialog* pDialog) {
-    auto* probe = static_cast<DialogProbe*>(pContext);
-    auto* dlg = static_cast<CDiscToolsDlg*>(pDialog);
-    std::unique_ptr<Canvas> shot(Canvas::captureClient(dlg->m_erase.m_hWnd));
-    probe->facePixel = shot->pixel(13, 13);
-    probe->okSkinned = dlg->m_ok.fnIsSkinned();
-    dlg->GetDlgItem(1017)->SendMessage(BM_CLICK);
-    probe->erasesBeforeOk = dlg->m_erases;
-    dlg->GetDlgItem(IDOK)->SendMessage(BM_CLICK);
-}
-
 TEST_F(SkinControlTest, TemplateControlsBoundInADialogAreSkinnedAndWork) {
     std::vector<uint32_t> px(54 * 27);
     for (int y = 0; y < 27; ++y)
         for (int x = 0; x < 54; ++x) px[y * 54 + x] = x < 27 ? 0xFF112233 : 0xFF445566;
     ASSERT_TRUE(testkit::writePng(dir.file("IGNITA\\disctool.png"), 54, 27, px));
     ASSERT_TRUE(testkit::writePng(dir.file("IGNITA\\disctool-m.png"), 54, 27, testkit::solidPixels(54, 27, 0xFFFFFFFF)));
-    DialogProbe probe;
-    AfxSetModalDialogHook(DriveDiscTools, &probe);
+    unsigned facePixel = 0;
+    BOOL okSkinned = TRUE;
+    int erasesBeforeOk = 0;
+    testkit::UiAnswers ui;
+    ui.onDialog(7300, [&](CDialog* pDialog) {
+        auto* dlg = static_cast<CDiscToolsDlg*>(pDialog);
+        std::unique_ptr<Canvas> shot(Canvas::captureClient(dlg->m_erase.m_hWnd));
+        facePixel = shot->pixel(13, 13);
+        okSkinned = dlg->m_ok.fnIsSkinned();
+        testkit::UiAnswers::click(dlg, 1017);
+        erasesBeforeOk = dlg->m_erases;
+        testkit::UiAnswers::click(dlg, IDOK);
+    });
     CDiscToolsDlg dlg;
-    INT_PTR result = dlg.DoModal();
-    AfxSetModalDialogHook(nullptr, nullptr);
-    EXPECT_EQ(IDOK, result);
-    EXPECT_EQ(0x445566u, probe.facePixel);  // the second cell
-    EXPECT_FALSE(probe.okSkinned);          // prepared, no image: plain
-    EXPECT_EQ(1, probe.erasesBeforeOk);
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(0x445566u, facePixel);  // the second cell
+    EXPECT_FALSE(okSkinned);          // prepared, no image: plain
+    EXPECT_EQ(1, erasesBeforeOk);
 }
 
 // A small window of skinned and plain controls, saved as a picture when
