@@ -13,7 +13,7 @@ CWinThread::CWinThread() : CWinThread(nullptr, nullptr) {}
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
     : m_hThread(nullptr), m_nThreadID(0), m_pMainWnd(nullptr), m_pActiveWnd(nullptr), m_bAutoDelete(TRUE),
-      m_msgCur(), m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam), m_nDisablePumpCount(0),
+      m_msgCur(), m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam),
       m_ptCursorLast{-1, -1}, m_nMsgLast(0) {}
 
 CWinThread::~CWinThread() {

@@ -58,7 +58,8 @@ TEST(CArchive, RoundTripOfValuesStringsAndObjects) {
     EXPECT_EQ(d, 2.5);
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_EQ(big.GetLength(), 70000);
-    CTrack* pA = (CTrack*)ar.ReadObject(RUNTIME_CLASS(CTrack));
+    CTrack* pA = nullptr;
+    ar >> pA;
     ASSERT_NE(pA, nullptr);
     ASSERT_NE(pA->m_pNext, nullptr);
     EXPECT_STREQ(pA->m_strName, "first");

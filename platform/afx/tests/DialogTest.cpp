@@ -35,7 +35,7 @@ public:
         DDV_MaxChars(pDX, m_strName, 8);
         DDX_Text(pDX, IDC_COUNT, m_nCount);
         DDV_MinMaxInt(pDX, m_nCount, 1, m_nMaxCount);
-        DDX_Text(pDX, IDC_SIZE, m_nSize);
+        DDX_Text(pDX, IDC_BYTES, m_nSize);
         DDX_Text(pDX, IDC_RATIO, m_dRatio);
         DDX_Check(pDX, IDC_CHECK, m_nCheck);
         DDX_Radio(pDX, IDC_RADIO1, m_nRadio);
@@ -66,7 +66,7 @@ TEST(Dialog, ModalDialogIsDrivenThroughTheSeamAndExchangesData) {
     ui.onDialog(IDD_TEST_DATA, [&](CDialog* p) {
         // The controls show the members when the dialog opens.
         bSawInitialValues = ItemText(p, IDC_NAME) == "disc" && ItemText(p, IDC_COUNT) == "3" &&
-                            ItemText(p, IDC_SIZE) == "4000000000" && ItemText(p, IDC_RATIO) == "0.25" &&
+                            ItemText(p, IDC_BYTES) == "4000000000" && ItemText(p, IDC_RATIO) == "0.25" &&
                             p->IsDlgButtonChecked(IDC_CHECK) == 1 && p->IsDlgButtonChecked(IDC_RADIO3) == 1 &&
                             p->SendDlgItemMessage(IDC_COMBO, CB_GETCURSEL) == 1 &&
                             p->SendDlgItemMessage(IDC_LIST, LB_GETCURSEL) == 2 && p->IsWindowVisible();
