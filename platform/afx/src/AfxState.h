@@ -11,9 +11,13 @@ struct AFX_THREAD_STATE {
     HHOOK hHookOldCbtFilter = nullptr;
     int nWaitCursorCount = 0;
     HCURSOR hcurWaitRestore = nullptr;
+    void* pTempStore = nullptr;      // temporary wrapper objects (AfxTempMap.h)
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
+// Frees what the library keeps for the calling thread; the thread's last
+// call into the library.
+void AfxTermThreadState();
 
 struct AFX_MODULE_STATE {
     CWinApp* pApp = nullptr;
