@@ -36,6 +36,7 @@ BOOL AfxUnhookWindowCreate();
 // The message-box hook of the test seam, or 0 when none answered.
 int AfxCallMessageBoxHook(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, UINT nIDPrompt);
 void AfxCallModalDialogHook(CDialog* pDialog);
+int AfxCallFileDialogHook(CFileDialog* pDialog);
 
 // Finds a resource in the resource module, then in the program.
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
