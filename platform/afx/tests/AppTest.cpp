@@ -95,7 +95,8 @@ TEST(App, WorkerThreadPostsToAWindowAndAsksAQuestion) {
 TEST(App, ProfileValuesLiveInTheNamedIniFile) {
     testkit::TempDir dir;
     std::string ini = dir.file("profile.ini");
-    theApp.m_pszProfileName = ini.c_str();
+    free((void*)theApp.m_pszProfileName);
+    theApp.m_pszProfileName = _strdup(ini.c_str());
     EXPECT_EQ((int)theApp.GetProfileInt("Settings", "Missing", -3), -3);
     EXPECT_STREQ(theApp.GetProfileString("Settings", "Missing", "dflt"), "dflt");
     EXPECT_TRUE(theApp.WriteProfileInt("Settings", "Speed", -16));
@@ -126,7 +127,6 @@ TEST(App, ProfileValuesLiveInTheNamedIniFile) {
     EXPECT_STREQ(theApp.m_astrRecentFiles[0], "C:\\B.TST");
     EXPECT_EQ(theApp.m_astrRecentFiles.GetSize(), 2);
     theApp.m_nMaxMRU = 0;
-    theApp.m_pszProfileName = nullptr;
 }
 
 namespace {
