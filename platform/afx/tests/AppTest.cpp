@@ -168,3 +168,20 @@ TEST(App, WaitCursorNests) {
     }
     EXPECT_EQ(::GetCursor(), hArrow);
 }
+
+TEST(App, ProgramWithOnlyAnApplicationObjectRunsItsLoop) {
+    char szPath[MAX_PATH];
+    ::GetModuleFileName(nullptr, szPath, MAX_PATH);
+    *strrchr(szPath, '\\') = 0;
+    std::string cmd = std::string("\"") + szPath + "\\afx_sample_app.exe\" /x input.tst";
+    STARTUPINFO si = {sizeof si};
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(::CreateProcess(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD dwExit = 0;
+    ::GetExitCodeProcess(pi.hProcess, &dwExit);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    // 40 + file argument (1) + main window gone (2) + default exe name (4).
+    EXPECT_EQ(dwExit, 47u);
+}
