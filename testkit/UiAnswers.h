@@ -39,10 +39,12 @@ public:
     UiAnswers() {
         AfxSetMessageBoxHook(&UiAnswers::BoxHook, this);
         AfxSetModalDialogHook(&UiAnswers::ModalHook, this);
+        AfxSetFileDialogHook(&UiAnswers::FileHook, this);
     }
     ~UiAnswers() {
         AfxSetMessageBoxHook(nullptr, nullptr);
         AfxSetModalDialogHook(nullptr, nullptr);
+        AfxSetFileDialogHook(nullptr, nullptr);
     }
     UiAnswers(const UiAnswers&) = delete;
     UiAnswers& operator=(const UiAnswers&) = delete;
@@ -61,6 +63,13 @@ public:
     void onDialog(UINT templateId, std::function<void(CDialog*)> script) {
         std::lock_guard<std::mutex> lock(m_lock);
         m_dialogScripts[templateId] = std::move(script);
+    }
+    // Answers the next file dialogs: the chosen path, or IDCANCEL when the
+    // queue is empty.  With several names (a multi-select dialog) the
+    // folder comes first: {"C:\\dir", "a.mp3", "b.mp3"}.
+    void answerFileDialog(std::vector<std::string> names) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_fileAnswers.push_back(std::move(names));
     }
     std::vector<Prompt> prompts() const {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -104,7 +113,25 @@ private:
         else pDialog->EndDialog(IDCANCEL);
     }
 
+    static int FileHook(void* pContext, CFileDialog* pDialog) {
+        UiAnswers* self = static_cast<UiAnswers*>(pContext);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        if (self->m_fileAnswers.empty()) return IDCANCEL;
+        std::vector<std::string> names = self->m_fileAnswers.front();
+        self->m_fileAnswers.pop_front();
+        // The buffer as the system fills it: names separated by NULs.
+        std::string buf;
+        for (const std::string& name : names) buf += name + '\0';
+        buf += '\0';
+        if (buf.size() > pDialog->m_ofn.nMaxFile) return IDCANCEL;
+        memcpy(pDialog->m_ofn.lpstrFile, buf.data(), buf.size());
+        size_t nSlash = names[0].rfind('\\');
+        pDialog->m_ofn.nFileOffset = (WORD)(names.size() > 1 ? names[0].size() + 1 : nSlash + 1);
+        return IDOK;
+    }
+
     mutable std::mutex m_lock;
+    std::deque<std::vector<std::string>> m_fileAnswers;
     std::deque<int> m_answers;
     int m_defaultAnswer = IDOK;
     std::map<UINT, std::function<void(CDialog*)>> m_dialogScripts;

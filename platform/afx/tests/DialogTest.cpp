@@ -191,3 +191,28 @@ TEST(Dialog, ModalDialogOnAWorkerThreadIsAnsweredThere) {
     EXPECT_STREQ(job.strName, "worker");
     EXPECT_EQ(dwScriptThread, job.dwThreadId);
 }
+
+TEST(FileDialog, ChosenFilesAreReadBackOneByOne) {
+    testkit::UiAnswers ui;
+    CFileDialog single(TRUE, "iso", nullptr, OFN_FILEMUSTEXIST, "Images (*.iso)|*.iso|All (*.*)|*.*||");
+    EXPECT_EQ(memcmp(single.m_ofn.lpstrFilter, "Images (*.iso)\0*.iso\0All (*.*)\0*.*\0\0", 36), 0);
+    ui.answerFileDialog({"C:\\images\\disc.iso"});
+    ASSERT_EQ(single.DoModal(), IDOK);
+    EXPECT_STREQ(single.GetPathName(), "C:\\images\\disc.iso");
+    EXPECT_STREQ(single.GetFileName(), "disc.iso");
+    EXPECT_STREQ(single.GetFileExt(), "iso");
+    EXPECT_STREQ(single.GetFileTitle(), "disc");
+
+    CFileDialog multi(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT);
+    char buffer[1024] = "";
+    multi.m_ofn.lpstrFile = buffer;
+    multi.m_ofn.nMaxFile = sizeof buffer;
+    ui.answerFileDialog({"C:\\music", "a.mp3", "b.mp3"});
+    ASSERT_EQ(multi.DoModal(), IDOK);
+    std::vector<std::string> paths;
+    for (POSITION pos = multi.GetStartPosition(); pos != nullptr;)
+        paths.push_back((LPCTSTR)multi.GetNextPathName(pos));
+    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\music\\a.mp3", "C:\\music\\b.mp3"}));
+
+    EXPECT_EQ(multi.DoModal(), IDCANCEL);  // nothing scripted
+}
