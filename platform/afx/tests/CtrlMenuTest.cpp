@@ -61,6 +61,24 @@ TEST(CtrlMenuTest, DetachHandsTheMenuBackAndDestroyEndsIt) {
     EXPECT_FALSE(IsMenu(h));
 }
 
+TEST(CtrlMenuTest, WindowMenusComeBackAsMenuObjects) {
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(7100));
+    HWND frame = CreateWindowA("STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, bar.m_hMenu, NULL, NULL);
+    CWnd* wnd = CWnd::FromHandle(frame);
+    EXPECT_EQ(&bar, wnd->GetMenu());  // the owning object, not a wrapper
+
+    // Removing an item from the system menu sticks until it is reverted.
+    CMenu* sys = wnd->GetSystemMenu(FALSE);
+    ASSERT_NE(nullptr, sys);
+    ASSERT_TRUE(sys->DeleteMenu(SC_SIZE, MF_BYCOMMAND));
+    EXPECT_EQ(0xFFFFFFFFu, wnd->GetSystemMenu(FALSE)->GetMenuState(SC_SIZE, MF_BYCOMMAND));
+    wnd->GetSystemMenu(TRUE);
+    EXPECT_NE(0xFFFFFFFFu, wnd->GetSystemMenu(FALSE)->GetMenuState(SC_SIZE, MF_BYCOMMAND));
+    SetMenu(frame, NULL);
+    DestroyWindow(frame);
+}
+
 TEST(CtrlMenuTest, PopupChoiceComesFromTheSeam) {
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(7100));

@@ -200,6 +200,10 @@ public:
     }
     BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
     HMENU GetMenuHandle() const { return ::GetMenu(m_hWnd); }
+    // The window's menu bar and system menu as menu objects (temporary
+    // wrappers unless a CMenu owns the handle).
+    CMenu* GetMenu() const;
+    CMenu* GetSystemMenu(BOOL bRevert) const;
     void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
     void DragAcceptFiles(BOOL bAccept = TRUE) { ::DragAcceptFiles(m_hWnd, bAccept); }
     BOOL FlashWindow(BOOL bInvert) { return ::FlashWindow(m_hWnd, bInvert); }
