@@ -1,0 +1,177 @@
+// Writes disc images from generated file trees, for reading back with
+// standard tools.  Usage: discfs_gen <folder> [large]
+// The folder receives src\ (the source tree), one CASE.img per case and
+// CASE.list: lines "VIEW<TAB>/path/in/image<TAB>source path under src\".
+#include <discfs/Errors.h>
+#include <discfs/ImageWriter.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace discfs;
+
+namespace {
+
+std::wstring g_root;                          // the output folder
+std::map<const Node*, std::wstring> g_expect;  // node -> its source path under src
+
+std::string Utf8(const std::wstring& w)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), (int)w.size(), NULL, 0, NULL, NULL);
+    std::string s(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), (int)w.size(), &s[0], n, NULL, NULL);
+    return s;
+}
+
+void MakeDirs(const std::wstring& path)
+{
+    for (size_t i = 3; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == L'\\') CreateDirectoryW(path.substr(0, i).c_str(), NULL);
+}
+
+std::string Pattern(uint64_t size, unsigned seed)
+{
+    std::string s(size_t(size), '\0');
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& c : s) { x = x * 1103515245u + 12345u; c = char(x >> 16); }
+    return s;
+}
+
+// Writes a source file under src\ and adds it to the folder under a layout name.
+Node* AddSource(Node* folder, const std::wstring& name, const std::wstring& rel, const std::string& bytes)
+{
+    std::wstring path = g_root + L"\\src\\" + rel;
+    MakeDirs(path.substr(0, path.rfind(L'\\')));
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD w = 0;
+    if (!bytes.empty()) WriteFile(h, bytes.data(), (DWORD)bytes.size(), &w, NULL);
+    CloseHandle(h);
+    Node* n = folder->addFile(name, bytes.size());
+    if (!n) { fwprintf(stderr, L"duplicate %ls\n", name.c_str()); ExitProcess(3); }
+    n->sourcePath = path;
+    g_expect[n] = rel;
+    return n;
+}
+
+// A generated file: content in memory, expected copy under src\.
+Node* AddGenerated(Node* folder, const std::wstring& name, const std::wstring& rel, const std::string& bytes)
+{
+    Node* n = AddSource(folder, name, rel, bytes);
+    n->sourcePath.clear();
+    n->setContent(bytes);
+    return n;
+}
+
+// The tree every file-system case is written from.
+void BuildMixed(Layout& layout)
+{
+    Node* root = layout.root.get();
+    layout.volumeLabel = L"Mixed Tree 1";
+    unsigned seed = 1;
+    AddSource(root, L"readme.txt", L"m\\readme.txt", "Hello from the disc.\r\n");
+    AddSource(root, L"empty.dat", L"m\\empty.dat", "");
+    AddSource(root, L"block.bin", L"m\\block.bin", Pattern(2048, seed++));
+    AddSource(root, L"odd.bin", L"m\\odd.bin", Pattern(2049, seed++));
+    AddSource(root, L"big.bin", L"m\\big.bin", Pattern(300000, seed++));
+    AddSource(root, L"no_extension", L"m\\no_extension", Pattern(10, seed++));
+    AddSource(root, L"UPPER lower Mixed.Name.With.Dots.txt", L"m\\dots.txt", Pattern(77, seed++));
+    std::wstring longName(100, L'x');
+    longName = L"A very long file name that no short form can hold " + longName + L".txt";
+    AddSource(root, longName, L"m\\long1.txt", Pattern(1000, seed++));
+    AddGenerated(root, L"generated.bin", L"m\\generated.bin", Pattern(5000, seed++));
+    AddSource(root, L"what?*:.txt", L"m\\punct.txt", Pattern(12, seed++));
+    AddSource(root, L"semi;colon.txt", L"m\\semi.txt", Pattern(13, seed++));
+    Node* collide = root->addFolder(L"collide");
+    const wchar_t* same[] = {L"file+1.txt", L"file 1.txt", L"file_1.txt", L"file=1.txt", L"file[1].txt",
+                             L"file_1.txt.txt"};
+    for (int i = 0; i < 6; ++i)
+        AddSource(collide, same[i], L"m\\collide\\c" + std::to_wstring(i), Pattern(100 + i, seed++));
+    std::wstring stem(70, L'q');
+    for (int i = 0; i < 3; ++i)
+        AddSource(collide, stem + L"-variant" + std::to_wstring(i) + L".txt",
+                  L"m\\collide\\long" + std::to_wstring(i), Pattern(50 + i, seed++));
+    std::wstring folderStem = L"Folder with a long name that is cut short ";
+    for (int i = 0; i < 3; ++i) {
+        Node* f = collide->addFolder(folderStem + L"number " + std::to_wstring(i));
+        AddSource(f, L"inside.txt", L"m\\collide\\in" + std::to_wstring(i), Pattern(30 + i, seed++));
+    }
+    Node* uni = root->addFolder(L"\x65E5\x672C\x8A9E \x00DCn\x00EF");
+    AddSource(uni, L"\x00DCn\x00EF" L"c\x00F8" L"d\x00E9 \x30D5\x30A1\x30A4\x30EB.txt", L"m\\uni1.txt",
+              Pattern(64, seed++));
+    Node* deep = root;
+    for (int level = 1; level <= 12; ++level) {
+        deep = deep->addFolder(L"level" + std::to_wstring(level));
+        AddSource(deep, L"at" + std::to_wstring(level) + L".txt", L"m\\deep\\at" + std::to_wstring(level),
+                  Pattern(level * 10, seed++));
+    }
+    Node* many = root->addFolder(L"many");
+    for (int i = 0; i < 300; ++i) {
+        wchar_t name[32];
+        wsprintfW(name, L"file number %03d.dat", i);
+        AddSource(many, name, L"m\\many\\" + std::to_wstring(i), Pattern(i * 7, seed++));
+    }
+    root->addFolder(L"empty folder");
+}
+
+int WriteList(const std::wstring& name, const Layout& layout, const WriteOptions& options)
+{
+    FILE* f = _wfopen((g_root + L"\\" + name + L".list").c_str(), L"wb");
+    HRESULT hr = ListImagePaths(layout, options, [&](char view, const std::wstring& path, const Node& node) {
+        std::wstring rel = g_expect[&node];
+        for (auto& c : rel) if (c == L'\\') c = L'/';
+        fprintf(f, "%c\t%s\t%s\n", view, Utf8(path).c_str(), Utf8(rel).c_str());
+    });
+    fclose(f);
+    return SUCCEEDED(hr) ? 0 : 1;
+}
+
+// Writes one case and checks that the size computed first is the size written.
+int WriteCase(const std::wstring& name, const Layout& layout)
+{
+    WriteOptions options;
+    uint64_t blocks = 0;
+    HRESULT hr = ComputeSessionBlocks(layout, options, &blocks);
+    std::wstring path = g_root + L"\\" + name + L".img";
+    DWORD t0 = GetTickCount();
+    if (SUCCEEDED(hr)) hr = WriteIsoFile(layout, options, path, ProgressFn());
+    if (FAILED(hr)) { fwprintf(stderr, L"%ls: error 0x%08lx\n", name.c_str(), (unsigned long)hr); return 1; }
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a);
+    uint64_t size = (uint64_t(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+    printf("%s: %llu blocks in %lu ms\n", Utf8(name).c_str(), (unsigned long long)blocks,
+           (unsigned long)(GetTickCount() - t0));
+    if (size != blocks * 2048) {
+        fprintf(stderr, "%s: size %llu, computed %llu blocks\n", Utf8(name).c_str(), (unsigned long long)size,
+                (unsigned long long)blocks);
+        return 1;
+    }
+    return WriteList(name, layout, options);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) return 2;
+    wchar_t full[MAX_PATH];
+    GetFullPathNameW(argv[1], MAX_PATH, full, NULL);
+    g_root = full;
+    MakeDirs(g_root);
+    bool large = argc > 2 && std::wstring(argv[2]) == L"large";
+    int failures = 0;
+    Layout mixed;
+    BuildMixed(mixed);
+    const struct { const wchar_t* name; uint32_t fs; } cases[] = {
+        {L"iso", kFsIso9660}, {L"bridge", kFsBridge}, {L"udf102", kFsUdf102},
+        {L"udf150", kFsUdf150}, {L"udf200", kFsUdf200}, {L"udf201", kFsUdf201},
+    };
+    for (const auto& c : cases) {
+        mixed.fileSystem = c.fs;
+        failures += WriteCase(c.name, mixed);
+    }
+    (void)large;
+    return failures ? 1 : 0;
+}
