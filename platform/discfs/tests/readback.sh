@@ -35,9 +35,12 @@ check() {
 }
 
 xorriso_extract() {  # <image> <folder> [options before -indev]
-    local img=$1 dir=$2
+    local img=$1 dir=$2 load=()
     shift 2
-    xorriso -abort_on FAILURE "$@" -osirrox on -indev "$img" -extract / "$dir" >"$dir.log" 2>&1 \
+    # An appended session is read from its own start, as a drive reads the
+    # last session of a multisession disc.
+    [ -f "${img%.img}.sbsector" ] && load=(-load sbsector "$(cat "${img%.img}.sbsector")")
+    xorriso -abort_on FAILURE "${load[@]}" "$@" -osirrox on -indev "$img" -extract / "$dir" >"$dir.log" 2>&1 \
         || fail "xorriso $img: $(tail -3 "$dir.log")"
 }
 

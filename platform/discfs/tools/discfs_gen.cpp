@@ -3,6 +3,7 @@
 // The folder receives src\ (the source tree), one CASE.img per case and
 // CASE.list: lines "VIEW<TAB>/path/in/image<TAB>source path under src\".
 #include <discfs/Errors.h>
+#include <discfs/ImageReader.h>
 #include <discfs/ImageWriter.h>
 
 #include <windows.h>
@@ -151,6 +152,75 @@ int WriteCase(const std::wstring& name, const Layout& layout)
     return WriteList(name, layout, options);
 }
 
+void MapPaths(const Node* folder, const std::wstring& path, std::map<std::wstring, const Node*>* out)
+{
+    for (size_t i = 0; i < folder->childCount(); ++i) {
+        const Node* c = folder->child(i);
+        std::wstring p = path + L"/" + c->name();
+        if (c->isFolder()) MapPaths(c, p, out);
+        else (*out)[p] = c;
+    }
+}
+
+// Two sessions: the second imports the first, drops one file, replaces one,
+// adds new ones, and is appended to the same image.
+int WriteMulti()
+{
+    Layout one;
+    one.volumeLabel = L"Session One";
+    Node* root = one.root.get();
+    AddSource(root, L"keep.txt", L"s1\\keep.txt", Pattern(1234, 100));
+    AddSource(root, L"gone.txt", L"s1\\gone.txt", Pattern(99, 101));
+    AddSource(root, L"replaced.txt", L"s1\\replaced-old.txt", Pattern(5000, 102));
+    Node* dir = root->addFolder(L"dir");
+    AddSource(dir, L"a.bin", L"s1\\a.bin", Pattern(70000, 103));
+    AddSource(dir->addFolder(L"sub"), L"b.bin", L"s1\\b.bin", Pattern(4096, 104));
+    std::wstring path = g_root + L"\\multi.img";
+    HRESULT hr = WriteIsoFile(one, WriteOptions(), path, ProgressFn());
+    std::map<std::wstring, const Node*> before, after;
+    MapPaths(one.root.get(), L"", &before);
+
+    Layout two;
+    uint32_t next = 0;
+    if (SUCCEEDED(hr)) {
+        FileBlockSource source;
+        std::vector<uint32_t> sessions;
+        hr = source.open(path);
+        if (SUCCEEDED(hr)) hr = FindSessions(source, &sessions);
+        if (SUCCEEDED(hr)) hr = ImportSession(source, sessions.back(), &two, &next);
+    }
+    if (FAILED(hr)) { fprintf(stderr, "multi: session one 0x%08lx\n", (unsigned long)hr); return 1; }
+    MapPaths(two.root.get(), L"", &after);
+    for (auto& p : after) g_expect[p.second] = g_expect[before[p.first]];
+    root = two.root.get();
+    for (const wchar_t* name : {L"gone.txt", L"replaced.txt"})
+        for (size_t i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->name() == name) root->removeChild(i);
+    AddSource(root, L"replaced.txt", L"s2\\replaced-new.txt", Pattern(3000, 200));
+    AddSource(root->findChild(L"dir"), L"c.bin", L"s2\\c.bin", Pattern(10000, 201));
+    AddSource(root->addFolder(L"new"), L"x.txt", L"s2\\x.txt", Pattern(10, 202));
+    two.volumeLabel = L"Session Two";
+
+    WriteOptions options;
+    options.startLba = next;
+    uint64_t blocks = 0;
+    uint32_t start = 0;
+    hr = ComputeSessionBlocks(two, options, &blocks);
+    if (SUCCEEDED(hr)) hr = AppendSessionToFile(two, options, path, ProgressFn(), &start);
+    if (FAILED(hr)) { fprintf(stderr, "multi: session two 0x%08lx\n", (unsigned long)hr); return 1; }
+    FileBlockSource check;
+    check.open(path);
+    if (start != next || check.size() != (uint64_t(start) + blocks) * 2048) {
+        fprintf(stderr, "multi: size %llu, session at %u, %llu blocks\n", (unsigned long long)check.size(), start,
+                (unsigned long long)blocks);
+        return 1;
+    }
+    FILE* f = _wfopen((g_root + L"\\multi.sbsector").c_str(), L"wb");
+    fprintf(f, "%u\n", start);
+    fclose(f);
+    return WriteList(L"multi", two, options);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -172,6 +242,7 @@ int wmain(int argc, wchar_t** argv)
         mixed.fileSystem = c.fs;
         failures += WriteCase(c.name, mixed);
     }
+    failures += WriteMulti();
     (void)large;
     return failures ? 1 : 0;
 }
