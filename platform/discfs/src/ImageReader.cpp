@@ -175,9 +175,16 @@ HRESULT FileBlockSource::open(const std::wstring& path)
 
 HRESULT FileBlockSource::read(uint32_t lba, uint32_t count, void* buffer)
 {
-    uint64_t at = uint64_t(lba) * kBlock, len = uint64_t(count) * kBlock;
+    uint64_t len = uint64_t(count) * kBlock;
+    if (len > 0x7FFFFFFF) return E_INVALIDARG;
+    return readAt(uint64_t(lba) * kBlock, size_t(len), buffer);
+}
+
+HRESULT FileBlockSource::readAt(uint64_t at, size_t len, void* buffer)
+{
     if (m_file == INVALID_HANDLE_VALUE) return E_UNEXPECTED;
-    if (at + len > m_size) return kErrCorruptImage;
+    if (len > 0x7FFFFFFF) return E_INVALIDARG;
+    if (at > m_size || len > m_size - at) return kErrCorruptImage;
     LARGE_INTEGER pos;
     pos.QuadPart = int64_t(at);
     if (!SetFilePointerEx(m_file, pos, NULL, FILE_BEGIN)) return HRESULT_FROM_WIN32(GetLastError());

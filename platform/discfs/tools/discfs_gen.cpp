@@ -3,6 +3,7 @@
 // The folder receives src\ (the source tree), one CASE.img per case and
 // CASE.list: lines "VIEW<TAB>/path/in/image<TAB>source path under src\".
 #include <discfs/Errors.h>
+#include <discfs/ImageFile.h>
 #include <discfs/ImageReader.h>
 #include <discfs/ImageWriter.h>
 
@@ -221,6 +222,48 @@ int WriteMulti()
     return WriteList(L"multi", two, options);
 }
 
+// Writes the layout into an ".ixb" or ".ixa" image with an audio track
+// after it, reads the data track back out through the image reader (as the
+// engine does when it burns an image) and leaves it as a plain image.
+int WriteThroughImageFile(const std::wstring& name, const std::wstring& ext, const Layout& layout)
+{
+    ImageInfo info;
+    info.medium = kMediumCdR;
+    info.title = "Mixed";
+    ImageTrack data, audio;
+    TrackWriter dataWriter, audioWriter;
+    HRESULT hr = MakeDataTrack(layout, WriteOptions(), &data, &dataWriter);
+    std::string pcm = Pattern(2352 * 10 + 100, 7);
+    MakeAudioTrack(pcm.size(), [&](uint64_t at, void* buf, uint32_t len) {
+        memcpy(buf, pcm.data() + at, len);
+        return true;
+    }, &audio, &audioWriter);
+    audio.number = 2;
+    audio.start = data.sectors + 150;
+    info.tracks = {data, audio};
+    std::wstring container = g_root + L"\\" + name + L"." + ext;
+    if (SUCCEEDED(hr)) hr = WriteImageFile(container, ext == L"ixb" ? ImageFormat::Ixb : ImageFormat::Ixa, info,
+                                           {dataWriter, audioWriter}, ProgressFn());
+    ImageFileReader reader;
+    if (SUCCEEDED(hr)) hr = reader.open(container);
+    if (SUCCEEDED(hr) && (reader.info().tracks.size() != 2 || reader.info().tracks[0].sectors != data.sectors))
+        hr = E_FAIL;
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (SUCCEEDED(hr)) {
+        out = CreateFileW((g_root + L"\\" + name + L".img").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        std::vector<char> block(2048 * 64);
+        for (uint32_t at = 0; at < data.sectors && SUCCEEDED(hr); at += 64) {
+            uint32_t n = data.sectors - at < 64 ? data.sectors - at : 64;
+            hr = reader.readSectors(0, at, n, block.data());
+            DWORD w;
+            WriteFile(out, block.data(), n * 2048, &w, NULL);
+        }
+        CloseHandle(out);
+    }
+    if (FAILED(hr)) { fprintf(stderr, "%s: 0x%08lx\n", Utf8(name).c_str(), (unsigned long)hr); return 1; }
+    return WriteList(name, layout, WriteOptions());
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -242,6 +285,9 @@ int wmain(int argc, wchar_t** argv)
         mixed.fileSystem = c.fs;
         failures += WriteCase(c.name, mixed);
     }
+    mixed.fileSystem = kFsBridge;
+    failures += WriteThroughImageFile(L"fromixb", L"ixb", mixed);
+    failures += WriteThroughImageFile(L"fromixa", L"ixa", mixed);
     failures += WriteMulti();
     (void)large;
     return failures ? 1 : 0;

@@ -23,6 +23,8 @@ public:
     ~FileBlockSource() override;
     HRESULT open(const std::wstring& path);
     HRESULT read(uint32_t lba, uint32_t count, void* buffer) override;
+    // Bytes at any offset; fails beyond the end of the file.
+    HRESULT readAt(uint64_t offset, size_t len, void* buffer);
     uint64_t size() const { return m_size; }
 
 private:
