@@ -22,8 +22,13 @@ check() {
         [ "$view" = I ] && path=${path%.}
         if [ ! -f "$dir$path" ]; then fail "$name/$view: missing $path"; continue; fi
         case "$rel" in
-            *large*) cmp -n 1048576 "$dir$path" "$out/src/$rel" >/dev/null || fail "$name/$view: $path start differs"
-                     [ "$(stat -c %s "$dir$path")" = "$(stat -c %s "$out/src/$rel")" ] || fail "$name/$view: $path size" ;;
+            large/sparse*)  # the first and last MiB, where the sparse source holds data
+                local size skip
+                size=$(stat -c %s "$out/src/$rel")
+                skip=$((size - 1048576))
+                [ "$(stat -c %s "$dir$path")" = "$size" ] || fail "$name/$view: $path size"
+                cmp -n 1048576 "$dir$path" "$out/src/$rel" >/dev/null || fail "$name/$view: $path start differs"
+                cmp -i "$skip" "$dir$path" "$out/src/$rel" >/dev/null || fail "$name/$view: $path end differs" ;;
             *) cmp -s "$dir$path" "$out/src/$rel" || fail "$name/$view: $path differs from $rel" ;;
         esac
     done < "$out/$name.list"
@@ -58,6 +63,8 @@ for img in "$out"/*.img; do
         7z x -tudf -o"$out/$name.U" "$img" >"$out/$name.U.log" 2>&1 || fail "7z $name: $(tail -3 "$out/$name.U.log")"
         check "$name" U "$out/$name.U"
     }
+    # Extracted trees go once checked (the large case fills gigabytes).
+    [ "$failures" = 0 ] && rm -rf "$out/$name".?
 done
 
 [ "$failures" = 0 ] && echo "all images read back" && rm -rf "$out"

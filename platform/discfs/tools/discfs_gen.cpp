@@ -264,6 +264,33 @@ int WriteThroughImageFile(const std::wstring& name, const std::wstring& ext, con
     return WriteList(name, layout, WriteOptions());
 }
 
+// A file over 4 GiB from a sparse source: several ISO 9660 extents and
+// several UDF allocation descriptors.
+int WriteLarge()
+{
+    std::wstring rel = L"large\\sparse.bin";
+    std::wstring path = g_root + L"\\src\\" + rel;
+    MakeDirs(g_root + L"\\src\\large");
+    const uint64_t size = 0x100000000ull + (10u << 20) + 123;
+    std::string head = Pattern(1 << 20, 301), tail = Pattern(1 << 20, 302);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD w;
+    WriteFile(h, head.data(), (DWORD)head.size(), &w, NULL);
+    LARGE_INTEGER at;
+    at.QuadPart = int64_t(size - tail.size());
+    SetFilePointerEx(h, at, NULL, FILE_BEGIN);
+    WriteFile(h, tail.data(), (DWORD)tail.size(), &w, NULL);
+    CloseHandle(h);
+    Layout layout;
+    layout.fileSystem = kFsBridge;
+    Node* n = layout.root->addFolder(L"large")->addFile(L"sparse.bin", size);
+    n->sourcePath = path;
+    g_expect[n] = rel;
+    Node* small = AddSource(layout.root.get(), L"small.txt", L"large\\small.txt", "after the large file");
+    (void)small;
+    return WriteCase(L"large", layout);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -289,6 +316,6 @@ int wmain(int argc, wchar_t** argv)
     failures += WriteThroughImageFile(L"fromixb", L"ixb", mixed);
     failures += WriteThroughImageFile(L"fromixa", L"ixa", mixed);
     failures += WriteMulti();
-    (void)large;
+    if (large) failures += WriteLarge();
     return failures ? 1 : 0;
 }
