@@ -45,16 +45,16 @@ std::wstring FoldName(const std::wstring& name)
     return folded;
 }
 
-std::wstring IsoName(const std::wstring& name, bool folder)
+std::wstring IsoName(const std::wstring& name, bool folder, int level)
 {
     if (folder) {
-        std::wstring out = IsoChars(name, 31);
+        std::wstring out = IsoChars(name, level == 1 ? 8 : 31);
         return out.empty() ? L"_" : out;
     }
     size_t dot = name.rfind(L'.');
     std::wstring stem = dot == std::wstring::npos ? name : name.substr(0, dot);
-    std::wstring ext = dot == std::wstring::npos ? L"" : IsoChars(name.substr(dot + 1), 8);
-    stem = IsoChars(stem, 30 - ext.size());
+    std::wstring ext = dot == std::wstring::npos ? L"" : IsoChars(name.substr(dot + 1), level == 1 ? 3 : 8);
+    stem = IsoChars(stem, level == 1 ? 8 : 30 - ext.size());
     if (stem.empty() && ext.empty()) stem = L"_";
     return stem + L"." + ext;
 }
@@ -101,6 +101,7 @@ std::wstring UniqueNames::make(const std::wstring& wanted)
     for (;;) {
         std::wstring suffix = L"~" + std::to_wstring(++n);
         size_t room = m_max - ext.size() - suffix.size();
+        if (room > m_maxStem - suffix.size()) room = m_maxStem - suffix.size();
         std::wstring candidate = stem.substr(0, room) + suffix + ext;
         if (!taken(candidate)) {
             reserve(candidate);

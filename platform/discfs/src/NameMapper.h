@@ -9,10 +9,11 @@
 
 namespace discfs {
 
-// ISO 9660 (level 2): d-characters in upper case; files "STEM.EXT" (the dot
-// always present, at most 30 characters besides it), folders at most 31
-// characters without dots.  The version ";1" is not part of the result.
-std::wstring IsoName(const std::wstring& name, bool folder);
+// ISO 9660: d-characters in upper case; files "STEM.EXT" with the dot always
+// present; level 1: 8.3 names and folders of 8 characters; level 2 and 3:
+// at most 30 characters besides the dot, folders at most 31, without dots.
+// The version ";1" is not part of the result.
+std::wstring IsoName(const std::wstring& name, bool folder, int level);
 // Joliet: at most 64 UCS-2 characters; * / : ; ? \ and control characters
 // become '_'.
 std::wstring JolietName(const std::wstring& name);
@@ -21,17 +22,19 @@ std::wstring JolietName(const std::wstring& name);
 std::wstring UdfName(const std::wstring& name);
 
 // Hands out names unique within one folder: a wanted name already taken
-// gets "~N" before its extension, shortened to stay within maxLength.
+// gets "~N" before its extension, shortened to stay within maxLength (and
+// the part before the extension within maxStem).
 class UniqueNames {
 public:
-    UniqueNames(size_t maxLength, bool file) : m_max(maxLength), m_file(file) {}
+    UniqueNames(size_t maxLength, bool file, size_t maxStem = 255)
+        : m_max(maxLength), m_maxStem(maxStem), m_file(file) {}
     std::wstring make(const std::wstring& wanted);
     // Marks a name as taken (names shared by files and folders).
     void reserve(const std::wstring& name);
 
 private:
     bool taken(const std::wstring& name) const;
-    size_t m_max;
+    size_t m_max, m_maxStem;
     bool m_file;
     std::set<std::wstring> m_taken;               // folded names
     std::map<std::wstring, unsigned> m_counters;  // folded wanted name -> last N tried

@@ -141,7 +141,7 @@ void SessionPlan::buildIsoTree()
     isoDirs[0].planDir = 0;
     struct Pending { std::u16string name; bool folder; int target; int planDir; };
     for (size_t i = 0; i < isoDirs.size(); ++i) {
-        UniqueNames names(31, true);
+        UniqueNames names(31, true, isoLevel == 1 ? 8 : 31);
         std::vector<Pending> items;
         int pd = isoDirs[i].planDir;
         if (pd == 0 && !movedList.empty()) {
@@ -152,12 +152,12 @@ void SessionPlan::buildIsoTree()
             for (const PlanRef& r : dirs[pd].joliet) {
                 if (r.folder && moved[r.target]) continue;
                 const Node* n = r.folder ? dirs[r.target].node : files[r.target].node;
-                items.push_back({U16(names.make(IsoName(n->name(), r.folder))), r.folder,
+                items.push_back({U16(names.make(IsoName(n->name(), r.folder, isoLevel))), r.folder,
                                  r.folder ? -1 : r.target, r.folder ? r.target : -1});
             }
         } else {
             for (int d : movedList)
-                items.push_back({U16(names.make(IsoName(dirs[d].node->name(), true))), true, -1, d});
+                items.push_back({U16(names.make(IsoName(dirs[d].node->name(), true, isoLevel))), true, -1, d});
         }
         std::sort(items.begin(), items.end(),
                   [](const Pending& a, const Pending& b) { return IsoIdentLess(a.name, b.name); });

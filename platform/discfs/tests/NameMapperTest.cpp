@@ -4,10 +4,13 @@
 
 using namespace discfs;
 
-TEST(NameMapper, IsoNamesKeepToDCharactersAndLevelTwoLengths)
+TEST(NameMapper, IsoNamesKeepToDCharactersAndLevelLengths)
 {
-    const struct { const wchar_t* in; bool folder; const wchar_t* out; } cases[] = {
+    const struct { const wchar_t* in; bool folder; const wchar_t* out; int level = 2; } cases[] = {
         {L"readme.txt", false, L"README.TXT"},
+        {L"Long file name.html", false, L"LONG_FIL.HTM", 1},
+        {L"Long folder name", true, L"LONG_FOL", 1},
+        {L"noext", false, L"NOEXT.", 1},
         {L"no_extension", false, L"NO_EXTENSION."},
         {L"a b+c.tar.gz", false, L"A_B_C_TAR.GZ"},
         {L"my.folder", true, L"MY_FOLDER"},
@@ -18,7 +21,7 @@ TEST(NameMapper, IsoNamesKeepToDCharactersAndLevelTwoLengths)
          L"0123456789012345678901.DOCUMENT"},
         {L"0123456789012345678901234567890123456789", true, L"0123456789012345678901234567890"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.out, IsoName(c.in, c.folder)) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(c.out, IsoName(c.in, c.folder, c.level)) << c.in;
 }
 
 TEST(NameMapper, JolietAndUdfReplaceForbiddenCharactersAndKeepExtensions)
@@ -42,6 +45,12 @@ TEST(NameMapper, UniqueNamesNeverRepeatWithinAFolder)
     EXPECT_EQ(L"FILE_1~2.TXT", names.make(L"FILE_1.TXT"));
     // A literal name that equals an earlier mangled one is mangled itself.
     EXPECT_EQ(L"FILE_1~1~1.TXT", names.make(L"FILE_1~1.TXT"));
+    // Level 1 keeps mangled names 8.3.
+    UniqueNames dos(31, true, 8);
+    EXPECT_EQ(L"LONG_FIL.HTM", dos.make(L"LONG_FIL.HTM"));
+    EXPECT_EQ(L"LONG_F~1.HTM", dos.make(L"LONG_FIL.HTM"));
+    EXPECT_EQ(L"NOEXT.", dos.make(L"NOEXT."));
+    EXPECT_EQ(L"NOEXT~1.", dos.make(L"NOEXT."));
     // Case does not make a name different.
     UniqueNames joliet(64, true);
     EXPECT_EQ(L"Name.txt", joliet.make(L"Name.txt"));

@@ -131,9 +131,8 @@ int WriteList(const std::wstring& name, const Layout& layout, const WriteOptions
 }
 
 // Writes one case and checks that the size computed first is the size written.
-int WriteCase(const std::wstring& name, const Layout& layout)
+int WriteCase(const std::wstring& name, const Layout& layout, const WriteOptions& options = WriteOptions())
 {
-    WriteOptions options;
     uint64_t blocks = 0;
     HRESULT hr = ComputeSessionBlocks(layout, options, &blocks);
     std::wstring path = g_root + L"\\" + name + L".img";
@@ -312,6 +311,10 @@ int wmain(int argc, wchar_t** argv)
         mixed.fileSystem = c.fs;
         failures += WriteCase(c.name, mixed);
     }
+    WriteOptions level1;
+    level1.isoLevel = 1;
+    mixed.fileSystem = kFsIso9660;
+    failures += WriteCase(L"iso-level1", mixed, level1);
     mixed.fileSystem = kFsBridge;
     failures += WriteThroughImageFile(L"fromixb", L"ixb", mixed);
     failures += WriteThroughImageFile(L"fromixa", L"ixa", mixed);
