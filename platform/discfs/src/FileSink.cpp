@@ -35,4 +35,22 @@ HRESULT FileSink::flush()
     return S_OK;
 }
 
+HRESULT WriteFileAtomically(const std::wstring& path, const std::function<HRESULT(FileSink& sink)>& write)
+{
+    if (path.empty()) return E_INVALIDARG;
+    wchar_t suffix[40];
+    wsprintfW(suffix, L".%lx%lx.part", GetCurrentProcessId(), GetTickCount());
+    std::wstring temp = path + suffix;
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
+    FileSink sink(h);
+    HRESULT hr = write(sink);
+    if (SUCCEEDED(hr)) hr = sink.flush();
+    CloseHandle(h);
+    if (SUCCEEDED(hr) && !MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+        hr = HRESULT_FROM_WIN32(GetLastError());
+    if (FAILED(hr)) DeleteFileW(temp.c_str());
+    return hr;
+}
+
 }  // namespace discfs

@@ -3,6 +3,8 @@
 
 #include <discfs/ImageWriter.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace discfs {
@@ -18,5 +20,10 @@ private:
     HANDLE m_file;
     std::vector<uint8_t> m_buffer;
 };
+
+// Writes a file through a FileSink under a temporary name beside it and
+// renames it to its name only when everything succeeded; on failure the
+// temporary file is deleted, so no half-written file ever carries the name.
+HRESULT WriteFileAtomically(const std::wstring& path, const std::function<HRESULT(FileSink& sink)>& write);
 
 }  // namespace discfs

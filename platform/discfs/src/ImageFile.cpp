@@ -240,31 +240,22 @@ HRESULT WriteImageFile(const std::wstring& path, ImageFormat format, const Image
     uint64_t total = 0;
     for (const ImageTrack& t : info.tracks) total += uint64_t(t.sectors) * t.sectorSize();
 
-    wchar_t suffix[40];
-    wsprintfW(suffix, L".%lx%lx.part", GetCurrentProcessId(), GetTickCount());
-    std::wstring temp = path + suffix;
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
-    FileSink out(h);
-    HRESULT hr = header.empty() ? S_OK : out.write(header.data(), header.size());
-    uint64_t done = 0;
-    std::vector<uint8_t> zeros(kBlock, 0);
-    for (size_t i = 0; i < info.tracks.size() && SUCCEEDED(hr); ++i) {
-        const ImageTrack& t = info.tracks[i];
-        uint64_t bytes = uint64_t(t.sectors) * t.sectorSize();
-        TrackSink sink(out, progress, total, done);
-        hr = writers[i] ? writers[i](sink) : E_INVALIDARG;
-        if (SUCCEEDED(hr) && sink.count() != bytes) hr = kErrSourceChanged;
-        if (SUCCEEDED(hr) && Align(bytes) != bytes) hr = out.write(zeros.data(), size_t(Align(bytes) - bytes));
-        done += bytes;
-    }
-    if (SUCCEEDED(hr)) hr = out.flush();
-    if (SUCCEEDED(hr) && progress && !progress(total, total)) hr = E_ABORT;
-    CloseHandle(h);
-    if (SUCCEEDED(hr) && !MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
-        hr = HRESULT_FROM_WIN32(GetLastError());
-    if (FAILED(hr)) DeleteFileW(temp.c_str());
-    return hr;
+    return WriteFileAtomically(path, [&](FileSink& out) {
+        HRESULT hr = header.empty() ? S_OK : out.write(header.data(), header.size());
+        uint64_t done = 0;
+        std::vector<uint8_t> zeros(kBlock, 0);
+        for (size_t i = 0; i < info.tracks.size() && SUCCEEDED(hr); ++i) {
+            const ImageTrack& t = info.tracks[i];
+            uint64_t bytes = uint64_t(t.sectors) * t.sectorSize();
+            TrackSink sink(out, progress, total, done);
+            hr = writers[i] ? writers[i](sink) : E_INVALIDARG;
+            if (SUCCEEDED(hr) && sink.count() != bytes) hr = kErrSourceChanged;
+            if (SUCCEEDED(hr) && Align(bytes) != bytes) hr = out.write(zeros.data(), size_t(Align(bytes) - bytes));
+            done += bytes;
+        }
+        if (SUCCEEDED(hr) && progress && !progress(total, total)) hr = E_ABORT;
+        return hr;
+    });
 }
 
 HRESULT ImageFileReader::open(const std::wstring& path)

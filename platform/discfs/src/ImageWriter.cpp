@@ -170,13 +170,6 @@ HRESULT Emit(const SessionPlan& plan, Emitter& out)
     return hr;
 }
 
-std::wstring TempNameFor(const std::wstring& path)
-{
-    wchar_t suffix[40];
-    wsprintfW(suffix, L".%lx%lx.part", GetCurrentProcessId(), GetTickCount());
-    return path + suffix;
-}
-
 }  // namespace
 
 HRESULT ComputeSessionBlocks(const Layout& layout, const WriteOptions& options, uint64_t* blocks)
@@ -201,18 +194,8 @@ HRESULT WriteSession(const Layout& layout, const WriteOptions& options, BlockSin
 HRESULT WriteIsoFile(const Layout& layout, const WriteOptions& options, const std::wstring& path,
                      const ProgressFn& progress)
 {
-    if (path.empty() || options.startLba != 0) return E_INVALIDARG;
-    std::wstring temp = TempNameFor(path);
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
-    FileSink sink(h);
-    HRESULT hr = WriteSession(layout, options, sink, progress);
-    if (SUCCEEDED(hr)) hr = sink.flush();
-    CloseHandle(h);
-    if (SUCCEEDED(hr) && !MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
-        hr = HRESULT_FROM_WIN32(GetLastError());
-    if (FAILED(hr)) DeleteFileW(temp.c_str());
-    return hr;
+    if (options.startLba != 0) return E_INVALIDARG;
+    return WriteFileAtomically(path, [&](FileSink& sink) { return WriteSession(layout, options, sink, progress); });
 }
 
 HRESULT AppendSessionToFile(const Layout& layout, WriteOptions options, const std::wstring& path,

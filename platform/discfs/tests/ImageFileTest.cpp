@@ -136,3 +136,32 @@ TEST(ImageFile, DamagedHeadersAreRefused)
     t.replace(t.find("track1.sectors="), 15, "track1.sectors=9");
     refused(t, "payload beyond the file");
 }
+
+TEST(ImageFile, FailedOrCancelledWriteLeavesNoFile)
+{
+    testkit::TempDir dir;
+    for (const char* name : {"disc.ixb", "disc.ixa"}) {
+        std::wstring path = Wide(dir.file(name));
+        ImageFormat format;
+        ASSERT_TRUE(ImageFormatFromPath(path, &format));
+        Disc disc;
+        disc.writers[2] = [](BlockSink&) { return HRESULT_FROM_WIN32(ERROR_DISK_FULL); };
+        EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DISK_FULL), WriteImageFile(path, format, disc.info, disc.writers, ProgressFn()));
+        disc.writers[2] = [](BlockSink& s) { char b[2352] = {}; return s.write(b, sizeof b); };  // one frame short
+        EXPECT_EQ(kErrSourceChanged, WriteImageFile(path, format, disc.info, disc.writers, ProgressFn()));
+        Disc big;
+        std::string pcm = Pattern(4 << 20, 9);
+        MakeAudioTrack(pcm.size(), Disc::Reader(pcm), &big.info.tracks[1], &big.writers[1]);
+        big.info.tracks[2].start = big.info.tracks[1].start + big.info.tracks[1].sectors;
+        EXPECT_EQ(E_ABORT, WriteImageFile(path, format, big.info, big.writers,
+                                          [](uint64_t done, uint64_t) { return done < (2u << 20); }));
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((Wide(dir.path()) + L"\\*.*").c_str(), &fd);
+        int files = 0;
+        do { if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files; } while (FindNextFileW(h, &fd));
+        FindClose(h);
+        EXPECT_EQ(0, files) << name;
+        ASSERT_EQ(S_OK, WriteImageFile(path, format, big.info, big.writers, ProgressFn()));
+        DeleteFileW(path.c_str());
+    }
+}
