@@ -1,5 +1,6 @@
 // Writes disc images from generated file trees, for reading back with
 // standard tools.  Usage: discfs_gen <folder> [large]
+//        discfs_gen bench <source folder> <image.iso>
 // The folder receives src\ (the source tree), one CASE.img per case and
 // CASE.list: lines "VIEW<TAB>/path/in/image<TAB>source path under src\".
 #include <discfs/Errors.h>
@@ -8,6 +9,7 @@
 #include <discfs/ImageWriter.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <map>
@@ -290,11 +292,56 @@ int WriteLarge()
     return WriteCase(L"large", layout);
 }
 
+// Adds a disk folder's contents to a layout folder, depth first.
+void AddDiskFolder(Node* folder, const std::wstring& path)
+{
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        std::wstring name = fd.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (Node* sub = folder->addFolder(name)) AddDiskFolder(sub, path + L"\\" + name);
+        } else if (Node* f = folder->addFile(name, (uint64_t(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow)) {
+            f->sourcePath = path + L"\\" + name;
+            f->time = (uint64_t(fd.ftLastWriteTime.dwHighDateTime) << 32) | fd.ftLastWriteTime.dwLowDateTime;
+        }
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+}
+
+// Times building the layout of a disk tree and writing its ISO 9660 +
+// Joliet image, and reports the memory the process peaked at.
+int Bench(const std::wstring& source, const std::wstring& image)
+{
+    DWORD t0 = GetTickCount();
+    Layout layout;
+    layout.fileSystem = kFsIso9660;
+    AddDiskFolder(layout.root.get(), source);
+    DWORD t1 = GetTickCount();
+    PROCESS_MEMORY_COUNTERS mem = {};
+    GetProcessMemoryInfo(GetCurrentProcess(), &mem, sizeof mem);
+    size_t afterLayout = mem.PeakWorkingSetSize;
+    uint64_t blocks = 0;
+    HRESULT hr = ComputeSessionBlocks(layout, WriteOptions(), &blocks);
+    DWORD t2 = GetTickCount();
+    if (SUCCEEDED(hr)) hr = WriteIsoFile(layout, WriteOptions(), image, ProgressFn());
+    DWORD t3 = GetTickCount();
+    GetProcessMemoryInfo(GetCurrentProcess(), &mem, sizeof mem);
+    printf("layout %lu ms (peak %lu MB), size %lu ms, write %lu ms (peak %lu MB), %llu blocks, result 0x%08lx\n",
+           (unsigned long)(t1 - t0), (unsigned long)(afterLayout >> 20), (unsigned long)(t2 - t1),
+           (unsigned long)(t3 - t2), (unsigned long)(mem.PeakWorkingSetSize >> 20), (unsigned long long)blocks,
+           (unsigned long)hr);
+    return FAILED(hr);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) return 2;
+    if (std::wstring(argv[1]) == L"bench") return argc == 4 ? Bench(argv[2], argv[3]) : 2;
     wchar_t full[MAX_PATH];
     GetFullPathNameW(argv[1], MAX_PATH, full, NULL);
     g_root = full;
