@@ -212,6 +212,7 @@ static_assert(sizeof(LAYOUT_ITEM_INFO_EX) == 68 && offsetof(LAYOUT_ITEM_INFO_EX,
 // Write flags of IDeviceDiscImage::Write.
 #define ENGINE_WRITE_OVERWRITE  0x00000004u
 #define ENGINE_WRITE_TEST       0x00000100u  // simulate: nothing is recorded
+#define ENGINE_WRITE_ALWAYS     0x00200000u  // set by every caller
 #define ENGINE_WRITE_KEEP_OPEN  0x80000000u  // the disc stays appendable
 static_assert(sizeof(ENGINE_SESSION_RECORD) == 20, "session record");
 static_assert(sizeof(ENGINE_TRACK_RECORD) == 32, "track record");
