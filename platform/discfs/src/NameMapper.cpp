@@ -67,12 +67,19 @@ std::wstring JolietName(const std::wstring& name)
     return Shorten(out, 64);
 }
 
+size_t UdfNameLimit(const std::wstring& name)
+{
+    for (wchar_t c : name)
+        if (c > 0xFF) return 127;
+    return 254;
+}
+
 std::wstring UdfName(const std::wstring& name)
 {
     std::wstring out = name;
     for (wchar_t& c : out)
         if (c == 0 || c == L'/') c = L'_';
-    return Shorten(out, 127);
+    return Shorten(out, UdfNameLimit(out));
 }
 
 bool UniqueNames::taken(const std::wstring& name) const
@@ -85,22 +92,23 @@ void UniqueNames::reserve(const std::wstring& name)
     m_taken.insert(FoldName(name));
 }
 
-std::wstring UniqueNames::make(const std::wstring& wanted)
+std::wstring UniqueNames::make(const std::wstring& wanted, size_t maxLength)
 {
+    size_t max = maxLength ? maxLength : m_max;
     if (!taken(wanted)) {
         reserve(wanted);
         return wanted;
     }
     std::wstring stem = wanted, ext;
     size_t dot = m_file ? wanted.rfind(L'.') : std::wstring::npos;
-    if (dot != std::wstring::npos && wanted.size() - dot <= m_max / 2) {
+    if (dot != std::wstring::npos && wanted.size() - dot <= max / 2) {
         stem = wanted.substr(0, dot);
         ext = wanted.substr(dot);
     }
     unsigned& n = m_counters[FoldName(wanted)];
     for (;;) {
         std::wstring suffix = L"~" + std::to_wstring(++n);
-        size_t room = m_max - ext.size() - suffix.size();
+        size_t room = max - ext.size() - suffix.size();
         if (room > m_maxStem - suffix.size()) room = m_maxStem - suffix.size();
         std::wstring candidate = stem.substr(0, room) + suffix + ext;
         if (!taken(candidate)) {

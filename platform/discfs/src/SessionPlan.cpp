@@ -62,13 +62,14 @@ HRESULT SessionPlan::collect(const Layout& layout)
     for (size_t d = 0; d < dirs.size(); ++d) {
         const Node* node = dirs[d].node;
         size_t n = node->childCount();
-        UniqueNames jolNames(64, true), udfNames(127, true);
+        UniqueNames jolNames(64, true), udfNames(254, true);
         jol.resize(n);
         udf.resize(n);
         order.resize(n);
         for (size_t i = 0; i < n; ++i) {
             jol[i] = jolNames.make(JolietName(node->child(i)->name()));
-            udf[i] = udfNames.make(UdfName(node->child(i)->name()));
+            std::wstring u = UdfName(node->child(i)->name());
+            udf[i] = udfNames.make(u, UdfNameLimit(u));
             order[i] = i;
         }
         std::vector<std::u16string> keys(n);

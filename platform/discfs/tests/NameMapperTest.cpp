@@ -33,7 +33,8 @@ TEST(NameMapper, JolietAndUdfReplaceForbiddenCharactersAndKeepExtensions)
     EXPECT_EQ(64u, j.size());
     EXPECT_EQ(L".txt", j.substr(60));
     EXPECT_EQ(L"a_b", UdfName(L"a/b"));
-    EXPECT_EQ(127u, UdfName(std::wstring(300, L'y')).size());
+    EXPECT_EQ(254u, UdfName(std::wstring(300, L'y')).size());
+    EXPECT_EQ(127u, UdfName(std::wstring(300, L'\x65E5')).size());
     EXPECT_EQ(longName, UdfName(longName));
 }
 
