@@ -17,6 +17,7 @@ std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.e
 uint64_t Blocks(uint64_t bytes) { return (bytes + kBlock - 1) / kBlock; }
 
 const size_t kMaxUdfAllocationDescs = (kBlock - 176) / 8;
+const uint64_t kMaxFileSize = 1ull << 42;  // far beyond any disc; keeps the arithmetic safe
 
 }  // namespace
 
@@ -95,6 +96,7 @@ HRESULT SessionPlan::collect(const Layout& layout)
                 PlanFile f;
                 f.node = child;
                 f.size = child->size;
+                if (f.size > kMaxFileSize) return kErrFileTooLarge;
                 if (!child->prior.empty()) {
                     f.extents = child->prior;
                 } else {
