@@ -108,8 +108,10 @@ std::wstring UniqueNames::make(const std::wstring& wanted, size_t maxLength)
     unsigned& n = m_counters[FoldName(wanted)];
     for (;;) {
         std::wstring suffix = L"~" + std::to_wstring(++n);
-        size_t room = max - ext.size() - suffix.size();
-        if (room > m_maxStem - suffix.size()) room = m_maxStem - suffix.size();
+        size_t room = 0;
+        if (ext.size() + suffix.size() < max) room = max - ext.size() - suffix.size();
+        if (suffix.size() >= m_maxStem) room = 0;
+        else if (room > m_maxStem - suffix.size()) room = m_maxStem - suffix.size();
         std::wstring candidate = stem.substr(0, room) + suffix + ext;
         if (!taken(candidate)) {
             reserve(candidate);

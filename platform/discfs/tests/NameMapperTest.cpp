@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace discfs;
 
 TEST(NameMapper, IsoNamesKeepToDCharactersAndLevelLengths)
@@ -52,6 +54,13 @@ TEST(NameMapper, UniqueNamesNeverRepeatWithinAFolder)
     EXPECT_EQ(L"LONG_F~1.HTM", dos.make(L"LONG_FIL.HTM"));
     EXPECT_EQ(L"NOEXT.", dos.make(L"NOEXT."));
     EXPECT_EQ(L"NOEXT~1.", dos.make(L"NOEXT."));
+    // Thousands of clashing names stay distinct and within 8.3.
+    std::set<std::wstring> seen;
+    for (int i = 0; i < 3000; ++i) {
+        std::wstring m = dos.make(L"CLASH.TXT");
+        EXPECT_LE(m.size(), 12u);
+        EXPECT_TRUE(seen.insert(m).second) << m;
+    }
     // Case does not make a name different.
     UniqueNames joliet(64, true);
     EXPECT_EQ(L"Name.txt", joliet.make(L"Name.txt"));
