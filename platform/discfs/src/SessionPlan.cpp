@@ -48,7 +48,8 @@ HRESULT SessionPlan::build(const Layout& layout, const WriteOptions& options)
         if (kind.udf && f.size / kMaxUdfExtent + 1 > kMaxUdfAllocationDescs) return kErrFileTooLarge;
     }
     buildIsoTree();
-    if (isoDirs.size() > 0xFFFF || dirs.size() > 0xFFFF) return kErrVolumeTooLarge;
+    // Path tables number folders with 16 bits.
+    if (kind.iso && (isoDirs.size() > 0xFFFF || dirs.size() > 0xFFFF)) return kErrVolumeTooLarge;
     return allocate();
 }
 
