@@ -24,6 +24,13 @@ std::wstring IsoChars(const std::wstring& s, size_t max)
     return out;
 }
 
+// The first n characters, one fewer when that would split a surrogate pair.
+std::wstring Head(const std::wstring& s, size_t n)
+{
+    if (n < s.size() && n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
+    return s.substr(0, n);
+}
+
 // Shortens a name to max characters, keeping a short extension.
 std::wstring Shorten(const std::wstring& name, size_t max)
 {
@@ -31,9 +38,9 @@ std::wstring Shorten(const std::wstring& name, size_t max)
     size_t dot = name.rfind(L'.');
     if (dot != std::wstring::npos && dot > 0 && name.size() - dot <= 16 && name.size() - dot < max / 2) {
         std::wstring ext = name.substr(dot);
-        return name.substr(0, max - ext.size()) + ext;
+        return Head(name, max - ext.size()) + ext;
     }
-    return name.substr(0, max);
+    return Head(name, max);
 }
 
 }  // namespace
@@ -112,7 +119,7 @@ std::wstring UniqueNames::make(const std::wstring& wanted, size_t maxLength)
         if (ext.size() + suffix.size() < max) room = max - ext.size() - suffix.size();
         if (suffix.size() >= m_maxStem) room = 0;
         else if (room > m_maxStem - suffix.size()) room = m_maxStem - suffix.size();
-        std::wstring candidate = stem.substr(0, room) + suffix + ext;
+        std::wstring candidate = Head(stem, room) + suffix + ext;
         if (!taken(candidate)) {
             reserve(candidate);
             return candidate;

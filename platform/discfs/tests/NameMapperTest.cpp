@@ -34,6 +34,12 @@ TEST(NameMapper, JolietAndUdfReplaceForbiddenCharactersAndKeepExtensions)
     std::wstring j = JolietName(longName);
     EXPECT_EQ(64u, j.size());
     EXPECT_EQ(L".txt", j.substr(60));
+    // A character outside the basic plane is never cut in half.
+    std::wstring pairs;
+    for (int i = 0; i < 40; ++i) pairs += L"\xD83D\xDE00";
+    std::wstring cut = JolietName(L"x" + pairs);
+    EXPECT_EQ(63u, cut.size());
+    EXPECT_TRUE(cut.back() == 0xDE00);
     EXPECT_EQ(L"a_b", UdfName(L"a/b"));
     EXPECT_EQ(254u, UdfName(std::wstring(300, L'y')).size());
     EXPECT_EQ(127u, UdfName(std::wstring(300, L'\x65E5')).size());
