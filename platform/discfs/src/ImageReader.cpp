@@ -165,6 +165,8 @@ FileBlockSource::~FileBlockSource()
 
 HRESULT FileBlockSource::open(const std::wstring& path)
 {
+    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+    m_size = 0;
     m_file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (m_file == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
     LARGE_INTEGER size;
