@@ -258,6 +258,14 @@ HRESULT WriteImageFile(const std::wstring& path, ImageFormat format, const Image
     });
 }
 
+uint64_t ImageFileBytes(ImageFormat format, const ImageInfo& given)
+{
+    ImageInfo info = given;
+    uint64_t bytes = PlaceTracks(format, info).size();
+    for (const ImageTrack& t : info.tracks) bytes += Align(uint64_t(t.sectors) * t.sectorSize());
+    return bytes;
+}
+
 HRESULT ImageFileReader::open(const std::wstring& path)
 {
     m_info = ImageInfo();

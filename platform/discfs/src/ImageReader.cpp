@@ -165,6 +165,8 @@ FileBlockSource::~FileBlockSource()
 
 HRESULT FileBlockSource::open(const std::wstring& path)
 {
+    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+    m_size = 0;
     m_file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (m_file == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
     LARGE_INTEGER size;
@@ -197,13 +199,26 @@ HRESULT FindSessions(BlockSource& source, std::vector<uint32_t>* starts)
 {
     if (!starts) return E_POINTER;
     starts->clear();
+    // A session follows where the volume before it ends, or after the
+    // lead-out and lead-in a CD puts between sessions (11400 blocks after
+    // the first session, 6900 after later ones).
     uint32_t start = 0;
-    for (;;) {
-        Volume v;
-        if (FAILED(ReadVolume(source, start, &v))) break;
-        starts->push_back(start);
-        if (v.spaceSize <= start || starts->size() > 1000) break;
-        start = v.spaceSize;
+    Volume v;
+    if (SUCCEEDED(ReadVolume(source, start, &v))) starts->push_back(start);
+    while (!starts->empty() && v.spaceSize > start && starts->size() < 1000) {
+        bool found = false;
+        for (uint32_t gap : {0u, 11400u, 6900u}) {
+            uint64_t next = uint64_t(v.spaceSize) + gap;
+            Volume nv;
+            if (next < 0xFFFFFFF0ull && SUCCEEDED(ReadVolume(source, uint32_t(next), &nv))) {
+                start = uint32_t(next);
+                v = nv;
+                starts->push_back(start);
+                found = true;
+                break;
+            }
+        }
+        if (!found) break;
     }
     return starts->empty() ? kErrNotAnImage : S_OK;
 }

@@ -38,9 +38,9 @@ Node* Node::findChild(const std::wstring& name) const
     return it == m_index.end() ? nullptr : it->second;
 }
 
-Node* Node::adopt(std::unique_ptr<Node> node)
+Node* Node::adopt(std::unique_ptr<Node>& node)
 {
-    if (!m_folder || node->m_name.empty()) return nullptr;
+    if (!node || !m_folder || node->m_name.empty()) return nullptr;
     std::wstring key = Fold(node->m_name);
     if (m_index.count(key)) return nullptr;
     node->m_parent = this;
@@ -52,22 +52,53 @@ Node* Node::adopt(std::unique_ptr<Node> node)
 
 Node* Node::addFolder(const std::wstring& name)
 {
-    return adopt(std::unique_ptr<Node>(new Node(name, true)));
+    std::unique_ptr<Node> node(new Node(name, true));
+    return adopt(node);
 }
 
 Node* Node::addFile(const std::wstring& name, uint64_t size)
 {
-    Node* n = adopt(std::unique_ptr<Node>(new Node(name, false)));
-    if (n) n->size = size;
-    return n;
+    std::unique_ptr<Node> node(new Node(name, false));
+    node->size = size;
+    return adopt(node);
+}
+
+Node* Node::addNode(std::unique_ptr<Node>& node)
+{
+    // A folder cannot go below itself.
+    for (const Node* p = this; p && node; p = p->m_parent)
+        if (p == node.get()) return nullptr;
+    return adopt(node);
+}
+
+std::unique_ptr<Node> Node::takeChild(size_t i)
+{
+    if (i >= m_children.size()) return nullptr;
+    std::unique_ptr<Node> node = std::move(m_children[i]);
+    m_index.erase(Fold(node->m_name));
+    m_children.erase(m_children.begin() + i);
+    node->m_parent = nullptr;
+    return node;
+}
+
+std::unique_ptr<Node> Node::clone() const
+{
+    std::unique_ptr<Node> copy(new Node(m_name, m_folder));
+    copy->time = time;
+    copy->size = size;
+    copy->sourcePath = sourcePath;
+    copy->content = content;
+    copy->prior = prior;
+    for (const auto& child : m_children) {
+        std::unique_ptr<Node> c = child->clone();
+        copy->adopt(c);
+    }
+    return copy;
 }
 
 bool Node::removeChild(size_t i)
 {
-    if (i >= m_children.size()) return false;
-    m_index.erase(Fold(m_children[i]->m_name));
-    m_children.erase(m_children.begin() + i);
-    return true;
+    return takeChild(i) != nullptr;
 }
 
 bool Node::rename(const std::wstring& name)

@@ -24,6 +24,13 @@ std::wstring IsoChars(const std::wstring& s, size_t max)
     return out;
 }
 
+// The first n characters, one fewer when that would split a surrogate pair.
+std::wstring Head(const std::wstring& s, size_t n)
+{
+    if (n < s.size() && n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
+    return s.substr(0, n);
+}
+
 // Shortens a name to max characters, keeping a short extension.
 std::wstring Shorten(const std::wstring& name, size_t max)
 {
@@ -31,9 +38,9 @@ std::wstring Shorten(const std::wstring& name, size_t max)
     size_t dot = name.rfind(L'.');
     if (dot != std::wstring::npos && dot > 0 && name.size() - dot <= 16 && name.size() - dot < max / 2) {
         std::wstring ext = name.substr(dot);
-        return name.substr(0, max - ext.size()) + ext;
+        return Head(name, max - ext.size()) + ext;
     }
-    return name.substr(0, max);
+    return Head(name, max);
 }
 
 }  // namespace
@@ -67,12 +74,19 @@ std::wstring JolietName(const std::wstring& name)
     return Shorten(out, 64);
 }
 
+size_t UdfNameLimit(const std::wstring& name)
+{
+    for (wchar_t c : name)
+        if (c > 0xFF) return 127;
+    return 254;
+}
+
 std::wstring UdfName(const std::wstring& name)
 {
     std::wstring out = name;
     for (wchar_t& c : out)
         if (c == 0 || c == L'/') c = L'_';
-    return Shorten(out, 127);
+    return Shorten(out, UdfNameLimit(out));
 }
 
 bool UniqueNames::taken(const std::wstring& name) const
@@ -85,24 +99,27 @@ void UniqueNames::reserve(const std::wstring& name)
     m_taken.insert(FoldName(name));
 }
 
-std::wstring UniqueNames::make(const std::wstring& wanted)
+std::wstring UniqueNames::make(const std::wstring& wanted, size_t maxLength)
 {
+    size_t max = maxLength ? maxLength : m_max;
     if (!taken(wanted)) {
         reserve(wanted);
         return wanted;
     }
     std::wstring stem = wanted, ext;
     size_t dot = m_file ? wanted.rfind(L'.') : std::wstring::npos;
-    if (dot != std::wstring::npos && wanted.size() - dot <= m_max / 2) {
+    if (dot != std::wstring::npos && wanted.size() - dot <= max / 2) {
         stem = wanted.substr(0, dot);
         ext = wanted.substr(dot);
     }
     unsigned& n = m_counters[FoldName(wanted)];
     for (;;) {
         std::wstring suffix = L"~" + std::to_wstring(++n);
-        size_t room = m_max - ext.size() - suffix.size();
-        if (room > m_maxStem - suffix.size()) room = m_maxStem - suffix.size();
-        std::wstring candidate = stem.substr(0, room) + suffix + ext;
+        size_t room = 0;
+        if (ext.size() + suffix.size() < max) room = max - ext.size() - suffix.size();
+        if (suffix.size() >= m_maxStem) room = 0;
+        else if (room > m_maxStem - suffix.size()) room = m_maxStem - suffix.size();
+        std::wstring candidate = Head(stem, room) + suffix + ext;
         if (!taken(candidate)) {
             reserve(candidate);
             return candidate;

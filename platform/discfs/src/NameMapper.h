@@ -17,9 +17,10 @@ std::wstring IsoName(const std::wstring& name, bool folder, int level);
 // Joliet: at most 64 UCS-2 characters; * / : ; ? \ and control characters
 // become '_'.
 std::wstring JolietName(const std::wstring& name);
-// UDF: at most 127 characters (fits a 255-byte identifier in 16-bit form);
-// NUL and '/' become '_'.
+// UDF: a file identifier holds 255 bytes: 254 characters of 8 bits, or 127
+// when a character needs 16 bits; NUL and '/' become '_'.
 std::wstring UdfName(const std::wstring& name);
+size_t UdfNameLimit(const std::wstring& name);
 
 // Hands out names unique within one folder: a wanted name already taken
 // gets "~N" before its extension, shortened to stay within maxLength (and
@@ -28,7 +29,8 @@ class UniqueNames {
 public:
     UniqueNames(size_t maxLength, bool file, size_t maxStem = 255)
         : m_max(maxLength), m_maxStem(maxStem), m_file(file) {}
-    std::wstring make(const std::wstring& wanted);
+    // maxLength 0: the limit given to the constructor.
+    std::wstring make(const std::wstring& wanted, size_t maxLength = 0);
     // Marks a name as taken (names shared by files and folders).
     void reserve(const std::wstring& name);
 

@@ -17,6 +17,7 @@ std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.e
 uint64_t Blocks(uint64_t bytes) { return (bytes + kBlock - 1) / kBlock; }
 
 const size_t kMaxUdfAllocationDescs = (kBlock - 176) / 8;
+const uint64_t kMaxFileSize = 1ull << 42;  // far beyond any disc; keeps the arithmetic safe
 
 }  // namespace
 
@@ -47,7 +48,8 @@ HRESULT SessionPlan::build(const Layout& layout, const WriteOptions& options)
         if (kind.udf && f.size / kMaxUdfExtent + 1 > kMaxUdfAllocationDescs) return kErrFileTooLarge;
     }
     buildIsoTree();
-    if (isoDirs.size() > 0xFFFF || dirs.size() > 0xFFFF) return kErrVolumeTooLarge;
+    // Path tables number folders with 16 bits.
+    if (kind.iso && (isoDirs.size() > 0xFFFF || dirs.size() > 0xFFFF)) return kErrVolumeTooLarge;
     return allocate();
 }
 
@@ -62,13 +64,14 @@ HRESULT SessionPlan::collect(const Layout& layout)
     for (size_t d = 0; d < dirs.size(); ++d) {
         const Node* node = dirs[d].node;
         size_t n = node->childCount();
-        UniqueNames jolNames(64, true), udfNames(127, true);
+        UniqueNames jolNames(64, true), udfNames(254, true);
         jol.resize(n);
         udf.resize(n);
         order.resize(n);
         for (size_t i = 0; i < n; ++i) {
             jol[i] = jolNames.make(JolietName(node->child(i)->name()));
-            udf[i] = udfNames.make(UdfName(node->child(i)->name()));
+            std::wstring u = UdfName(node->child(i)->name());
+            udf[i] = udfNames.make(u, UdfNameLimit(u));
             order[i] = i;
         }
         std::vector<std::u16string> keys(n);
@@ -94,6 +97,7 @@ HRESULT SessionPlan::collect(const Layout& layout)
                 PlanFile f;
                 f.node = child;
                 f.size = child->size;
+                if (f.size > kMaxFileSize) return kErrFileTooLarge;
                 if (!child->prior.empty()) {
                     f.extents = child->prior;
                 } else {

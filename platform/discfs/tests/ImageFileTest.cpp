@@ -55,6 +55,7 @@ TEST(ImageFile, IxbAndIxaRoundTripEveryField)
         ImageFormat format;
         ASSERT_TRUE(ImageFormatFromPath(path, &format));
         ASSERT_EQ(S_OK, WriteImageFile(path, format, disc.info, disc.writers, ProgressFn())) << name;
+        EXPECT_EQ(ImageFileBytes(format, disc.info), testkit::readFile(dir.file(name)).size()) << name;
         ImageFileReader reader;
         ASSERT_EQ(S_OK, reader.open(path)) << name;
         const ImageInfo& got = reader.info();

@@ -71,14 +71,18 @@ TEST(ImageReader, AppendedSessionsChainAndKeepEarlierData)
     ASSERT_EQ(S_OK, ImportSession(disc, 0, &two, &next));
     two.root->addFile(L"new.txt", 0)->setContent("new data");
     disc.put(next, Write(two, next));
-    std::vector<uint32_t> sessions;
-    ASSERT_EQ(S_OK, FindSessions(disc, &sessions));
-    EXPECT_EQ((std::vector<uint32_t>{0, next}), sessions);
     Layout three;
-    ASSERT_EQ(S_OK, ImportSession(disc, next, &three, nullptr));
+    uint32_t end = 0;
+    ASSERT_EQ(S_OK, ImportSession(disc, next, &three, &end));
     EXPECT_EQ("old data", ReadPrior(disc, three.root->findChild(L"old.txt")));
     EXPECT_EQ("new data", ReadPrior(disc, three.root->findChild(L"new.txt")));
     EXPECT_LT(three.root->findChild(L"old.txt")->prior[0].lba, next);
+    // A third session after a CD's gap between sessions.
+    three.root->addFile(L"third.txt", 0)->setContent("third");
+    disc.put(end + 6900, Write(three, end + 6900));
+    std::vector<uint32_t> sessions;
+    ASSERT_EQ(S_OK, FindSessions(disc, &sessions));
+    EXPECT_EQ((std::vector<uint32_t>{0, next, end + 6900}), sessions);
 }
 
 TEST(ImageReader, DamagedImagesAreRefusedWithoutHanging)

@@ -51,6 +51,13 @@ void BuildRandom(Layout& layout, unsigned seed)
 TEST(ImageWriter, ComputedSizeIsExactlyWhatIsWritten)
 {
     for (uint32_t code : kAllCodes) {
+        Layout empty;
+        empty.fileSystem = code;
+        uint64_t emptyBlocks = 0;
+        ASSERT_EQ(S_OK, ComputeSessionBlocks(empty, WriteOptions(), &emptyBlocks));
+        MemorySink emptySink(0);
+        ASSERT_EQ(S_OK, WriteSession(empty, WriteOptions(), emptySink, ProgressFn()));
+        EXPECT_EQ(emptyBlocks * 2048, emptySink.count()) << code;
         for (unsigned seed = 1; seed <= 12; ++seed) {
             Layout layout;
             BuildRandom(layout, seed);
@@ -104,6 +111,12 @@ TEST(ImageWriter, FilesOfFourGiBNeedLevelThreeOrUdf)
     }
     layout.fileSystem = kFsUdf201;
     EXPECT_EQ(S_OK, ComputeSessionBlocks(layout, level2, &blocks));
+    // Sizes no disc can hold are refused before any arithmetic can wrap.
+    big->size = ~0ull;
+    for (uint32_t code : kAllCodes) {
+        layout.fileSystem = code;
+        EXPECT_EQ(kErrFileTooLarge, ComputeSessionBlocks(layout, WriteOptions(), &blocks)) << code;
+    }
 }
 
 TEST(ImageWriter, LargeFileGetsSeveralIsoExtentsThatReadBack)

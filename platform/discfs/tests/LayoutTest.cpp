@@ -27,6 +27,29 @@ TEST(Layout, NamesAreUniqueWithoutRegardToCase)
     EXPECT_EQ(2u, root->childCount());
 }
 
+TEST(Layout, MoveAndCopyKeepSubtreesAndNameRules)
+{
+    Layout layout;
+    Node* root = layout.root.get();
+    Node* a = root->addFolder(L"A");
+    Node* b = root->addFolder(L"B");
+    a->addFolder(L"Inner")->addFile(L"f.txt", 0)->setContent("content");
+    b->addFile(L"inner", 1);
+    std::unique_ptr<Node> copy = a->child(0)->clone();
+    EXPECT_FALSE(b->addNode(copy));  // "inner" is taken in B
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->rename(L"Inner copy"));
+    Node* placed = b->addNode(copy);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(b, placed->parent());
+    EXPECT_EQ(7u, placed->findChild(L"F.TXT")->size);
+    std::unique_ptr<Node> moved = root->takeChild(0);  // A with its subtree
+    EXPECT_FALSE(root->findChild(L"a"));
+    EXPECT_FALSE(moved->child(0)->addNode(moved));  // not below itself
+    ASSERT_TRUE(b->addNode(moved));
+    EXPECT_TRUE(b->findChild(L"a")->findChild(L"inner")->findChild(L"f.txt"));
+}
+
 TEST(Layout, FileSystemCodes)
 {
     const struct { uint32_t code; bool ok, iso, udf; uint16_t rev; } cases[] = {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace discfs;
 
 TEST(NameMapper, IsoNamesKeepToDCharactersAndLevelLengths)
@@ -32,8 +34,15 @@ TEST(NameMapper, JolietAndUdfReplaceForbiddenCharactersAndKeepExtensions)
     std::wstring j = JolietName(longName);
     EXPECT_EQ(64u, j.size());
     EXPECT_EQ(L".txt", j.substr(60));
+    // A character outside the basic plane is never cut in half.
+    std::wstring pairs;
+    for (int i = 0; i < 40; ++i) pairs += L"\xD83D\xDE00";
+    std::wstring cut = JolietName(L"x" + pairs);
+    EXPECT_EQ(63u, cut.size());
+    EXPECT_TRUE(cut.back() == 0xDE00);
     EXPECT_EQ(L"a_b", UdfName(L"a/b"));
-    EXPECT_EQ(127u, UdfName(std::wstring(300, L'y')).size());
+    EXPECT_EQ(254u, UdfName(std::wstring(300, L'y')).size());
+    EXPECT_EQ(127u, UdfName(std::wstring(300, L'\x65E5')).size());
     EXPECT_EQ(longName, UdfName(longName));
 }
 
@@ -51,6 +60,13 @@ TEST(NameMapper, UniqueNamesNeverRepeatWithinAFolder)
     EXPECT_EQ(L"LONG_F~1.HTM", dos.make(L"LONG_FIL.HTM"));
     EXPECT_EQ(L"NOEXT.", dos.make(L"NOEXT."));
     EXPECT_EQ(L"NOEXT~1.", dos.make(L"NOEXT."));
+    // Thousands of clashing names stay distinct and within 8.3.
+    std::set<std::wstring> seen;
+    for (int i = 0; i < 3000; ++i) {
+        std::wstring m = dos.make(L"CLASH.TXT");
+        EXPECT_LE(m.size(), 12u);
+        EXPECT_TRUE(seen.insert(m).second) << m;
+    }
     // Case does not make a name different.
     UniqueNames joliet(64, true);
     EXPECT_EQ(L"Name.txt", joliet.make(L"Name.txt"));

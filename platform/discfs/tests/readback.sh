@@ -54,6 +54,11 @@ for img in "$out"/*.img; do
     grep -q $'^J\t' "$out/$name.list" && {
         xorriso_extract "$img" "$out/$name.J" -read_fs any
         check "$name" J "$out/$name.J"
+        # A second reader of the Joliet tree (it reads the first session only).
+        if [ ! -f "$out/$name.sbsector" ]; then
+            7z x -tiso -o"$out/$name.Z" "$img" >"$out/$name.Z.log" 2>&1 || fail "7z iso $name: $(tail -3 "$out/$name.Z.log")"
+            check "$name" J "$out/$name.Z"
+        fi
     }
     grep -q $'^I\t' "$out/$name.list" && {
         xorriso_extract "$img" "$out/$name.I" -read_fs ecma119

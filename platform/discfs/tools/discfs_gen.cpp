@@ -85,6 +85,10 @@ void BuildMixed(Layout& layout)
     std::wstring longName(100, L'x');
     longName = L"A very long file name that no short form can hold " + longName + L".txt";
     AddSource(root, longName, L"m\\long1.txt", Pattern(1000, seed++));
+    AddSource(root, std::wstring(200, L'w') + L".txt", L"m\\long2.txt", Pattern(20, seed++));
+    AddSource(root, std::wstring(200, L'w') + L"\x00E9.txt", L"m\\long3.txt", Pattern(21, seed++));
+    AddSource(root, std::wstring(140, L'\x0416') + L"1.txt", L"m\\long4.txt", Pattern(22, seed++));
+    AddSource(root, std::wstring(140, L'\x0416') + L"2.txt", L"m\\long5.txt", Pattern(23, seed++));
     AddGenerated(root, L"generated.bin", L"m\\generated.bin", Pattern(5000, seed++));
     AddSource(root, L"what?*:.txt", L"m\\punct.txt", Pattern(12, seed++));
     AddSource(root, L"semi;colon.txt", L"m\\semi.txt", Pattern(13, seed++));

@@ -64,6 +64,9 @@ void MakeAudioTrack(uint64_t bytes, const ContentReader& pcm, ImageTrack* track,
 HRESULT WriteImageFile(const std::wstring& path, ImageFormat format, const ImageInfo& info,
                        const std::vector<TrackWriter>& writers, const ProgressFn& progress);
 
+// Size in bytes of the file WriteImageFile makes from this information.
+uint64_t ImageFileBytes(ImageFormat format, const ImageInfo& info);
+
 // Reads an image file of any of the three formats.
 class ImageFileReader : public BlockSource {
 public:

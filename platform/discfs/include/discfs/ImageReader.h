@@ -33,7 +33,9 @@ private:
 };
 
 // Start blocks of the sessions of an image: the first at 0, each next one
-// where the volume of the one before ends (how this library appends).
+// where the volume of the one before ends (how this library appends), or
+// after a CD's lead-out and lead-in gap (11400 blocks after the first
+// session, 6900 after later ones).
 HRESULT FindSessions(BlockSource& source, std::vector<uint32_t>* starts);
 
 // Reads the session that starts at sessionStart into a fresh layout: the

@@ -70,12 +70,18 @@ public:
     Node* addFile(const std::wstring& name, uint64_t size);
     bool removeChild(size_t i);
     bool rename(const std::wstring& name);
+    // Moving and copying: a child taken out keeps its subtree; adding a node
+    // fails (and leaves it with the caller) under the rules of addFolder.
+    std::unique_ptr<Node> takeChild(size_t i);
+    Node* addNode(std::unique_ptr<Node>& node);
+    // A copy of this node and everything below it, without a parent.
+    std::unique_ptr<Node> clone() const;
 
     // Convenience for tests and generators: content held in memory.
     void setContent(std::string bytes);
 
 private:
-    Node* adopt(std::unique_ptr<Node> node);
+    Node* adopt(std::unique_ptr<Node>& node);
     static std::wstring Fold(const std::wstring& name);
 
     std::wstring m_name;
