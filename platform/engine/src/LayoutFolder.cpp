@@ -32,19 +32,6 @@ std::wstring pickName(const char* name, const wchar_t* wideName) {
     return toWide(name);
 }
 
-void copyTree(const discfs::Node& from, discfs::Node* to) {
-    to->time = from.time;
-    to->size = from.size;
-    to->sourcePath = from.sourcePath;
-    to->content = from.content;
-    to->prior = from.prior;
-    for (size_t i = 0; i < from.childCount(); ++i) {
-        const discfs::Node& c = *from.child(i);
-        discfs::Node* n = c.isFolder() ? to->addFolder(c.name()) : to->addFile(c.name(), c.size);
-        if (n) copyTree(c, n);
-    }
-}
-
 // Adds the files and folders under a disk folder to a layout folder.
 HRESULT addDiskTree(discfs::Node* into, const std::wstring& path) {
     WIN32_FIND_DATAW fd;
@@ -284,15 +271,11 @@ HRESULT LayoutFolder::copyInto(int index, IUnknown* target, bool move) {
     for (discfs::Node* n = to->m_node; n; n = n->parent())
         if (n == child) return move ? ENGINE_E_INSIDE_ITSELF : ENGINE_E_COPY_INSIDE_ITSELF;
     if (move && to->m_node == m_node) return S_OK;
-    discfs::Node* made = child->isFolder() ? to->m_node->addFolder(child->name())
-                                           : to->m_node->addFile(child->name(), child->size);
-    if (!made) return ENGINE_E_NAME_REFUSED;
-    copyTree(*child, made);
-    if (move) {
-        m_doc->dropSubtree(child);
-        m_node->removeChild((size_t)index);
-    }
-    return S_OK;
+    if (to->m_node->findChild(child->name())) return ENGINE_E_NAME_REFUSED;
+    // A moved item keeps its node, so its objects go on working.
+    std::unique_ptr<discfs::Node> node = move ? m_node->takeChild((size_t)index) : child->clone();
+    if (!node) return E_OUTOFMEMORY;
+    return to->m_node->addNode(node) ? S_OK : ENGINE_E_NAME_REFUSED;
 }
 
 HRESULT STDMETHODCALLTYPE LayoutFolder::MoveChild(int index, IUnknown* target) { return copyInto(index, target, true); }

@@ -100,7 +100,11 @@ TEST_F(LayoutFolderTest, RemoveMoveAndCopyKeepTheTreeSound) {
     EXPECT_EQ(ENGINE_E_COPY_INSIDE_ITSELF, root->CopyChild(0, cUnk.get()));
 
     ASSERT_EQ(S_OK, root->CopyChild(0, bUnk.get()));  // B\A\C, B\A\f.bin
-    ASSERT_EQ(S_OK, a->MoveChild(1, bUnk.get()));     // f.bin moves from A to B
+    Ptr<IUnknown> file, parent;
+    ASSERT_EQ(S_OK, a->GetItem(1, file.out()));
+    ASSERT_EQ(S_OK, a->MoveChild(1, bUnk.get()));  // f.bin moves from A to B, keeping its object
+    ASSERT_EQ(S_OK, query<ILayoutFolder>(file.get(), IID_ILayoutFolder)->GetParent(parent.out()));
+    EXPECT_EQ(bUnk.get(), parent.get());
     int count = 0;
     a->GetCount(&count);
     EXPECT_EQ(1, count);
