@@ -87,12 +87,11 @@ HRESULT STDMETHODCALLTYPE FileDiscImage::Write(DWORD, int, const char* imagePath
     HRESULT hr = S_OK;
     uint64_t n = 0;
     if (faulted && fault.atPercent <= 0) hr = fault.hr;
-    std::lock_guard<std::recursive_mutex> hold(m_doc->lock());
-    if (SUCCEEDED(hr)) hr = m_doc->sessionBlocks(0, m_doc->flags, &n);
+    const discfs::Layout layout = m_doc->snapshot();
+    discfs::WriteOptions options;
+    if (SUCCEEDED(hr)) hr = engineResult(discfs::ComputeSessionBlocks(layout, options, &n));
     if (SUCCEEDED(hr)) {
         TaskProgress task(progress, faulted ? &fault : nullptr);
-        const discfs::Layout& layout = m_doc->layout();
-        discfs::WriteOptions options;
         if (format == discfs::ImageFormat::Iso) {
             hr = discfs::WriteIsoFile(layout, options, path, progressOf(task));
         } else {
@@ -204,12 +203,14 @@ HRESULT STDMETHODCALLTYPE DeviceDiscImage::GetSize(DWORD, DWORD* blocks, DWORD* 
 HRESULT STDMETHODCALLTYPE DeviceDiscImage::Write(const char*, DWORD, int, DWORD flags, IUnknown* progress,
                                                  int* speed) {
     if (!m_drive) return ENGINE_E_NOT_BOUND;
-    std::lock_guard<std::recursive_mutex> hold(m_doc->lock());
+    const discfs::Layout layout = m_doc->snapshot();
+    const DWORD start = m_next;
+    discfs::WriteOptions options;
+    options.startLba = start;
     uint64_t blocks = 0;
-    HRESULT hr = sessionBlocks(&blocks);
+    HRESULT hr = engineResult(discfs::ComputeSessionBlocks(layout, options, &blocks));
     const bool test = (flags & ENGINE_WRITE_TEST) != 0;
     const bool keepOpen = (flags & ENGINE_WRITE_KEEP_OPEN) != 0;
-    const DWORD start = m_next;
     std::string content;
     if (SUCCEEDED(hr)) {
         hr = m_drive->runTask(
@@ -223,8 +224,11 @@ HRESULT STDMETHODCALLTYPE DeviceDiscImage::Write(const char*, DWORD, int, DWORD 
                 if (start + blocks > r.capacity) return ENGINE_E_DISC_FULL;
                 content = m_drive->contentPath(r);
                 if (speed) {
+                    // As the progress dialog shows it: the factor for a CD,
+                    // nine times the factor for a DVD.
                     std::vector<DWORD> speeds = Drive::writeSpeeds(r);
-                    *speed = (int)(r.currentSpeed ? r.currentSpeed : speeds.empty() ? 0 : speeds.front());
+                    DWORD kbps = r.currentSpeed ? r.currentSpeed : speeds.empty() ? 0 : speeds.front();
+                    *speed = (int)(kbps * (r.medium->dvd ? 9 : 1) / Drive::perX(r));
                 }
                 return S_OK;
             },
@@ -246,10 +250,8 @@ HRESULT STDMETHODCALLTYPE DeviceDiscImage::Write(const char*, DWORD, int, DWORD 
                     SetEndOfFile(h);
                 }
                 CloseHandle(h);
-                discfs::WriteOptions options;
-                options.startLba = start;
                 HRESULT result =
-                    discfs::AppendSessionToFile(m_doc->layout(), options, path, progressOf(task), nullptr);
+                    discfs::AppendSessionToFile(layout, options, path, progressOf(task), nullptr);
                 return task.result(engineResult(result));
             },
             [&](RecorderState& r) {

@@ -144,6 +144,16 @@ void LayoutDocument::setLabel(const std::wstring& label) {
     m_labelA = toAnsi(label);
 }
 
+discfs::Layout LayoutDocument::snapshot() {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    discfs::Layout copy;
+    copy.root = m_layout.root->clone();
+    copy.volumeLabel = m_layout.volumeLabel;
+    copy.fileSystem = flags & ENGINE_FS_CODE_MASK;
+    copy.time = m_layout.time;
+    return copy;
+}
+
 HRESULT LayoutDocument::sessionBlocks(uint32_t startLba, DWORD fileSystem, uint64_t* blocks) {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     m_layout.fileSystem = fileSystem & ENGINE_FS_CODE_MASK;

@@ -49,6 +49,10 @@ public:
     // file); empty for a layout without such items.
     std::wstring priorSource;
 
+    // A copy of the layout to write from, so that the layout stays usable
+    // (and callers' progress handlers may read it) while a write runs.
+    discfs::Layout snapshot();
+
     // Session blocks of the layout written at startLba with the file system
     // of the flags.
     HRESULT sessionBlocks(uint32_t startLba, DWORD fileSystem, uint64_t* blocks);

@@ -190,7 +190,7 @@ TEST(DeviceDiscImage, AppendsSessionsThatKeepEarlierFiles) {
         int speed = 0;
         ASSERT_EQ(S_OK, image->Write("", 0x20000001, 0, 0x80200000, &sink, &speed));
         EXPECT_EQ(100, sink.percents.back());
-        EXPECT_EQ(22160, speed);
+        EXPECT_EQ(22160 * 9 / 1385, speed);  // 16x on a DVD, as nine times the factor
     }
     EXPECT_EQ("appendable", world.key('E', "State"));
     EXPECT_EQ(std::to_string(firstBlocks), world.key('E', "Used"));

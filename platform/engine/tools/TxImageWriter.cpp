@@ -4,12 +4,16 @@
 //
 //   TxImageWriter image <folder> <image file> <file-system code> [label]
 //   TxImageWriter disc <letter> <folder> <file-system code> open|close
+//   TxImageWriter bench <folder> <image file>
 //
 // Every file and folder below <folder> goes to the layout's root.  "disc"
 // binds the recorder (keeping the files of a disc that holds data) and
 // writes the next session, leaving the disc appendable ("open") or closed.
+// "bench" writes an ISO 9660 + Joliet image and prints the seconds taken to
+// build the layout and to write it, and the process's peak memory.
 
 #include <engine/EngineInterfaces.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +70,39 @@ HRESULT fill(IEngineDiscImageBase* image, const char* folder, const char* code, 
     return hr;
 }
 
+double seconds(const LARGE_INTEGER& from) {
+    LARGE_INTEGER now, freq;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&freq);
+    return double(now.QuadPart - from.QuadPart) / double(freq.QuadPart);
+}
+
+HRESULT bench(const char* folder, const char* imagePath) {
+    IFileDiscImage* image = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_EngineFileDiscImage, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDiscImage,
+                                  (void**)&image);
+    if (FAILED(hr)) return hr;
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    hr = image->Bind(nullptr);
+    if (SUCCEEDED(hr)) hr = fill(image, folder, "1", "BENCH");
+    double build = seconds(start);
+    PROCESS_MEMORY_COUNTERS mem = {};
+    mem.cb = sizeof mem;
+    GetProcessMemoryInfo(GetCurrentProcess(), &mem, sizeof mem);
+    SIZE_T layoutPeak = mem.PeakWorkingSetSize;
+    QueryPerformanceCounter(&start);
+    if (SUCCEEDED(hr)) hr = image->Write(0x20000000, 0, imagePath, nullptr, nullptr, nullptr);
+    double write = seconds(start);
+    GetProcessMemoryInfo(GetCurrentProcess(), &mem, sizeof mem);
+    image->Release();
+    std::printf("layout %.2f s, write %.2f s, peak memory after layout %lu MB, at the end %lu MB\n", build, write,
+                (unsigned long)(layoutPeak >> 20), (unsigned long)(mem.PeakWorkingSetSize >> 20));
+    return hr;
+}
+
 HRESULT run(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "bench") return bench(argv[2], argv[3]);
     if (argc < 5) return E_INVALIDARG;
     std::string command = argv[1];
     HRESULT hr;

@@ -708,7 +708,8 @@ struct IEngineDiscImageBase : public IUnknown {
 // it (when it holds data) and writes the next session to it.
 struct IDeviceDiscImage : public IEngineDiscImageBase {
     // Records the layout; flags ENGINE_WRITE_*; speed, when not NULL,
-    // receives the write speed in KB/s.
+    // receives the write speed: the factor for a CD, nine times the factor
+    // for a DVD.
     virtual HRESULT STDMETHODCALLTYPE Write(const char* tempFolder, DWORD mode, int reserved, DWORD flags,
                                             IUnknown* progress, int* speed) = 0;       // 10
     // blocks: what the disc holds once the layout is written (its earlier
