@@ -312,6 +312,19 @@ TEST(DeviceDiscImage, EraseThroughTheImageEmptiesDiscAndLayout) {
               readImage(world.folder() + "\\disc-F.img"));
 }
 
+TEST(DeviceDiscImage, DiscChangedSinceTheBindingIsNotWrittenOver) {
+    EngineWorld world;
+    world.add(EngineWorld::dvdWriter('E')).write();
+    testkit::TempDir src;
+    auto image = boundImage('E');
+    addFiles(rootOf(image.get()).get(), src, kFiles);
+    // Another program records a session meanwhile.
+    world.setKey('E', "State", "appendable");
+    world.setKey('E', "Used", "5000");
+    EXPECT_EQ(ENGINE_E_DISC_CHANGED, image->Write("", 0x20000001, 0, 0x80200000, nullptr, nullptr));
+    EXPECT_EQ("5000", world.key('E', "Used"));
+}
+
 TEST(DeviceDiscImage, UnboundImageAndMissingDiscAreReported) {
     EngineWorld world;
     testkit::RecorderSpec empty = EngineWorld::dvdWriter('E');

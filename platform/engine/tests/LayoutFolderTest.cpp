@@ -4,6 +4,8 @@
 
 #include "ImageTestSupport.h"
 
+#include <thread>
+
 namespace enginetest {
 namespace {
 
@@ -143,6 +145,60 @@ TEST_F(LayoutFolderTest, ExtractWritesTheChildFile) {
     testkit::TempDir out;
     ASSERT_EQ(S_OK, root->ExtractChild(0, out.path().c_str(), "copy.txt"));
     EXPECT_EQ("extract me", testkit::readFile(out.file("copy.txt")));
+}
+
+// Files of 4 GiB and more keep their 64-bit size, and the layout's size
+// counts them whole.
+TEST_F(LayoutFolderTest, LargeFilesKeepTheirSize) {
+    const ULONGLONG size = 5ull << 30;
+    std::string path = src.file("large.bin");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LARGE_INTEGER at;
+    at.QuadPart = (LONGLONG)size;
+    SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+    ASSERT_TRUE(SetEndOfFile(h));
+    CloseHandle(h);
+    LAYOUT_ITEM_INFO info;
+    ASSERT_EQ(S_OK, root->AddFile(path.c_str(), nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(size, info.qwSize);
+    for (DWORD fs : {ENGINE_FS_ISO9660, ENGINE_FS_UDF200}) {
+        image->SetFlags(fs);
+        ULONGLONG bytes = 0;
+        DWORD blocks = 0;
+        ASSERT_EQ(S_OK, image->GetByteSize(0, -1, &bytes));
+        ASSERT_EQ(S_OK, image->GetSize(0, &blocks, nullptr));
+        EXPECT_GT(bytes, size);
+        EXPECT_LT(bytes, size + (1 << 20));
+        EXPECT_EQ(bytes, (ULONGLONG)blocks * 2048);
+    }
+}
+
+// Layouts are made on one thread and filled on others, as the add workers do.
+TEST_F(LayoutFolderTest, WorkersFillOneLayoutAtOnce) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) paths.push_back(src.writeFile("w" + std::to_string(i) + ".txt", "x"));
+    std::vector<std::thread> workers;
+    std::vector<HRESULT> results(4, E_FAIL);
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&, t] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            Ptr<IUnknown> folder;
+            std::wstring name = L"T" + std::to_wstring(t);
+            HRESULT hr = root->AddFolder(nullptr, name.c_str(), nullptr, nullptr, folder.out());
+            auto f = query<ILayoutFolder>(folder.get(), IID_ILayoutFolder);
+            for (int i = 0; SUCCEEDED(hr) && i < 50; ++i) {
+                std::string n = "file" + std::to_string(i) + ".txt";
+                hr = f->AddFile(paths[t].c_str(), n.c_str(), nullptr, nullptr, nullptr);
+            }
+            results[t] = hr;
+            f.reset();
+            folder.reset();
+            CoUninitialize();
+        });
+    for (auto& w : workers) w.join();
+    for (HRESULT hr : results) EXPECT_EQ(S_OK, hr);
+    EXPECT_EQ(200u, layoutFiles(root.get()).size());
 }
 
 }  // namespace
