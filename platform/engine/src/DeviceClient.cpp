@@ -5,7 +5,13 @@
 namespace txengine {
 
 HRESULT STDMETHODCALLTYPE DeviceClient::QueryInterface(REFIID riid, void** ppv) {
-    return answerSingle<IEngineDeviceClient>(this, riid, IID_IEngineDeviceClient, ppv);
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (answerInterface<IEngineDeviceClient>(riid, IID_IUnknown, this, ppv) ||
+        answerInterface<IEngineDeviceClient>(riid, IID_IEngineDeviceClient, this, ppv) ||
+        answerInterface<IEngineImageBurner>(riid, IID_IEngineImageBurner, this, ppv))
+        return S_OK;
+    return E_NOINTERFACE;
 }
 
 HRESULT STDMETHODCALLTYPE DeviceClient::Bind(IUnknown* deviceControl, IUnknown** bound) {

@@ -1,6 +1,6 @@
 #pragma once
 // The device-client class: binds a device's command interface to a new
-// recorder client.
+// recorder client, and burns image files.
 
 #include <engine/EngineInterfaces.h>
 
@@ -11,7 +11,7 @@
 
 namespace txengine {
 
-class DeviceClient : public ObjectBase, public IEngineDeviceClient {
+class DeviceClient : public ObjectBase, public IEngineDeviceClient, public IEngineImageBurner {
 public:
     explicit DeviceClient(std::shared_ptr<World> world) : m_world(std::move(world)) {}
 
@@ -19,6 +19,9 @@ public:
     TXENGINE_REFCOUNT
 
     HRESULT STDMETHODCALLTYPE Bind(IUnknown* deviceControl, IUnknown** bound) override;
+    // ImageBurner.cpp
+    HRESULT STDMETHODCALLTYPE Burn(const char* imagePath, IUnknown* recorderControl, IUnknown* progress, DWORD flags,
+                                   int reserved) override;
 
 private:
     std::shared_ptr<World> m_world;

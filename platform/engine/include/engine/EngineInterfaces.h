@@ -276,6 +276,7 @@ ENGINE_GUID(IID_IDeviceDiscImage, 0x9957C4DD, 0x1F21, 0x4F47, 0x8F, 0x0F, 0x67, 
 ENGINE_GUID(IID_IFileDiscImage, 0xD62E131E, 0xF520, 0x4A62, 0x9C, 0xEC, 0xBD, 0x19, 0x1C, 0x2F, 0x48, 0x81);
 ENGINE_GUID(IID_IEngineImageErase, 0xE40EDB9A, 0xF0FD, 0x4A61, 0xAC, 0x1C, 0xBB, 0xFB, 0x1F, 0x72, 0xBF, 0xF7);
 ENGINE_GUID(IID_IEngineProgressEvents, 0x9B3E9261, 0x71DC, 0x11D4, 0xA6, 0xF3, 0x00, 0x04, 0xAC, 0x58, 0x4C, 0xC3);
+ENGINE_GUID(IID_IEngineImageBurner, 0x02552B61, 0x7C44, 0x4F74, 0x88, 0x6F, 0xF1, 0x87, 0x0C, 0x38, 0x5C, 0xB6);
 ENGINE_GUID(IID_IEngineProgressEvents2, 0x449D22C1, 0x8D1E, 0x4C7B, 0xB5, 0x9A, 0x76, 0x37, 0x65, 0xE5, 0xF6, 0x32);
 
 // ---------------------------------------------------------------------------
@@ -500,6 +501,15 @@ struct IEngineRecorderClient : public IUnknown {
     ENGINE_PAD(15) ENGINE_PAD(16)
     // Write speed in KB/s, -1 for the highest.
     virtual HRESULT STDMETHODCALLTYPE SetWriteSpeed(int kbps) = 0;     // 17
+};
+
+// Burns an image file (".iso", ".ixb", ".ixa") to the blank disc of the
+// recorder whose IEngineDeviceControl is given; on the device-client class.
+// flags: ENGINE_BURN_SIMULATE records nothing.
+#define ENGINE_BURN_SIMULATE 0x00000080u
+struct IEngineImageBurner : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Burn(const char* imagePath, IUnknown* recorderControl, IUnknown* progress,
+                                           DWORD flags, int reserved) = 0;  // 3
 };
 
 // The device-client class's binding interface.
