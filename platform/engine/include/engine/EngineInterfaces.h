@@ -277,6 +277,13 @@ ENGINE_GUID(IID_IFileDiscImage, 0xD62E131E, 0xF520, 0x4A62, 0x9C, 0xEC, 0xBD, 0x
 ENGINE_GUID(IID_IEngineImageErase, 0xE40EDB9A, 0xF0FD, 0x4A61, 0xAC, 0x1C, 0xBB, 0xFB, 0x1F, 0x72, 0xBF, 0xF7);
 ENGINE_GUID(IID_IEngineProgressEvents, 0x9B3E9261, 0x71DC, 0x11D4, 0xA6, 0xF3, 0x00, 0x04, 0xAC, 0x58, 0x4C, 0xC3);
 ENGINE_GUID(IID_IEngineImageBurner, 0x02552B61, 0x7C44, 0x4F74, 0x88, 0x6F, 0xF1, 0x87, 0x0C, 0x38, 0x5C, 0xB6);
+ENGINE_GUID(IID_IEngineTrackListHolder, 0xACFEA12B, 0xC64B, 0x417B, 0xBD, 0x42, 0x14, 0x32, 0x7E, 0x90, 0x31, 0x02);
+ENGINE_GUID(IID_IEngineTrackList, 0x7A3C51E2, 0x94B8, 0x4D1F, 0x8C, 0x27, 0x5E, 0x61, 0x0A, 0xD3, 0x44, 0x9B);
+ENGINE_GUID(IID_IEngineTrackListSettings, 0xF2B9A4AB, 0x45D2, 0x4A3A, 0x83, 0xE7, 0x22, 0xF7, 0x20, 0x07, 0xC4, 0x14);
+ENGINE_GUID(IID_IEngineTrack, 0x1E6D2F90, 0x3B7A, 0x4C55, 0x9E, 0x08, 0xA4, 0x71, 0xC2, 0x6B, 0x5D, 0x13);
+ENGINE_GUID(IID_IEngineCdImageWriter, 0x074C70E7, 0x2589, 0x4495, 0xAF, 0x90, 0xB1, 0x8C, 0x17, 0x9D, 0x81, 0x39);
+ENGINE_GUID(IID_IEngineAudioCdWriter, 0xA08396E0, 0xB4FB, 0x481F, 0x8E, 0x3E, 0xE5, 0x56, 0x8F, 0x26, 0xBA, 0x61);
+ENGINE_GUID(IID_IAudioSourceStream, 0x483EBF2D, 0xFF6D, 0x40AC, 0x8B, 0xAF, 0x51, 0x50, 0xD7, 0x02, 0x98, 0x9F);
 ENGINE_GUID(IID_IEngineProgressEvents2, 0x449D22C1, 0x8D1E, 0x4C7B, 0xB5, 0x9A, 0x76, 0x37, 0x65, 0xE5, 0xF6, 0x32);
 
 // ---------------------------------------------------------------------------
@@ -746,4 +753,82 @@ struct IFileDiscImage : public IEngineDiscImageBase {
 // The layout is emptied.
 struct IEngineImageErase : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Erase(int kind, DWORD flags, IUnknown* progress) = 0;  // 3
+};
+
+// ---------------------------------------------------------------------------
+// Audio CDs: a track list (from the holder on the device-client class), its
+// tracks and their sources, written to an image file or to a disc.
+
+// The audio source a caller hands to a track (implemented by the caller).
+// The engine keeps one reference while it holds the source, reads 44.1 kHz
+// 16-bit stereo PCM from it between Open and Close, and asks it for no other
+// interface.
+struct IAudioSourceStream : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Open(int reserved1, int reserved2) = 0;              // 3
+    virtual HRESULT STDMETHODCALLTYPE Close(int reserved1, int reserved2) = 0;             // 4
+    virtual HRESULT STDMETHODCALLTYPE Read(void* buffer, DWORD length, DWORD* count) = 0;  // 5
+    virtual HRESULT STDMETHODCALLTYPE Seek(int origin, DWORD low, DWORD high) = 0;         // 6
+    virtual HRESULT STDMETHODCALLTYPE GetSize(ULONGLONG* bytes) = 0;                       // 7
+};
+
+struct IEngineTrackListHolder : public IUnknown {
+    // The holder's track list (IEngineTrackList), one reference for the caller.
+    virtual HRESULT STDMETHODCALLTYPE GetTrackList(IUnknown** list) = 0;  // 3
+};
+
+// CD-Text pack types the image keeps: 0x80 title, 0x81 performer (disc and
+// tracks); others are accepted and not recorded.
+struct IEngineTrackList : public IUnknown {
+    // A new track at the end (IEngineTrack), one reference for the caller.
+    virtual HRESULT STDMETHODCALLTYPE AddTrack(IUnknown** track) = 0;  // 3
+    ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    virtual HRESULT STDMETHODCALLTYPE SetCatalog(const char* catalog) = 0;  // 9
+    ENGINE_PAD(10) ENGINE_PAD(11)
+    // track 0: the disc.
+    virtual HRESULT STDMETHODCALLTYPE SetCdText(int track, int packType, int reserved, const char* text) = 0;  // 12
+    ENGINE_PAD(13) ENGINE_PAD(14) ENGINE_PAD(15)
+    virtual HRESULT STDMETHODCALLTYPE SetCdTextLanguage(int reserved, int language) = 0;  // 16
+};
+
+// Recording settings of a track list; kept as given.
+struct IEngineTrackListSettings : public IUnknown {
+    ENGINE_PAD(3)
+    virtual HRESULT STDMETHODCALLTYPE SetTrackModeA(int value) = 0;  // 4
+    ENGINE_PAD(5)
+    virtual HRESULT STDMETHODCALLTYPE SetOption6(int value) = 0;     // 6
+    virtual HRESULT STDMETHODCALLTYPE SetTrackModeB(int value) = 0;  // 7
+    ENGINE_PAD(8) ENGINE_PAD(9) ENGINE_PAD(10)
+    virtual HRESULT STDMETHODCALLTYPE SetOption11(int value) = 0;    // 11
+    ENGINE_PAD(12)
+    virtual HRESULT STDMETHODCALLTYPE SetOption13(int value) = 0;    // 13
+};
+
+struct IEngineTrack : public IUnknown {
+    // An IAudioSourceStream.
+    virtual HRESULT STDMETHODCALLTYPE SetSourceStream(IUnknown* stream) = 0;                   // 3
+    // A WAV file of 44.1 kHz 16-bit stereo PCM.
+    virtual HRESULT STDMETHODCALLTYPE SetSourceFile(const char* path, int reserved1, int reserved2) = 0;  // 4
+    ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8) ENGINE_PAD(9) ENGINE_PAD(10)
+    ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13)
+    virtual HRESULT STDMETHODCALLTYPE SetIsrc(const char* isrc) = 0;  // 14
+    ENGINE_PAD(15) ENGINE_PAD(16) ENGINE_PAD(17) ENGINE_PAD(18) ENGINE_PAD(19)
+    virtual HRESULT STDMETHODCALLTYPE SetOption20(int value) = 0;  // 20
+    ENGINE_PAD(21)
+    virtual HRESULT STDMETHODCALLTYPE SetOption22(int value) = 0;  // 22
+    ENGINE_PAD(23)
+    virtual HRESULT STDMETHODCALLTYPE SetOption24(int value) = 0;  // 24
+};
+
+// Writes a track list as an audio CD image (".ixb" or ".ixa").
+struct IEngineCdImageWriter : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE WriteImage(IUnknown* trackList, const char* imagePath, IUnknown* progress,
+                                                 const char* tempFolder, DWORD flags, int reserved) = 0;  // 3
+};
+
+// Writes a track list to the blank CD of the recorder whose
+// IEngineDeviceControl is given; flags ENGINE_BURN_SIMULATE records nothing.
+struct IEngineAudioCdWriter : public IUnknown {
+    ENGINE_PAD(3)
+    virtual HRESULT STDMETHODCALLTYPE Write(IUnknown* trackList, IUnknown* recorderControl, IUnknown* progress,
+                                            DWORD flags, int reserved) = 0;  // 4
 };
