@@ -233,11 +233,7 @@ HRESULT STDMETHODCALLTYPE DeviceDiscImage::Write(const char*, DWORD, int, DWORD 
                 return S_OK;
             },
             [&](TaskProgress& task) -> HRESULT {
-                if (test) {
-                    for (int percent = 1; percent <= 100; ++percent)
-                        if (!task.report(percent)) return task.stopReason();
-                    return S_OK;
-                }
+                if (test) return task.runPercents(0);
                 // Blocks past the recorded end of the disc hold nothing.
                 std::wstring path = toWide(content.c_str());
                 HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,

@@ -195,15 +195,7 @@ HRESULT Drive::runOperation(const char* name, IUnknown* progress, DWORD nominalM
                             const std::function<HRESULT(const RecorderState&)>& check,
                             const std::function<void(RecorderState&)>& finish) {
     DWORD stepMs = (DWORD)(nominalMs * m_world->timeScale() / 100.0);
-    return runTask(name, progress, check,
-                   [stepMs](TaskProgress& task) {
-                       for (int percent = 1; percent <= 100; ++percent) {
-                           if (stepMs) Sleep(stepMs);
-                           if (!task.report(percent)) return task.stopReason();
-                       }
-                       return S_OK;
-                   },
-                   finish);
+    return runTask(name, progress, check, [stepMs](TaskProgress& task) { return task.runPercents(stepMs); }, finish);
 }
 
 HRESULT Drive::runTask(const char* name, IUnknown* progress,
@@ -502,6 +494,14 @@ bool TaskProgress::report(int percent) {
         return false;
     }
     return true;
+}
+
+HRESULT TaskProgress::runPercents(DWORD stepMs) {
+    for (int percent = 1; percent <= 100; ++percent) {
+        if (stepMs) Sleep(stepMs);
+        if (!report(percent)) return m_stop;
+    }
+    return S_OK;
 }
 
 bool TaskProgress::reportBytes(uint64_t done, uint64_t total) {

@@ -118,6 +118,9 @@ public:
     TaskProgress(IUnknown* progress, const Fault* fault);
     // FALSE when the operation must stop (stopReason tells why).
     bool report(int percent);
+    // Every percent from 1 to 100, stepMs apart (a timed or simulated
+    // operation); S_OK or why it stopped.
+    HRESULT runPercents(DWORD stepMs);
     // Byte progress turned into percents.
     bool reportBytes(uint64_t done, uint64_t total);
     HRESULT stopReason() const { return m_stop; }

@@ -81,11 +81,7 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
                 return S_OK;
             },
             [&](TaskProgress& task) -> HRESULT {
-                if (simulate) {
-                    for (int percent = 1; percent <= 100; ++percent)
-                        if (!task.report(percent)) return task.stopReason();
-                    return S_OK;
-                }
+                if (simulate) return task.runPercents(0);
                 std::wstring target = toWide(content.c_str());
                 std::wstring part = target + L".part";
                 HRESULT result = writeDataTracks(reader, part, task);

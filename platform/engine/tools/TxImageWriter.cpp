@@ -15,6 +15,8 @@
 #include <engine/EngineInterfaces.h>
 #include <psapi.h>
 
+#include "FindDevice.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,26 +39,6 @@ HRESULT addContents(ILayoutFolder* folder, const std::string& path) {
             hr = folder->AddFile(full.c_str(), nullptr, nullptr, nullptr, nullptr);
     } while (SUCCEEDED(hr) && FindNextFileA(h, &fd));
     FindClose(h);
-    return hr;
-}
-
-HRESULT findDevice(char letter, IUnknown** device) {
-    *device = nullptr;
-    IEngineDeviceManager* manager = nullptr;
-    HRESULT hr = CoCreateInstance(CLSID_EngineDeviceManager, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IEngineDeviceManager, (void**)&manager);
-    if (FAILED(hr)) return hr;
-    int count = 0;
-    manager->GetDeviceCount(&count);
-    hr = E_INVALIDARG;
-    for (int i = 0; i < count; ++i) {
-        char* name = nullptr;
-        if (manager->GetDeviceName(i, &name) == S_OK && name && name[0] == '<' && name[1] == letter) {
-            hr = manager->GetDevice(i, device);
-            break;
-        }
-    }
-    manager->Release();
     return hr;
 }
 
@@ -118,7 +100,7 @@ HRESULT run(int argc, char** argv) {
         return hr;
     }
     if (command == "disc" && argc > 5) {
-        IUnknown* device = nullptr;
+        IEngineDevice* device = nullptr;
         hr = findDevice((char)toupper((unsigned char)argv[2][0]), &device);
         if (FAILED(hr)) return hr;
         IDeviceDiscImage* image = nullptr;
