@@ -19,15 +19,9 @@ HRESULT STDMETHODCALLTYPE DiscPreparation::EstimateBlocks(IUnknown* discStatus, 
     if (!folder || !folder->node()) return E_INVALIDARG;
     const std::shared_ptr<LayoutDocument>& doc = folder->document();
     uint64_t n = 0;
-    HRESULT hr;
-    {
-        std::lock_guard<std::recursive_mutex> hold(doc->lock());
-        // Measured as a whole disc of that format; the layout's own flags
-        // are left as they are.
-        DWORD saved = doc->layout().fileSystem;
-        hr = doc->sessionBlocks(0, kCodes[formatCode - 2], &n);
-        doc->layout().fileSystem = saved;
-    }
+    // Measured as a whole disc of that format; the layout's own option
+    // flags stay as they are.
+    HRESULT hr = doc->sessionBlocks(0, kCodes[formatCode - 2], &n);
     if (SUCCEEDED(hr) && n > 0xFFFFFFFFull) hr = ENGINE_E_DISC_FULL;
     if (FAILED(hr)) return hr;
     *blocks = (DWORD)n;

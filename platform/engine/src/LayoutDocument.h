@@ -37,7 +37,6 @@ public:
     // Item records; the texts live until the item goes or is renamed.
     void fillInfo(discfs::Node* node, LAYOUT_ITEM_INFO* info);
     void fillInfoEx(discfs::Node* node, LAYOUT_ITEM_INFO_EX* info);
-    void dropTexts(discfs::Node* node) { m_texts.erase(node); }
 
     // Label and flags of the image object.
     DWORD flags = ENGINE_FS_ISO9660;
