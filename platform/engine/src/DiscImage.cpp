@@ -89,11 +89,13 @@ HRESULT STDMETHODCALLTYPE FileDiscImage::Write(DWORD, int, const char* imagePath
     if (faulted && fault.atPercent <= 0) hr = fault.hr;
     const discfs::Layout layout = m_doc->snapshot();
     discfs::WriteOptions options;
-    if (SUCCEEDED(hr)) hr = engineResult(discfs::ComputeSessionBlocks(layout, options, &n));
     if (SUCCEEDED(hr)) {
         TaskProgress task(progress, faulted ? &fault : nullptr);
         if (format == discfs::ImageFormat::Iso) {
             hr = discfs::WriteIsoFile(layout, options, path, progressOf(task));
+            WIN32_FILE_ATTRIBUTE_DATA fa;
+            if (SUCCEEDED(hr) && GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa))
+                n = (((uint64_t)fa.nFileSizeHigh << 32) | fa.nFileSizeLow) / 2048;
         } else {
             discfs::ImageInfo info;
             info.medium = 0;  // not bound to a medium
@@ -101,6 +103,7 @@ HRESULT STDMETHODCALLTYPE FileDiscImage::Write(DWORD, int, const char* imagePath
             std::vector<discfs::TrackWriter> writers(1);
             hr = discfs::MakeDataTrack(layout, options, &info.tracks[0], &writers[0]);
             if (SUCCEEDED(hr)) hr = discfs::WriteImageFile(path, format, info, writers, progressOf(task));
+            n = info.tracks[0].sectors;
         }
         hr = task.result(engineResult(hr));
     }
