@@ -44,13 +44,18 @@ xorriso_extract() {  # <image> <folder> [session start]
 
 make_tree "$out/src1" One
 make_tree "$out/src2" Two
+# UDF alone keeps names longer than Joliet's 64 characters as they are.
+cp -r "$out/src1" "$out/srcU"
+echo long >"$out/srcU/One/A name of well over sixty-four characters that only UDF keeps whole, 100 of them.txt"
 export TXENGINE_WORLD
 TXENGINE_WORLD=$(win "$out/world")
 
 # Image files of every file-system code.
 for code in 1 5 4 0x10004 0x20004 0x30004; do
     img="$out/fs-$code.iso"
-    "$wine_exec" "$tool" image "$(win "$out/src1")" "$(win "$img")" "$code" "READBACK" \
+    src=$out/src1
+    case $code in 1 | 5) ;; *) src=$out/srcU ;; esac
+    "$wine_exec" "$tool" image "$(win "$src")" "$(win "$img")" "$code" "READBACK" \
         || { fail "writing $img"; continue; }
     case $code in 1 | 5)
         xorriso_extract "$img" "$out/fs-$code.J"
@@ -58,7 +63,7 @@ for code in 1 5 4 0x10004 0x20004 0x30004; do
     esac
     case $code in 1) ;; *)
         7z x -tudf -o"$out/fs-$code.U" "$img" >"$out/fs-$code.U.log" 2>&1 || fail "7z $img: $(tail -3 "$out/fs-$code.U.log")"
-        compare "fs $code udf" "$out/src1" "$out/fs-$code.U" ;;
+        compare "fs $code udf" "$src" "$out/fs-$code.U" ;;
     esac
 done
 
