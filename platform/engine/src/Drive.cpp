@@ -194,6 +194,14 @@ HRESULT Drive::fault(const char* operation) const {
 HRESULT Drive::runOperation(const char* name, IUnknown* progress, DWORD nominalMs,
                             const std::function<HRESULT(const RecorderState&)>& check,
                             const std::function<void(RecorderState&)>& finish) {
+    DWORD stepMs = (DWORD)(nominalMs * m_world->timeScale() / 100.0);
+    return runTask(name, progress, check, [stepMs](TaskProgress& task) { return task.runPercents(stepMs); }, finish);
+}
+
+HRESULT Drive::runTask(const char* name, IUnknown* progress,
+                       const std::function<HRESULT(const RecorderState&)>& check,
+                       const std::function<HRESULT(TaskProgress&)>& work,
+                       const std::function<void(RecorderState&)>& finish) {
     Fault fault;
     bool faulted = false;
     {
@@ -210,21 +218,10 @@ HRESULT Drive::runOperation(const char* name, IUnknown* progress, DWORD nominalM
         r.opName = name;
         session.save(r);
     }
-    HRESULT result = S_OK;
+    HRESULT result;
     {
-        ProgressReporter reporter(progress);
-        DWORD stepMs = (DWORD)(nominalMs * m_world->timeScale() / 100.0);
-        for (int percent = 1; percent <= 100; ++percent) {
-            if (stepMs) Sleep(stepMs);
-            if (faulted && percent >= fault.atPercent) {
-                result = fault.hr;
-                break;
-            }
-            if (!reporter.report(percent)) {
-                result = E_ABORT;
-                break;
-            }
-        }
+        TaskProgress task(progress, faulted ? &fault : nullptr);
+        result = work(task);
     }
     WorldSession session(*m_world);
     RecorderState r;
@@ -481,6 +478,45 @@ ProgressReporter::ProgressReporter(IUnknown* progress) {
 
 ProgressReporter::~ProgressReporter() {
     if (m_face) m_face->Release();
+}
+
+TaskProgress::TaskProgress(IUnknown* progress, const Fault* fault) : m_reporter(progress) {
+    if (fault) m_fault = *fault, m_faulted = true;
+}
+
+bool TaskProgress::report(int percent) {
+    if (m_faulted && percent >= m_fault.atPercent) {
+        m_stop = m_fault.hr;
+        return false;
+    }
+    if (!m_reporter.report(percent)) {
+        m_stop = E_ABORT;
+        return false;
+    }
+    return true;
+}
+
+HRESULT TaskProgress::runPercents(DWORD stepMs) {
+    for (int percent = 1; percent <= 100; ++percent) {
+        if (stepMs) Sleep(stepMs);
+        if (!report(percent)) return m_stop;
+    }
+    return S_OK;
+}
+
+bool TaskProgress::reportBytes(uint64_t done, uint64_t total) {
+    int percent = total ? (int)(done * 100 / total) : 100;
+    if (percent <= m_last) return m_stop == S_OK;
+    // Every percent passed is reported, so a fault set at a percent meets it.
+    for (int p = m_last + 1; p <= percent; ++p)
+        if (!report(p)) return false;
+    m_last = percent;
+    return true;
+}
+
+HRESULT TaskProgress::result(HRESULT hr) const {
+    // A stop asked through progress surfaces as E_ABORT from the worker.
+    return (m_stop != S_OK && (hr == E_ABORT || SUCCEEDED(hr))) ? m_stop : hr;
 }
 
 bool ProgressReporter::report(int percent) {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "World.h"
 
 namespace txengine {
+
+class TaskProgress;
 
 // Sense data of the last drive command.
 struct Sense {
@@ -60,6 +63,14 @@ public:
                          const std::function<HRESULT(const RecorderState&)>& check,
                          const std::function<void(RecorderState&)>& finish);
 
+    // The frame of every long operation: check, take an injected fault, mark
+    // the drive busy, run work (which reports through TaskProgress), free the
+    // drive and apply finish when work succeeded.
+    HRESULT runTask(const char* name, IUnknown* progress,
+                    const std::function<HRESULT(const RecorderState&)>& check,
+                    const std::function<HRESULT(TaskProgress&)>& work,
+                    const std::function<void(RecorderState&)>& finish);
+
     // An injected fault for an operation that has no progress; S_OK when none.
     HRESULT fault(const char* operation) const;
     void log(const char* operation, const std::string& detail, HRESULT hr) const {
@@ -98,6 +109,30 @@ public:
 
 private:
     IUnknown* m_face = nullptr;  // IEngineProgressEvents or IEngineProgressEvents2
+};
+
+// Progress of one long operation: reports each percent to the caller,
+// stops at an injected fault's percent or at the caller's cancel.
+class TaskProgress {
+public:
+    TaskProgress(IUnknown* progress, const Fault* fault);
+    // FALSE when the operation must stop (stopReason tells why).
+    bool report(int percent);
+    // Every percent from 1 to 100, stepMs apart (a timed or simulated
+    // operation); S_OK or why it stopped.
+    HRESULT runPercents(DWORD stepMs);
+    // Byte progress turned into percents.
+    bool reportBytes(uint64_t done, uint64_t total);
+    HRESULT stopReason() const { return m_stop; }
+    // The operation's result once work returned hr.
+    HRESULT result(HRESULT hr) const;
+
+private:
+    ProgressReporter m_reporter;
+    Fault m_fault;
+    bool m_faulted = false;
+    HRESULT m_stop = S_OK;
+    int m_last = 0;
 };
 
 void putBE16(BYTE* p, unsigned v);

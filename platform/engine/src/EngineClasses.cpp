@@ -6,6 +6,8 @@
 
 #include "DeviceClient.h"
 #include "DeviceManager.h"
+#include "DiscImage.h"
+#include "DiscPreparation.h"
 #include "DiscServices.h"
 #include "FileDeleter.h"
 #include "MediaInfo.h"
@@ -34,6 +36,9 @@ const EngineClass kClasses[] = {
     {&CLSID_EngineDiscAnalysis, "Recording engine disc analysis", make<DiscAnalysis, IEngineDiscAnalysis>},
     {&CLSID_EngineDvdFormatter, "Recording engine DVD formatter", make<DvdFormatter, IEngineDvdFormatter>},
     {&CLSID_EngineDiscScan, "Recording engine disc scan", make<DiscScan, IEngineDiscScan>},
+    {&CLSID_EngineDeviceDiscImage, "Recording engine recorder-bound disc image", make<DeviceDiscImage, IDeviceDiscImage>},
+    {&CLSID_EngineFileDiscImage, "Recording engine disc image", make<FileDiscImage, IFileDiscImage>},
+    {&CLSID_EngineDiscPreparation, "Recording engine disc preparation", make<DiscPreparation, IEngineDiscPreparation>},
     {&CLSID_EngineFileDeleter, "Recording engine file deleter", make<FileDeleter, IEngineRecorderClient>},
 };
 

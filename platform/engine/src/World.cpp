@@ -228,6 +228,7 @@ void WorldSession::save(const RecorderState& r) {
     m_ini.setInt(s, "Sessions", r.sessions);
     m_ini.setInt(s, "Tracks", r.tracks);
     m_ini.set(s, "FileSystem", r.fileSystem);
+    m_ini.set(s, "Content", r.content);
     m_ini.setInt(s, "Formatted", r.formatted ? 1 : 0);
     m_ini.setInt(s, "VrTitles", r.vrTitles);
     m_ini.setInt(s, "LockPid", (long)r.lockPid);

@@ -10,36 +10,14 @@
 
 #include <engine/EngineInterfaces.h>
 
+#include "FindDevice.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-HRESULT findDevice(char letter, IEngineDevice** device) {
-    *device = nullptr;
-    IEngineDeviceManager* manager = nullptr;
-    HRESULT hr = CoCreateInstance(CLSID_EngineDeviceManager, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IEngineDeviceManager, (void**)&manager);
-    if (FAILED(hr)) return hr;
-    int count = 0;
-    manager->GetDeviceCount(&count);
-    hr = E_INVALIDARG;
-    for (int i = 0; i < count; ++i) {
-        char* name = nullptr;
-        if (manager->GetDeviceName(i, &name) != S_OK || !name || name[0] != '<' || name[1] != letter) continue;
-        IUnknown* unk = nullptr;
-        hr = manager->GetDevice(i, &unk);
-        if (SUCCEEDED(hr)) {
-            hr = unk->QueryInterface(IID_IEngineDevice, (void**)device);
-            unk->Release();
-        }
-        break;
-    }
-    manager->Release();
-    return hr;
-}
 
 DWORD run(int argc, char** argv) {
     if (argc < 3) return (DWORD)E_INVALIDARG;

@@ -29,6 +29,15 @@
 #define ENGINE_E_WRONG_MEDIUM    ((HRESULT)0x8004145CL)  // 5212 the recorder cannot write this disc
 #define ENGINE_E_NAME_REFUSED    ((HRESULT)0x800415E6L)  // 5606 a layout name the engine refuses
 #define ENGINE_E_NOT_APPENDABLE  ((HRESULT)0x800415ECL)  // 5612 the disc cannot be continued
+#define ENGINE_E_SOURCE_UNREADABLE ((HRESULT)0x8004151AL) // 5402 a layout file's source cannot be read
+#define ENGINE_E_SOURCE_CHANGED  ((HRESULT)0x8004151BL)  // 5403 a source file shrank while written
+#define ENGINE_E_NOT_AN_IMAGE    ((HRESULT)0x8004151CL)  // 5404 no readable file system or image
+#define ENGINE_E_DISC_CHANGED    ((HRESULT)0x800415E2L)  // 5602 the disc changed since the binding
+#define ENGINE_E_INSIDE_ITSELF   ((HRESULT)0x800415E7L)  // 5607 a folder moved into itself
+#define ENGINE_E_FILE_TOO_LARGE  ((HRESULT)0x800415E8L)  // 5608 a file the file system cannot hold
+#define ENGINE_E_DISC_FULL       ((HRESULT)0x800415E9L)  // 5609 the layout does not fit on the disc
+#define ENGINE_E_COPY_INSIDE_ITSELF ((HRESULT)0x800415EAL)  // 5610 a folder copied into itself
+#define ENGINE_E_BAD_FILE_SYSTEM ((HRESULT)0x800415EBL)  // 5611 a file-system code that cannot be written
 
 // ---------------------------------------------------------------------------
 // Raw disc-state flags (IEngineDevice::GetDiscFlags, IEngineDiscStatus).
@@ -151,6 +160,60 @@ static_assert(sizeof(ENGINE_WRITE_SPEED) == 12, "write-speed entry");
 static_assert(offsetof(ENGINE_WRITE_SPEED, wSpeed) == 4 && offsetof(ENGINE_WRITE_SPEED, dwKBps) == 8,
               "write-speed entry layout");
 static_assert(sizeof(ENGINE_DISC_RECORD) == 24, "disc record");
+
+// One item of a disc layout (ILayoutFolder::GetItemInfo).  The texts belong
+// to the layout and stay valid until the item is removed or renamed; absent
+// texts are NULL.
+#pragma pack(push, 4)
+struct LAYOUT_ITEM_INFO {
+    DWORD dwKind;                      // 0 file, 1 folder
+    const char* pszName;               // name in the ANSI code page
+    const wchar_t* pwszName;           // name
+    const char* pszSourceFile;         // file name of the source on the hard disk
+    const char* pszSourceFolder;       // folder of that source
+    const wchar_t* pwszSourceFile;
+    const wchar_t* pwszSourceFolder;
+    DWORD dwOrigin;                    // 0 added to the layout, 1 on the disc already
+    ULONGLONG qwSize;                  // bytes (files)
+    WORD wLocalTime;                   // 1: the time below is local, 0: UTC
+    WORD wYear, wMonth, wDay, wHour, wMinute, wSecond;
+    WORD wReserved;
+};
+// The extended record (ILayoutFolder::GetItemInfoEx): items of an earlier
+// session carry their path on the disc (from the root, backslashes) as the
+// alternative name and flag 1.
+struct LAYOUT_ITEM_INFO_EX {
+    LAYOUT_ITEM_INFO info;
+    const char* pszAltName;
+    const wchar_t* pwszAltName;
+    DWORD dwFlags;                     // 1: the item's data lies on the disc
+};
+#pragma pack(pop)
+static_assert(sizeof(LAYOUT_ITEM_INFO) == 56, "layout item record");
+static_assert(offsetof(LAYOUT_ITEM_INFO, pwszSourceFolder) == 24 && offsetof(LAYOUT_ITEM_INFO, qwSize) == 32 &&
+                  offsetof(LAYOUT_ITEM_INFO, wLocalTime) == 40 && offsetof(LAYOUT_ITEM_INFO, wYear) == 42 &&
+                  offsetof(LAYOUT_ITEM_INFO, wSecond) == 52,
+              "layout item record layout");
+static_assert(sizeof(LAYOUT_ITEM_INFO_EX) == 68 && offsetof(LAYOUT_ITEM_INFO_EX, pszAltName) == 56,
+              "extended layout item record");
+
+#define LAYOUT_KIND_FILE   0u
+#define LAYOUT_KIND_FOLDER 1u
+
+// Option flags of the image objects: the file-system code in the bits of
+// ENGINE_FS_CODE_MASK plus image option bits.
+#define ENGINE_FS_ISO9660   0x00000001u  // ISO 9660 with Joliet
+#define ENGINE_FS_UDF102    0x00000004u
+#define ENGINE_FS_BRIDGE    0x00000005u  // ISO 9660 + Joliet and UDF 1.02
+#define ENGINE_FS_UDF150    0x00010004u
+#define ENGINE_FS_UDF200    0x00020004u
+#define ENGINE_FS_UDF201    0x00030004u
+#define ENGINE_FS_CODE_MASK 0x000F0005u
+// Write flags of IDeviceDiscImage::Write.
+#define ENGINE_WRITE_OVERWRITE  0x00000004u
+#define ENGINE_WRITE_TEST       0x00000100u  // simulate: nothing is recorded
+#define ENGINE_WRITE_ALWAYS     0x00200000u  // set by every caller
+#define ENGINE_WRITE_KEEP_OPEN  0x80000000u  // the disc stays appendable
 static_assert(sizeof(ENGINE_SESSION_RECORD) == 20, "session record");
 static_assert(sizeof(ENGINE_TRACK_RECORD) == 32, "track record");
 
@@ -208,7 +271,19 @@ ENGINE_GUID(IID_IEngineDvdFormatter, 0x760011B4, 0x703C, 0x4182, 0xA1, 0x81, 0x8
 ENGINE_GUID(IID_IEngineFormatterDevice, 0xDD1C99D4, 0x4C2D, 0x411F, 0xBD, 0xC6, 0x73, 0x01, 0xB5, 0x75, 0xD5, 0x20);
 ENGINE_GUID(IID_IEngineDiscScan, 0xD21EAE61, 0xBFB0, 0x466C, 0xA9, 0x08, 0x64, 0x6A, 0xC6, 0xC5, 0xDE, 0x3F);
 ENGINE_GUID(IID_IEngineDiscPreparation, 0x3392B955, 0x4CBD, 0x4FA9, 0xB0, 0x9C, 0x1A, 0x2C, 0xE9, 0xC0, 0xF8, 0xAC);
+ENGINE_GUID(IID_ILayoutFolder, 0xF1923072, 0x7ADD, 0x4E96, 0x9F, 0xEB, 0x21, 0xC6, 0x43, 0x33, 0x48, 0xB1);
+ENGINE_GUID(IID_IDeviceDiscImage, 0x9957C4DD, 0x1F21, 0x4F47, 0x8F, 0x0F, 0x67, 0x02, 0x66, 0x6D, 0xCA, 0xE1);
+ENGINE_GUID(IID_IFileDiscImage, 0xD62E131E, 0xF520, 0x4A62, 0x9C, 0xEC, 0xBD, 0x19, 0x1C, 0x2F, 0x48, 0x81);
+ENGINE_GUID(IID_IEngineImageErase, 0xE40EDB9A, 0xF0FD, 0x4A61, 0xAC, 0x1C, 0xBB, 0xFB, 0x1F, 0x72, 0xBF, 0xF7);
 ENGINE_GUID(IID_IEngineProgressEvents, 0x9B3E9261, 0x71DC, 0x11D4, 0xA6, 0xF3, 0x00, 0x04, 0xAC, 0x58, 0x4C, 0xC3);
+ENGINE_GUID(IID_IEngineImageBurner, 0x02552B61, 0x7C44, 0x4F74, 0x88, 0x6F, 0xF1, 0x87, 0x0C, 0x38, 0x5C, 0xB6);
+ENGINE_GUID(IID_IEngineTrackListHolder, 0xACFEA12B, 0xC64B, 0x417B, 0xBD, 0x42, 0x14, 0x32, 0x7E, 0x90, 0x31, 0x02);
+ENGINE_GUID(IID_IEngineTrackList, 0x7A3C51E2, 0x94B8, 0x4D1F, 0x8C, 0x27, 0x5E, 0x61, 0x0A, 0xD3, 0x44, 0x9B);
+ENGINE_GUID(IID_IEngineTrackListSettings, 0xF2B9A4AB, 0x45D2, 0x4A3A, 0x83, 0xE7, 0x22, 0xF7, 0x20, 0x07, 0xC4, 0x14);
+ENGINE_GUID(IID_IEngineTrack, 0x1E6D2F90, 0x3B7A, 0x4C55, 0x9E, 0x08, 0xA4, 0x71, 0xC2, 0x6B, 0x5D, 0x13);
+ENGINE_GUID(IID_IEngineCdImageWriter, 0x074C70E7, 0x2589, 0x4495, 0xAF, 0x90, 0xB1, 0x8C, 0x17, 0x9D, 0x81, 0x39);
+ENGINE_GUID(IID_IEngineAudioCdWriter, 0xA08396E0, 0xB4FB, 0x481F, 0x8E, 0x3E, 0xE5, 0x56, 0x8F, 0x26, 0xBA, 0x61);
+ENGINE_GUID(IID_IAudioSourceStream, 0x483EBF2D, 0xFF6D, 0x40AC, 0x8B, 0xAF, 0x51, 0x50, 0xD7, 0x02, 0x98, 0x9F);
 ENGINE_GUID(IID_IEngineProgressEvents2, 0x449D22C1, 0x8D1E, 0x4C7B, 0xB5, 0x9A, 0x76, 0x37, 0x65, 0xE5, 0xF6, 0x32);
 
 // ---------------------------------------------------------------------------
@@ -435,6 +510,15 @@ struct IEngineRecorderClient : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetWriteSpeed(int kbps) = 0;     // 17
 };
 
+// Burns an image file (".iso", ".ixb", ".ixa") to the blank disc of the
+// recorder whose IEngineDeviceControl is given; on the device-client class.
+// flags: ENGINE_BURN_SIMULATE records nothing.
+#define ENGINE_BURN_SIMULATE 0x00000080u
+struct IEngineImageBurner : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Burn(const char* imagePath, IUnknown* recorderControl, IUnknown* progress,
+                                           DWORD flags, int reserved) = 0;  // 3
+};
+
 // The device-client class's binding interface.
 struct IEngineDeviceClient : public IUnknown {
     // deviceControl is a device's IEngineDeviceControl; bound receives the
@@ -582,4 +666,169 @@ struct IEngineDiscPreparation : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE EstimateBlocks(IUnknown* discStatus, int formatCode, DWORD mode,
                                                      IUnknown* rootFolder, DWORD* blocks,
                                                      DWORD* second) = 0;  // 3
+};
+
+// ---------------------------------------------------------------------------
+// Disc layouts and the image objects that hold and write them.
+
+// A folder (or, answering the same interface, a file) of a disc layout.
+// GetItem hands out one object per item, so objects can be compared by
+// pointer.  The out arguments may be NULL.
+struct ILayoutFolder : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetCount(int* count) = 0;                           // 3
+    virtual HRESULT STDMETHODCALLTYPE GetItemInfo(int index, LAYOUT_ITEM_INFO* info) = 0;  // 4
+    // Removes a child with everything below it.
+    virtual HRESULT STDMETHODCALLTYPE RemoveChild(int index) = 0;                         // 5
+    virtual HRESULT STDMETHODCALLTYPE GetItem(int index, IUnknown** item) = 0;            // 6
+    // S_FALSE and NULL at the root.
+    virtual HRESULT STDMETHODCALLTYPE GetParent(IUnknown** parent) = 0;                   // 7
+    // The wide name wins; without it the ANSI name is taken.
+    virtual HRESULT STDMETHODCALLTYPE AddFolder(const char* name, const wchar_t* wideName, int* newIndex,
+                                                LAYOUT_ITEM_INFO* info, IUnknown** folder) = 0;  // 8
+    // Without a name the file's own name is taken.
+    virtual HRESULT STDMETHODCALLTYPE AddFile(const char* sourcePath, const char* name, const wchar_t* wideName,
+                                              int* newIndex, LAYOUT_ITEM_INFO* info) = 0;      // 9
+    ENGINE_PAD(10)
+    // Adds a folder of the hard disk with all its files and folders; the
+    // further arguments are 0.
+    virtual HRESULT STDMETHODCALLTYPE AddDiskFolder(const char* path, int r1, int r2, int r3, int r4, int r5,
+                                                    int r6) = 0;                               // 11
+    ENGINE_PAD(12) ENGINE_PAD(13) ENGINE_PAD(14)
+    virtual HRESULT STDMETHODCALLTYPE GetItemInfoEx(int index, LAYOUT_ITEM_INFO_EX* info) = 0;  // 15
+    // ENGINE_E_NAME_REFUSED for a name the layout cannot take.
+    virtual HRESULT STDMETHODCALLTYPE RenameChild(int index, const char* name, const wchar_t* wideName) = 0;  // 16
+    ENGINE_PAD(17)
+    // Moves a child into another folder of the same layout.
+    virtual HRESULT STDMETHODCALLTYPE MoveChild(int index, IUnknown* target) = 0;           // 18
+    // Writes a child file's content to folder\fileName.
+    virtual HRESULT STDMETHODCALLTYPE ExtractChild(int index, const char* folder, const char* fileName) = 0;  // 19
+    ENGINE_PAD(20) ENGINE_PAD(21)
+    // Copies a child (with everything below it) into another folder.
+    virtual HRESULT STDMETHODCALLTYPE CopyChild(int index, IUnknown* target) = 0;           // 22
+};
+
+// The slots both image objects share.
+struct IEngineDiscImageBase : public IUnknown {
+    // Recorder-bound image: the recorder's device object; detached image: NULL.
+    virtual HRESULT STDMETHODCALLTYPE Bind(IUnknown* device) = 0;                    // 3
+    virtual HRESULT STDMETHODCALLTYPE GetRoot(ILayoutFolder** root) = 0;            // 4
+    // Non-zero when the layout's option flags read as 3.
+    virtual HRESULT STDMETHODCALLTYPE GetState(INT_PTR* state) = 0;                 // 5
+    virtual HRESULT STDMETHODCALLTYPE GetFlags(DWORD* flags) = 0;                   // 6
+    virtual HRESULT STDMETHODCALLTYPE SetFlags(DWORD flags) = 0;                    // 7
+    // The texts belong to the image object.
+    virtual HRESULT STDMETHODCALLTYPE GetVolumeLabel(const char** label, const wchar_t** wideLabel) = 0;  // 8
+    virtual HRESULT STDMETHODCALLTYPE SetVolumeLabel(const char* label) = 0;        // 9
+};
+
+// The layout bound to a recorder: it starts with the files of the disc in
+// it (when it holds data) and writes the next session to it.
+struct IDeviceDiscImage : public IEngineDiscImageBase {
+    // Records the layout; flags ENGINE_WRITE_*; speed, when not NULL,
+    // receives the write speed: the factor for a CD, nine times the factor
+    // for a DVD.
+    virtual HRESULT STDMETHODCALLTYPE Write(const char* tempFolder, DWORD mode, int reserved, DWORD flags,
+                                            IUnknown* progress, int* speed) = 0;       // 10
+    // blocks: what the disc holds once the layout is written (its earlier
+    // sessions included); capacity: the disc's blocks.  2048-byte blocks.
+    virtual HRESULT STDMETHODCALLTYPE GetSize(DWORD flags, DWORD* blocks, DWORD* capacity) = 0;  // 11
+    ENGINE_PAD(12) ENGINE_PAD(13)
+    // Bytes of the session the layout makes.
+    virtual HRESULT STDMETHODCALLTYPE GetByteSize(int reserved, int reserved2, ULONGLONG* bytes) = 0;  // 14
+};
+
+// A layout on its own, written to an image file (".iso", ".ixb", ".ixa").
+struct IFileDiscImage : public IEngineDiscImageBase {
+    // blocks and high receive the blocks written (low and high word).
+    virtual HRESULT STDMETHODCALLTYPE Write(DWORD mode, int reserved, const char* imagePath, IUnknown* progress,
+                                            DWORD* blocks, DWORD* high) = 0;           // 10
+    // blocks of the image; capacity 0.
+    virtual HRESULT STDMETHODCALLTYPE GetSize(DWORD flags, DWORD* blocks, DWORD* capacity) = 0;  // 11
+    ENGINE_PAD(12) ENGINE_PAD(13)
+    virtual HRESULT STDMETHODCALLTYPE GetByteSize(int reserved, int reserved2, ULONGLONG* bytes) = 0;  // 14
+};
+
+// Erase through the recorder-bound image: kind 2, 3 or 4 (the UDF kind of
+// the file system to come); flags as IEngineRewritableErase::EraseDisc.
+// The layout is emptied.
+struct IEngineImageErase : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Erase(int kind, DWORD flags, IUnknown* progress) = 0;  // 3
+};
+
+// ---------------------------------------------------------------------------
+// Audio CDs: a track list (from the holder on the device-client class), its
+// tracks and their sources, written to an image file or to a disc.
+
+// The audio source a caller hands to a track (implemented by the caller).
+// The engine keeps one reference while it holds the source, reads 44.1 kHz
+// 16-bit stereo PCM from it between Open and Close, and asks it for no other
+// interface.
+struct IAudioSourceStream : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Open(int reserved1, int reserved2) = 0;              // 3
+    virtual HRESULT STDMETHODCALLTYPE Close(int reserved1, int reserved2) = 0;             // 4
+    virtual HRESULT STDMETHODCALLTYPE Read(void* buffer, DWORD length, DWORD* count) = 0;  // 5
+    virtual HRESULT STDMETHODCALLTYPE Seek(int origin, DWORD low, DWORD high) = 0;         // 6
+    virtual HRESULT STDMETHODCALLTYPE GetSize(ULONGLONG* bytes) = 0;                       // 7
+};
+
+struct IEngineTrackListHolder : public IUnknown {
+    // The holder's track list (IEngineTrackList), one reference for the caller.
+    virtual HRESULT STDMETHODCALLTYPE GetTrackList(IUnknown** list) = 0;  // 3
+};
+
+// CD-Text pack types the image keeps: 0x80 title, 0x81 performer (disc and
+// tracks); others are accepted and not recorded.
+struct IEngineTrackList : public IUnknown {
+    // A new track at the end (IEngineTrack), one reference for the caller.
+    virtual HRESULT STDMETHODCALLTYPE AddTrack(IUnknown** track) = 0;  // 3
+    ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    virtual HRESULT STDMETHODCALLTYPE SetCatalog(const char* catalog) = 0;  // 9
+    ENGINE_PAD(10) ENGINE_PAD(11)
+    // track 0: the disc.
+    virtual HRESULT STDMETHODCALLTYPE SetCdText(int track, int packType, int reserved, const char* text) = 0;  // 12
+    ENGINE_PAD(13) ENGINE_PAD(14) ENGINE_PAD(15)
+    virtual HRESULT STDMETHODCALLTYPE SetCdTextLanguage(int reserved, int language) = 0;  // 16
+};
+
+// Recording settings of a track list; kept as given.
+struct IEngineTrackListSettings : public IUnknown {
+    ENGINE_PAD(3)
+    virtual HRESULT STDMETHODCALLTYPE SetTrackModeA(int value) = 0;  // 4
+    ENGINE_PAD(5)
+    virtual HRESULT STDMETHODCALLTYPE SetOption6(int value) = 0;     // 6
+    virtual HRESULT STDMETHODCALLTYPE SetTrackModeB(int value) = 0;  // 7
+    ENGINE_PAD(8) ENGINE_PAD(9) ENGINE_PAD(10)
+    virtual HRESULT STDMETHODCALLTYPE SetOption11(int value) = 0;    // 11
+    ENGINE_PAD(12)
+    virtual HRESULT STDMETHODCALLTYPE SetOption13(int value) = 0;    // 13
+};
+
+struct IEngineTrack : public IUnknown {
+    // An IAudioSourceStream.
+    virtual HRESULT STDMETHODCALLTYPE SetSourceStream(IUnknown* stream) = 0;                   // 3
+    // A WAV file of 44.1 kHz 16-bit stereo PCM.
+    virtual HRESULT STDMETHODCALLTYPE SetSourceFile(const char* path, int reserved1, int reserved2) = 0;  // 4
+    ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8) ENGINE_PAD(9) ENGINE_PAD(10)
+    ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13)
+    virtual HRESULT STDMETHODCALLTYPE SetIsrc(const char* isrc) = 0;  // 14
+    ENGINE_PAD(15) ENGINE_PAD(16) ENGINE_PAD(17) ENGINE_PAD(18) ENGINE_PAD(19)
+    virtual HRESULT STDMETHODCALLTYPE SetOption20(int value) = 0;  // 20
+    ENGINE_PAD(21)
+    virtual HRESULT STDMETHODCALLTYPE SetOption22(int value) = 0;  // 22
+    ENGINE_PAD(23)
+    virtual HRESULT STDMETHODCALLTYPE SetOption24(int value) = 0;  // 24
+};
+
+// Writes a track list as an audio CD image (".ixb" or ".ixa").
+struct IEngineCdImageWriter : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE WriteImage(IUnknown* trackList, const char* imagePath, IUnknown* progress,
+                                                 const char* tempFolder, DWORD flags, int reserved) = 0;  // 3
+};
+
+// Writes a track list to the blank CD of the recorder whose
+// IEngineDeviceControl is given; flags ENGINE_BURN_SIMULATE records nothing.
+struct IEngineAudioCdWriter : public IUnknown {
+    ENGINE_PAD(3)
+    virtual HRESULT STDMETHODCALLTYPE Write(IUnknown* trackList, IUnknown* recorderControl, IUnknown* progress,
+                                            DWORD flags, int reserved) = 0;  // 4
 };

@@ -1,0 +1,46 @@
+#pragma once
+// Reading a disc's ISO 9660 / Joliet tree back into a layout, so that a new
+// session can keep every earlier file where it is.
+
+#include <discfs/Layout.h>
+#include <windows.h>
+
+#include <vector>
+
+namespace discfs {
+
+// Blocks of a disc or image (2048 bytes each, absolute addresses).
+class BlockSource {
+public:
+    virtual ~BlockSource() {}
+    virtual HRESULT read(uint32_t lba, uint32_t count, void* buffer) = 0;
+};
+
+// A plain image file as a block source.
+class FileBlockSource : public BlockSource {
+public:
+    FileBlockSource() {}
+    ~FileBlockSource() override;
+    HRESULT open(const std::wstring& path);
+    HRESULT read(uint32_t lba, uint32_t count, void* buffer) override;
+    // Bytes at any offset; fails beyond the end of the file.
+    HRESULT readAt(uint64_t offset, size_t len, void* buffer);
+    uint64_t size() const { return m_size; }
+
+private:
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    uint64_t m_size = 0;
+};
+
+// Start blocks of the sessions of an image: the first at 0, each next one
+// where the volume of the one before ends (how this library appends), or
+// after a CD's lead-out and lead-in gap (11400 blocks after the first
+// session, 6900 after later ones).
+HRESULT FindSessions(BlockSource& source, std::vector<uint32_t>* starts);
+
+// Reads the session that starts at sessionStart into a fresh layout: the
+// Joliet tree when there is one, else the ISO 9660 tree.  Every file keeps
+// its extents (Node::prior); nextSession receives the first free block.
+HRESULT ImportSession(BlockSource& source, uint32_t sessionStart, Layout* layout, uint32_t* nextSession);
+
+}  // namespace discfs

@@ -1,0 +1,111 @@
+// Burning an image file to a blank disc: the data tracks' blocks go to the
+// disc's content file where the image places them; an image with audio
+// tracks is kept whole beside it (the content file holds 2048-byte blocks
+// only).  The disc is replaced only when everything is written.
+
+#include <discfs/ImageFile.h>
+
+#include <algorithm>
+
+#include "DeviceClient.h"
+#include "DriveAccess.h"
+#include "LayoutDocument.h"
+
+namespace txengine {
+
+namespace {
+
+// Copies the data tracks of an image into a new content file.
+HRESULT writeDataTracks(discfs::ImageFileReader& reader, const std::wstring& path, TaskProgress& task) {
+    const discfs::ImageInfo& info = reader.info();
+    uint64_t total = 0, done = 0;
+    for (const auto& t : info.tracks)
+        if (t.kind == discfs::kTrackData) total += t.sectors;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
+    HRESULT hr = S_OK;
+    std::vector<char> buffer(64 * 2048);
+    for (size_t i = 0; SUCCEEDED(hr) && i < info.tracks.size(); ++i) {
+        const discfs::ImageTrack& t = info.tracks[i];
+        if (t.kind != discfs::kTrackData) continue;
+        LARGE_INTEGER at;
+        at.QuadPart = (LONGLONG)t.start * 2048;
+        if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) hr = HRESULT_FROM_WIN32(GetLastError());
+        for (uint32_t first = 0; SUCCEEDED(hr) && first < t.sectors;) {
+            uint32_t count = std::min<uint32_t>(64, t.sectors - first);
+            DWORD written = 0;
+            hr = reader.readSectors(i, first, count, buffer.data());
+            if (SUCCEEDED(hr) && (!WriteFile(h, buffer.data(), count * 2048, &written, nullptr) ||
+                                  written != count * 2048))
+                hr = HRESULT_FROM_WIN32(GetLastError());
+            first += count;
+            done += count;
+            if (SUCCEEDED(hr) && !task.reportBytes(done, total)) hr = E_ABORT;
+        }
+    }
+    if (SUCCEEDED(hr) && !task.reportBytes(total, total)) hr = E_ABORT;
+    CloseHandle(h);
+    if (FAILED(hr)) DeleteFileW(path.c_str());
+    return task.result(engineResult(hr));
+}
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* recorderControl, IUnknown* progress,
+                                             DWORD flags, int) {
+    Drive* drive = driveOf(recorderControl);
+    if (!drive) return E_INVALIDARG;
+    if (!imagePath || !*imagePath) return E_POINTER;
+    std::wstring path = toWide(imagePath);
+    discfs::ImageFileReader reader;
+    HRESULT hr = engineResult(reader.open(path));
+    const discfs::ImageInfo& info = reader.info();
+    uint32_t end = 0, sessions = 0;
+    bool audio = false, data = false;
+    for (const auto& t : info.tracks) {
+        end = std::max(end, t.start + t.sectors);
+        sessions = std::max(sessions, t.session);
+        (t.kind == discfs::kTrackAudio ? audio : data) = true;
+    }
+    const bool simulate = (flags & ENGINE_BURN_SIMULATE) != 0;
+    std::string content;
+    if (SUCCEEDED(hr)) {
+        hr = drive->runTask(
+            "BurnImage", progress,
+            [&](const RecorderState& r) -> HRESULT {
+                if (!Drive::canWrite(r)) return ENGINE_E_WRONG_MEDIUM;
+                if (audio && r.medium->dvd) return ENGINE_E_WRONG_MEDIUM;
+                if (r.condition != DiscCondition::Blank) return ENGINE_E_NOT_APPENDABLE;
+                if (end > r.capacity) return ENGINE_E_DISC_FULL;
+                content = drive->contentPath(r);
+                return S_OK;
+            },
+            [&](TaskProgress& task) -> HRESULT {
+                if (simulate) return task.runPercents(0);
+                std::wstring target = toWide(content.c_str());
+                std::wstring part = target + L".part";
+                HRESULT result = writeDataTracks(reader, part, task);
+                if (SUCCEEDED(result) && audio) {
+                    std::wstring kept = target + (path.substr(path.size() - 4));
+                    if (!CopyFileW(path.c_str(), kept.c_str(), FALSE)) result = HRESULT_FROM_WIN32(GetLastError());
+                }
+                if (SUCCEEDED(result) && !MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+                    result = HRESULT_FROM_WIN32(GetLastError());
+                if (FAILED(result)) DeleteFileW(part.c_str());
+                return result;
+            },
+            [&](RecorderState& r) {
+                if (simulate) return;
+                r.used = end;
+                r.sessions = (int)sessions;
+                r.tracks = (int)info.tracks.size();
+                r.condition = (info.flags & discfs::kDiscClosed) ? DiscCondition::Closed : DiscCondition::Appendable;
+                r.content = data ? "data" : "audio";
+                r.fileSystem = data ? "iso9660" : "none";
+            });
+    }
+    drive->log("BurnImage", imagePath, hr);
+    return hr;
+}
+
+}  // namespace txengine
