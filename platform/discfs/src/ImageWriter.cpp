@@ -3,6 +3,7 @@
 
 #include "FileSink.h"
 #include "IsoStructures.h"
+#include "ReadAhead.h"
 #include "SessionPlan.h"
 #include "UdfStructures.h"
 #include <discfs/Errors.h>
@@ -156,12 +157,25 @@ HRESULT Emit(const SessionPlan& plan, Emitter& out)
             if (SUCCEEDED(hr)) hr = out.blocks(block.data(), 1);
         }
     }
-    std::vector<uint8_t> buffer(1 << 20);
+    std::vector<uint8_t> buffer(1 << 20), small;
+    std::vector<const PlanFile*> ahead;
+    for (const PlanFile& f : plan.files)
+        if (ReadAhead::Suits(f)) ahead.push_back(&f);
+    ReadAhead reader(std::move(ahead), 3);
     for (size_t i = 0; i < plan.files.size() && SUCCEEDED(hr); ++i) {
         const PlanFile& f = plan.files[i];
         if (!f.node->prior.empty() || !f.size) continue;
         hr = out.padTo(f.dataLba);
-        if (SUCCEEDED(hr)) hr = WriteFileData(out, f, buffer);
+        if (FAILED(hr)) break;
+        if (!ReadAhead::Suits(f)) {
+            hr = WriteFileData(out, f, buffer);
+            continue;
+        }
+        hr = reader.next(&small);
+        if (SUCCEEDED(hr)) {
+            small.resize((small.size() + kBlock - 1) / kBlock * kBlock, 0);
+            hr = out.blocks(small.data(), small.size() / kBlock);
+        }
     }
     if (plan.kind.udf && SUCCEEDED(hr)) hr = udf(UdfBlock::Anchor, plan.avdp2, plan.avdp2);
     if (SUCCEEDED(hr)) hr = out.padTo(plan.end);

@@ -171,6 +171,13 @@ TEST(ImageWriter, FailedOrCancelledWriteLeavesNoImage)
         missing->content = [](uint64_t offset, void* buf, uint32_t len) { return offset + len <= 50; };
         EXPECT_EQ(kErrSourceChanged, WriteIsoFile(layout, WriteOptions(), target, ProgressFn()));
         EXPECT_EQ(0, listing()) << code;
+        // The same for a small file on disk, read ahead of the writer.
+        testkit::TempDir sources;
+        std::string shrunk = sources.writeFile("shrunk.bin", "only 12 byte");
+        missing->content = ContentReader();
+        missing->sourcePath.assign(shrunk.begin(), shrunk.end());
+        EXPECT_EQ(kErrSourceChanged, WriteIsoFile(layout, WriteOptions(), target, ProgressFn()));
+        EXPECT_EQ(0, listing()) << code;
         // A disk error at many points of the image.
         missing->setContent("now complete");
         uint64_t blocks;
