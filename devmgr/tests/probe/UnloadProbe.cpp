@@ -1,0 +1,30 @@
+// Loads TXDEVMGR from beside this program, makes it hold engine objects,
+// ends COM and then unloads the library, as a program's shutdown does.
+// Exit code 0 when all of it went through; a crash gives another code.
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <string>
+
+typedef HRESULT(__cdecl* InitFn)(void);
+
+int main(int argc, char** argv) {
+    bool freeLibrary = argc > 1 && argv[1][0] == 'f';
+    char exe[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return 10;
+    std::string path(exe);
+    path = path.substr(0, path.find_last_of('\\') + 1) + "TXDEVMGR.dll";
+
+    if (FAILED(CoInitialize(nullptr))) return 11;
+    HMODULE lib = LoadLibraryA(path.c_str());  // full path, never a search
+    if (!lib) return 12;
+    InitFn initDevice = (InitFn)GetProcAddress(lib, MAKEINTRESOURCEA(1));
+    InitFn initVRControl = (InitFn)GetProcAddress(lib, MAKEINTRESOURCEA(31));
+    if (!initDevice || !initVRControl) return 13;
+    if (FAILED(initDevice()) || FAILED(initVRControl())) return 14;
+    CoUninitialize();
+    if (freeLibrary) FreeLibrary(lib);
+    return 0;
+}

@@ -1,0 +1,585 @@
+#pragma once
+// Public interfaces of the recording engine (TxEngine.dll): class ids,
+// interface ids, records, flag words and result codes.
+//
+// Every interface is laid out slot by slot: slots 0 to 2 are IUnknown's, and
+// each numbered slot below sits at that vtable index.  Slots the engine does
+// not offer are padding entries (ReservedN) that answer E_NOTIMPL.
+//
+// Unless a slot says otherwise it returns an HRESULT.  The drive-command
+// slots that mirror MMC commands answer 1 for success and 0 for a failed
+// command (the sense data then tells why); IsBusy answers a byte, GetBuffer
+// a pointer and a few query slots a count or a BOOL, as noted per slot.
+
+#include <windows.h>
+#include <objbase.h>
+#include <cstddef>
+
+// ---------------------------------------------------------------------------
+// Result codes.  Engine failures run from 0x80041389 to 0x80041643 and carry
+// the string id of their message (5001 to 5699) in the low 16 bits.
+
+#define ENGINE_E_BUSY            ((HRESULT)0x80041454L)  // 5204 recorder in use
+#define ENGINE_E_NO_MEDIUM       ((HRESULT)0x80041455L)  // 5205 no disc in the recorder
+#define ENGINE_E_NOT_READY       ((HRESULT)0x80041456L)  // 5206 tray open or drive not ready
+#define ENGINE_E_NOT_ERASABLE    ((HRESULT)0x80041457L)  // 5207 the disc is not rewritable
+#define ENGINE_E_NOT_FORMATTABLE ((HRESULT)0x80041458L)  // 5208 the disc cannot be formatted
+#define ENGINE_E_DEVICE_GONE     ((HRESULT)0x8004145AL)  // 5210 the recorder was removed
+#define ENGINE_E_NOT_BOUND       ((HRESULT)0x8004145BL)  // 5211 client not bound to a recorder
+#define ENGINE_E_WRONG_MEDIUM    ((HRESULT)0x8004145CL)  // 5212 the recorder cannot write this disc
+#define ENGINE_E_NAME_REFUSED    ((HRESULT)0x800415E6L)  // 5606 a layout name the engine refuses
+#define ENGINE_E_NOT_APPENDABLE  ((HRESULT)0x800415ECL)  // 5612 the disc cannot be continued
+
+// ---------------------------------------------------------------------------
+// Raw disc-state flags (IEngineDevice::GetDiscFlags, IEngineDiscStatus).
+
+#define ENGINE_DISC_WRITABLE      0x00000001u  // blank or not closed
+#define ENGINE_DISC_OVERWRITABLE  0x00000002u  // set by the callers' mapping
+#define ENGINE_DISC_DVD           0x00000004u
+#define ENGINE_DISC_DVDPLUSRW     0x00000008u
+#define ENGINE_DISC_HOLDS_DATA    0x00000010u
+#define ENGINE_DISC_DVDRAM        0x00000040u
+#define ENGINE_DISC_DVDPLUSR      0x00000100u
+#define ENGINE_DISC_DVDRW_SEQ     0x00000200u  // DVD-RW, sequential recording
+#define ENGINE_DISC_DVDRW_RO      0x00000400u  // DVD-RW, restricted overwrite
+#define ENGINE_DISC_DVDR          0x00002000u
+#define ENGINE_DISC_CDR           0x00004000u
+#define ENGINE_DISC_CDRW          0x00008000u
+#define ENGINE_DISC_ROM           0x00020000u  // DVD-ROM with 0x4, else CD-ROM
+#define ENGINE_DISC_NOT_WRITABLE_HERE 0x00040000u  // this recorder cannot write the disc
+#define ENGINE_DISC_DOUBLE_LAYER  0x00800000u
+
+// Capability flags of a recorder (IEngineDevice::GetCapabilities).  The high
+// byte holds the media-writing classes.
+#define ENGINE_CAP_TEST_WRITE     0x00000008u
+#define ENGINE_CAP_BURN_PROOF     0x00000010u
+#define ENGINE_CAP_READ_CD        0x00002000u
+#define ENGINE_CAP_READ_DVD       0x00010000u
+#define ENGINE_CAP_PACKET_WRITE   0x00040000u
+#define ENGINE_CAP_WRITE_CDR      0x01000000u
+#define ENGINE_CAP_WRITE_CDRW     0x02000000u
+#define ENGINE_CAP_WRITE_DVDR     0x04000000u
+#define ENGINE_CAP_WRITE_DVDRW    0x08000000u
+#define ENGINE_CAP_WRITE_DVDPLUSR 0x10000000u
+#define ENGINE_CAP_WRITE_DVDPLUSRW 0x20000000u
+#define ENGINE_CAP_WRITE_DL       0x40000000u  // double-layer DVD+R / DVD-R
+#define ENGINE_CAP_WRITE_DVDRAM   0x80000000u
+
+// Double-layer word of IEngineDiscQuery::GetCapabilities.
+#define ENGINE_DL_DVDPLUSR        0x00000001u
+#define ENGINE_DL_DVDR            0x00000002u
+#define ENGINE_DL_LAYER_JUMP      0x00000008u
+
+// Result word of IEngineDiscAnalysis::Analyse.
+#define ENGINE_ANALYSIS_ISO9660     0x00000001u
+#define ENGINE_ANALYSIS_UDF         0x00000002u
+#define ENGINE_ANALYSIS_UDF102      0x00020000u
+#define ENGINE_ANALYSIS_UDF150      0x00040000u
+#define ENGINE_ANALYSIS_UDF200      0x00080000u
+#define ENGINE_ANALYSIS_CONTINUABLE 0x10000000u  // the file system can be continued in place
+
+// Kind flags of IEngineMediaInfo::GetKind: a code in the low 4 bits and one
+// medium bit.
+#define ENGINE_KIND_CD_DATA       1u
+#define ENGINE_KIND_CD_AUDIO      2u
+#define ENGINE_KIND_DVD_DATA      3u
+#define ENGINE_KIND_DVD_VIDEO     4u
+#define ENGINE_KIND_VR            5u
+#define ENGINE_KIND_BLANK         8u
+#define ENGINE_KIND_NO_DISC       12u
+#define ENGINE_KIND_MEDIUM_CDROM  0x0100u
+#define ENGINE_KIND_MEDIUM_CDR    0x0200u
+#define ENGINE_KIND_MEDIUM_CDRW   0x0400u
+#define ENGINE_KIND_MEDIUM_DVDROM 0x0800u
+#define ENGINE_KIND_MEDIUM_DVDR   0x1000u  // DVD-R and DVD+R
+#define ENGINE_KIND_MEDIUM_DVDRW  0x2000u  // DVD-RW and DVD+RW
+#define ENGINE_KIND_MEDIUM_DVDRAM 0x4000u
+#define ENGINE_KIND_MEDIUM_DL     0x8000u
+
+// Flags of IEngineDevice::Erase (mode) and IEngineRewritableErase::Erase.
+#define ENGINE_ERASE_FULL         0x00000001u  // device Erase: blank the whole disc
+#define ENGINE_REWRITE_ERASE_FULL 0x80000000u  // rewritable erase: full, not quick
+// Option bits of IEngineDvdFormatter::Format (low bits: the format kind 2 to 4
+// for UDF 1.02, 1.5 and 2.0).
+#define ENGINE_FORMAT_FULL        0x80000000u
+#define ENGINE_FORMAT_TO_OVERWRITE 0x40000000u  // DVD-RW to restricted overwrite
+
+// ---------------------------------------------------------------------------
+// Records.
+
+#pragma pack(push, 4)
+// One entry of the write-speed list (IEngineWriteSpeeds::GetSpeed).
+struct ENGINE_WRITE_SPEED {
+    DWORD dwReserved;
+    WORD wSpeed;    // in 1/wDivisor x; 0xFFFF marks the maximum-speed entry
+    WORD wDivisor;
+    DWORD dwKBps;   // KB/s (1000 bytes)
+};
+// Disc record of IEngineTrackReader::GetDiscInfo.
+struct ENGINE_DISC_RECORD {
+    BYTE bDiscType;    // MMC disc type: 0x00 CD-DA or CD-ROM, 0x10 CD-I, 0x20 CD-ROM XA
+    BYTE bDiscStatus;  // 0 blank, 1 appendable, 2 closed
+    BYTE bErasable;
+    BYTE bReserved;
+    int nSessionCount;
+    int nFirstTrack;
+    int nLastTrack;    // last track of the last session
+    DWORD dwCapacity;  // blocks
+    DWORD dwUsed;      // blocks
+};
+// Session record of IEngineTrackReader::GetSessionInfo (the last session).
+struct ENGINE_SESSION_RECORD {
+    int nSessionNumber;
+    int nFirstTrack;
+    int nLastTrack;
+    DWORD dwStartSector;
+    DWORD dwLength;
+};
+// Track record of IEngineTrackReader::GetTrackInfo.
+struct ENGINE_TRACK_RECORD {
+    int nTrackNumber;
+    int nSessionNumber;
+    DWORD dwFlags;        // ENGINE_TRACK_*
+    DWORD dwStartSector;
+    DWORD dwLength;
+    DWORD dwNextWritable;
+    DWORD dwFreeBlocks;
+    DWORD dwLast;         // last recorded block of the track
+};
+#pragma pack(pop)
+static_assert(sizeof(ENGINE_WRITE_SPEED) == 12, "write-speed entry");
+static_assert(offsetof(ENGINE_WRITE_SPEED, wSpeed) == 4 && offsetof(ENGINE_WRITE_SPEED, dwKBps) == 8,
+              "write-speed entry layout");
+static_assert(sizeof(ENGINE_DISC_RECORD) == 24, "disc record");
+static_assert(sizeof(ENGINE_SESSION_RECORD) == 20, "session record");
+static_assert(sizeof(ENGINE_TRACK_RECORD) == 32, "track record");
+
+#define ENGINE_TRACK_DATA         0x04u
+#define ENGINE_TRACK_FIXED_PACKET 0x10u
+#define ENGINE_TRACK_PACKET       0x20u
+#define ENGINE_TRACK_BLANK        0x40u
+
+// Largest transfer of the track reader and the command buffer, in bytes.
+#define ENGINE_BUFFER_BYTES (32 * 2352)
+
+// ---------------------------------------------------------------------------
+// Class and interface ids.
+
+#define ENGINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
+    static constexpr GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
+
+ENGINE_GUID(CLSID_EngineDeviceManager, 0x4281B857, 0xD41F, 0x4165, 0xB9, 0xE6, 0xBE, 0x3D, 0xD5, 0xB2, 0x41, 0x09);
+ENGINE_GUID(CLSID_EngineDeviceClient, 0x9A2436EA, 0xF658, 0x4AC2, 0x8A, 0xCB, 0x73, 0x07, 0x2E, 0xDD, 0x59, 0xD1);
+ENGINE_GUID(CLSID_EngineMediaInfo, 0x039CD332, 0xFB27, 0x4F71, 0x93, 0xD2, 0xDB, 0x66, 0x10, 0xBB, 0x84, 0xD3);
+ENGINE_GUID(CLSID_EngineVRControl, 0xF0672315, 0x67B5, 0x4B0F, 0x8E, 0xD4, 0x7F, 0xFC, 0xF7, 0xBF, 0x09, 0xA9);
+ENGINE_GUID(CLSID_EngineDiscContent, 0x1AE1A301, 0x659C, 0x4A2E, 0x84, 0xEA, 0x25, 0x29, 0xA9, 0x4D, 0xA6, 0x7B);
+ENGINE_GUID(CLSID_EngineDiscAnalysis, 0xD960A3E9, 0xFF13, 0x46B3, 0x8A, 0x8A, 0x2F, 0x6F, 0x6F, 0x9D, 0x1F, 0xFD);
+ENGINE_GUID(CLSID_EngineDeviceDiscImage, 0x66F69E5E, 0xB808, 0x4C51, 0xBD, 0x48, 0xE9, 0xCC, 0x01, 0x09, 0x42, 0xAD);
+ENGINE_GUID(CLSID_EngineFileDiscImage, 0xBD351036, 0x74A1, 0x4904, 0xAB, 0x72, 0x56, 0x25, 0xC8, 0xE9, 0xCB, 0x18);
+ENGINE_GUID(CLSID_EngineDvdFormatter, 0x8C68F8A3, 0x0F03, 0x4DAB, 0x97, 0x0E, 0x4D, 0xDD, 0xD0, 0x3E, 0xD6, 0xB0);
+ENGINE_GUID(CLSID_EngineDiscScan, 0x65A0DB65, 0x1C94, 0x4A50, 0x83, 0x95, 0x95, 0x70, 0x00, 0xE7, 0xA8, 0x4B);
+ENGINE_GUID(CLSID_EngineDiscPreparation, 0xB4282392, 0xEB00, 0x4326, 0x92, 0xE3, 0x8C, 0xC0, 0xA0, 0x2B, 0x9C, 0x8D);
+ENGINE_GUID(CLSID_EngineFileDeleter, 0x7E89A87F, 0xD90B, 0x493D, 0x9A, 0x61, 0xA7, 0x9C, 0x72, 0x0E, 0x7E, 0x96);
+
+ENGINE_GUID(IID_IEngineDeviceManager, 0xCECA6271, 0x427B, 0x418C, 0x8B, 0xEF, 0x58, 0xCE, 0xD2, 0x95, 0xF3, 0x08);
+ENGINE_GUID(IID_IEngineDevice, 0x1DD26663, 0x857B, 0x4802, 0x9F, 0x41, 0x9C, 0x12, 0x06, 0x36, 0x83, 0xF6);
+ENGINE_GUID(IID_IEngineDeviceClient, 0x6F3BB75B, 0xE60E, 0x4778, 0x8E, 0x95, 0xD8, 0x53, 0x2D, 0xAF, 0x93, 0x0B);
+ENGINE_GUID(IID_IEngineRecorderClient, 0xF8D7C6FD, 0xAC0F, 0x4471, 0xB7, 0xE1, 0xD6, 0x69, 0xF7, 0x54, 0x43, 0xFB);
+ENGINE_GUID(IID_IEngineDeviceControl, 0xC68476C6, 0x1FF1, 0x4E89, 0xB5, 0xDB, 0xA5, 0xCD, 0x18, 0x29, 0xEF, 0xD1);
+ENGINE_GUID(IID_IEngineDeviceLock, 0x5A0E3E2D, 0xDF9C, 0x477B, 0x82, 0x83, 0x54, 0xF5, 0xBF, 0xF8, 0x04, 0x38);
+ENGINE_GUID(IID_IEngineDiscStatus, 0x16FAA3B2, 0x4BB7, 0x4F6B, 0xBB, 0xE7, 0x69, 0x31, 0xD5, 0x8F, 0x41, 0xDF);
+ENGINE_GUID(IID_IEngineAppendCheck, 0xACF7F608, 0x7F1C, 0x4C12, 0x99, 0x4B, 0x15, 0xF5, 0xA5, 0x1D, 0xF3, 0xD1);
+ENGINE_GUID(IID_IEngineUdfMount, 0x386EA308, 0xF063, 0x48A8, 0x99, 0x2C, 0xDF, 0x40, 0xAA, 0xD4, 0xA9, 0x46);
+ENGINE_GUID(IID_IEngineTrackReader, 0x57BEAA7D, 0x5B3F, 0x4902, 0x82, 0x7C, 0xBD, 0x46, 0xF0, 0xBB, 0x92, 0xDB);
+ENGINE_GUID(IID_IEngineDiscInfo, 0xDC899A78, 0xE47B, 0x4FB8, 0xB2, 0x30, 0xE7, 0xBA, 0x29, 0x73, 0xB4, 0x2F);
+ENGINE_GUID(IID_IEngineMediaInfo, 0x65B9F72F, 0xD50A, 0x47F3, 0xA2, 0x7E, 0xF5, 0x8A, 0x49, 0xA4, 0x49, 0x4A);
+ENGINE_GUID(IID_IEngineVolume, 0xABF50EAC, 0x999E, 0x445A, 0x91, 0xEA, 0x18, 0x7D, 0x4C, 0x62, 0x8D, 0x31);
+ENGINE_GUID(IID_IEngineVRControl, 0x426FCBC3, 0x2983, 0x47B2, 0x96, 0xE0, 0x26, 0x3D, 0xF4, 0x67, 0x9E, 0xA4);
+ENGINE_GUID(IID_IEngineVRDisc, 0x4484B7EA, 0xE085, 0x4D5F, 0xA2, 0x04, 0xC1, 0xDB, 0xBE, 0x99, 0x5E, 0xFE);
+ENGINE_GUID(IID_IEngineDiscContent, 0x4BA4AE6B, 0x4A44, 0x460A, 0x93, 0x52, 0x6C, 0x88, 0x7F, 0x7C, 0xD9, 0xA6);
+ENGINE_GUID(IID_IEngineDiscAnalysis, 0x4E8EA779, 0x1090, 0x4188, 0x9D, 0x35, 0xF7, 0xCA, 0x3B, 0x05, 0xE8, 0x41);
+ENGINE_GUID(IID_IEngineDiscRoom, 0xF3C3CAF0, 0x6825, 0x4540, 0x83, 0xAE, 0x9A, 0x59, 0x3B, 0x4B, 0x34, 0x1A);
+ENGINE_GUID(IID_IEngineDiscQuery, 0x4DEE70BD, 0x561C, 0x4077, 0xBA, 0x59, 0x50, 0x5A, 0xA6, 0xBE, 0xDB, 0x41);
+ENGINE_GUID(IID_IEngineDriveFeatures, 0x3E4CF84B, 0x6DEA, 0x4F6B, 0xAA, 0x4A, 0xC6, 0xCC, 0x6A, 0xED, 0xEE, 0x50);
+ENGINE_GUID(IID_IEngineSpeed, 0x272C27B4, 0x6644, 0x4E3F, 0xAD, 0xAB, 0x38, 0xD0, 0x6F, 0xC6, 0x73, 0xE2);
+ENGINE_GUID(IID_IEngineWriteSpeeds, 0x52A2A06B, 0x9EEE, 0x4778, 0xA1, 0xE9, 0x89, 0xC8, 0x0B, 0x6A, 0xC0, 0xBA);
+ENGINE_GUID(IID_IEngineRewritableErase, 0xD277B6ED, 0xF137, 0x4557, 0x81, 0xA9, 0xC8, 0x11, 0x46, 0xB8, 0x5B, 0x27);
+ENGINE_GUID(IID_IEngineDvdFormatter, 0x760011B4, 0x703C, 0x4182, 0xA1, 0x81, 0x82, 0x2D, 0x73, 0x09, 0xBB, 0x67);
+ENGINE_GUID(IID_IEngineFormatterDevice, 0xDD1C99D4, 0x4C2D, 0x411F, 0xBD, 0xC6, 0x73, 0x01, 0xB5, 0x75, 0xD5, 0x20);
+ENGINE_GUID(IID_IEngineDiscScan, 0xD21EAE61, 0xBFB0, 0x466C, 0xA9, 0x08, 0x64, 0x6A, 0xC6, 0xC5, 0xDE, 0x3F);
+ENGINE_GUID(IID_IEngineDiscPreparation, 0x3392B955, 0x4CBD, 0x4FA9, 0xB0, 0x9C, 0x1A, 0x2C, 0xE9, 0xC0, 0xF8, 0xAC);
+ENGINE_GUID(IID_IEngineProgressEvents, 0x9B3E9261, 0x71DC, 0x11D4, 0xA6, 0xF3, 0x00, 0x04, 0xAC, 0x58, 0x4C, 0xC3);
+ENGINE_GUID(IID_IEngineProgressEvents2, 0x449D22C1, 0x8D1E, 0x4C7B, 0xB5, 0x9A, 0x76, 0x37, 0x65, 0xE5, 0xF6, 0x32);
+
+// ---------------------------------------------------------------------------
+// Interfaces.
+
+// A padding slot that the engine does not offer.
+#define ENGINE_PAD(n) \
+    virtual HRESULT STDMETHODCALLTYPE Reserved##n() { return E_NOTIMPL; }
+
+// Progress callbacks, implemented by the engine's callers.  Long operations
+// take either face as an IUnknown*; the engine asks it for
+// IEngineProgressEvents2, then IEngineProgressEvents.  OnProgress's cancel
+// answer TRUE stops the operation with E_ABORT.
+struct IEngineProgressEvents : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE OnStatus(int statusId) = 0;                 // 3
+    virtual HRESULT STDMETHODCALLTYPE OnProgress(int percent, BOOL* cancel) = 0;  // 4
+};
+struct IEngineProgressEvents2 : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE OnStatus(int statusId) = 0;                 // 3
+    virtual HRESULT STDMETHODCALLTYPE OnProgress(int percent, BOOL* cancel) = 0;  // 4
+};
+
+// The recorder list.
+struct IEngineDeviceManager : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4)
+    virtual HRESULT STDMETHODCALLTYPE GetDeviceCount(int* count) = 0;                        // 5
+    // The engine keeps the string ("<" and the drive letter first) for the
+    // manager's lifetime.
+    virtual HRESULT STDMETHODCALLTYPE GetDeviceName(int index, char** name) = 0;             // 6
+    virtual HRESULT STDMETHODCALLTYPE GetDeviceAddress(int index, int* a1, int* a2, int* a3) = 0;  // 7
+    ENGINE_PAD(8)
+    // A new device object (IEngineDevice) that the caller releases.
+    virtual HRESULT STDMETHODCALLTYPE GetDevice(int index, IUnknown** device) = 0;           // 9
+    // The engine's about box, modal.
+    virtual HRESULT STDMETHODCALLTYPE ShowAboutBox(HWND parent) = 0;                         // 10
+};
+
+// The device object that GetDevice returns.
+struct IEngineDevice : public IUnknown {
+    ENGINE_PAD(3)
+    // Raw disc-state flags (ENGINE_DISC_*) and, when second is not NULL, the
+    // free blocks.
+    virtual HRESULT STDMETHODCALLTYPE GetDiscFlags(DWORD* flags, DWORD* second) = 0;  // 4
+    ENGINE_PAD(5)
+    virtual HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* caps) = 0;               // 6
+    ENGINE_PAD(7)
+    virtual HRESULT STDMETHODCALLTYPE SetBurnProof(int on) = 0;                       // 8
+    ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11)
+    // Blanks a CD-RW or DVD-RW: mode ENGINE_ERASE_FULL blanks the whole disc,
+    // otherwise a quick blank; progress may be NULL.
+    virtual HRESULT STDMETHODCALLTYPE Erase(int mode, IUnknown* progress) = 0;        // 12
+};
+
+// Direction of IEngineDeviceControl::ExecuteCommand.
+#define ENGINE_CMD_DATA_IN  8
+#define ENGINE_CMD_DATA_OUT 4
+#define ENGINE_CMD_NO_DATA  0
+
+// Drive commands, on the device object and on the bound recorder client.
+struct IEngineDeviceControl : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6)
+    // Sense data of the last command.
+    virtual int STDMETHODCALLTYPE GetSenseKey() = 0;  // 7
+    virtual int STDMETHODCALLTYPE GetAsc() = 0;       // 8
+    virtual int STDMETHODCALLTYPE GetAscq() = 0;      // 9
+    // MODE SENSE(10); 1 on success.
+    virtual int STDMETHODCALLTYPE ModeSense(BYTE* buffer, int length, int pageControl, int pageCode) = 0;  // 10
+    ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13) ENGINE_PAD(14)
+    // READ DISC INFORMATION; 1 on success.
+    virtual int STDMETHODCALLTYPE ReadDiscInformation(BYTE* buffer, int length) = 0;  // 15
+    ENGINE_PAD(16) ENGINE_PAD(17) ENGINE_PAD(18)
+    // READ DVD STRUCTURE; 1 on success.
+    virtual int STDMETHODCALLTYPE ReadDvdStructure(BYTE* buffer, int length, int layer, int address,
+                                                   int format) = 0;  // 19
+    // GET CONFIGURATION; 1 on success.
+    virtual int STDMETHODCALLTYPE GetConfiguration(BYTE* buffer, int length, int requestType,
+                                                   int startFeature) = 0;  // 20
+    // GET PERFORMANCE; 1 on success.
+    virtual int STDMETHODCALLTYPE GetPerformance(BYTE* buffer, int length, int type, int dataType,
+                                                 int count) = 0;  // 21
+    // SET CD SPEED in KB/s (0xFFFF = the highest); 1 on success.
+    virtual int STDMETHODCALLTYPE SetSpeed(int speed, int readSpeed) = 0;  // 22
+    ENGINE_PAD(23) ENGINE_PAD(24) ENGINE_PAD(25) ENGINE_PAD(26) ENGINE_PAD(27)
+    ENGINE_PAD(28) ENGINE_PAD(29) ENGINE_PAD(30) ENGINE_PAD(31) ENGINE_PAD(32)
+    // Opens (1) or closes (0) the tray.
+    virtual HRESULT STDMETHODCALLTYPE SetTray(int open) = 0;  // 33
+    ENGINE_PAD(34) ENGINE_PAD(35)
+    // TEST UNIT READY; 1 when ready, else 0 with the sense data set.
+    virtual int STDMETHODCALLTYPE TestUnitReady() = 0;  // 36
+    ENGINE_PAD(37)
+    virtual HRESULT STDMETHODCALLTYPE SetMediumRemoval(int prevent) = 0;  // 38
+    ENGINE_PAD(39)
+    // The object's command buffer (ENGINE_BUFFER_BYTES) and its size.
+    virtual BYTE* STDMETHODCALLTYPE GetBuffer(int* size) = 0;  // 40
+    // Takes the recorder for this caller (S_OK, nestable) or answers
+    // ENGINE_E_BUSY while another party holds it.
+    virtual HRESULT STDMETHODCALLTYPE Lock() = 0;    // 41
+    virtual HRESULT STDMETHODCALLTYPE Unlock() = 0;  // 42
+    // Nonzero while another party holds the recorder or it runs a long
+    // operation.
+    virtual BYTE STDMETHODCALLTYPE IsBusy() = 0;     // 43
+    ENGINE_PAD(44)
+    // Sets the command time-out and waits up to that many seconds for the
+    // drive to become ready; 1 when it is.
+    virtual int STDMETHODCALLTYPE SetTimeout(int seconds) = 0;  // 45
+    ENGINE_PAD(46) ENGINE_PAD(47) ENGINE_PAD(48) ENGINE_PAD(49) ENGINE_PAD(50)
+    // A raw command block (MECHANISM STATUS, TEST UNIT READY, START STOP UNIT,
+    // READ CAPACITY, INQUIRY); 1 on success.
+    virtual int STDMETHODCALLTYPE ExecuteCommand(int direction, BYTE* buffer, int bufferLength,
+                                                 int commandLength, const BYTE* command) = 0;  // 51
+};
+
+// Exclusive use of a recorder.
+struct IEngineDeviceLock : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Lock() = 0;    // 3
+    virtual HRESULT STDMETHODCALLTYPE Unlock() = 0;  // 4
+};
+
+struct IEngineDiscStatus : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13) ENGINE_PAD(14)
+    ENGINE_PAD(15)
+    // Raw disc-state flags, free blocks, the medium's capacity and the
+    // capacity as recorded so far (equal to it for a disc without data).
+    virtual HRESULT STDMETHODCALLTYPE GetDiscStatus(DWORD* status, DWORD* free, DWORD* capacity,
+                                                    DWORD* recordedCapacity) = 0;  // 16
+};
+
+struct IEngineAppendCheck : public IUnknown {
+    // 1 when the disc is closed, 0 when more can be written.
+    virtual HRESULT STDMETHODCALLTYPE GetClosed(int* closed) = 0;  // 3
+};
+
+struct IEngineUdfMount : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9) ENGINE_PAD(10)
+    virtual HRESULT STDMETHODCALLTYPE Unmount() = 0;  // 11
+    virtual HRESULT STDMETHODCALLTYPE Mount() = 0;    // 12
+};
+
+// Reads the disc's records and sectors.
+struct IEngineTrackReader : public IUnknown {
+    // The reader's sector buffer (ENGINE_BUFFER_BYTES) and its size in bytes.
+    virtual HRESULT STDMETHODCALLTYPE GetBuffer(int reserved, void** buffer, int* size) = 0;  // 3
+    ENGINE_PAD(4) ENGINE_PAD(5)
+    virtual HRESULT STDMETHODCALLTYPE GetSessionInfo(ENGINE_SESSION_RECORD* session) = 0;   // 6
+    virtual HRESULT STDMETHODCALLTYPE GetDiscInfo(ENGINE_DISC_RECORD* disc) = 0;            // 7
+    virtual HRESULT STDMETHODCALLTYPE GetTrackInfo(int reserved, int track,
+                                                   ENGINE_TRACK_RECORD* info) = 0;          // 8
+    // 2048-byte sectors into the buffer; count read out.
+    virtual HRESULT STDMETHODCALLTYPE ReadSectors(DWORD sector, int count, int* read) = 0;  // 9
+    // 2352-byte sectors into the buffer.
+    virtual HRESULT STDMETHODCALLTYPE ReadRawSectors(int reserved, DWORD sector, int count,
+                                                     int* read) = 0;                         // 10
+    // Ends the reading session.
+    virtual HRESULT STDMETHODCALLTYPE ReleaseReader() = 0;  // 11
+};
+
+// Recorder information on the bound recorder client.  The query slots answer
+// a BOOL.
+struct IEngineDiscInfo : public IUnknown {
+    ENGINE_PAD(3)
+    // Disc-state flags, free blocks, capacity, used blocks and block size.
+    virtual HRESULT STDMETHODCALLTYPE GetDiscSpace(DWORD* status, DWORD* free, DWORD* capacity,
+                                                   DWORD* used, DWORD* blockSize, int reserved1,
+                                                   int reserved2) = 0;  // 4
+    ENGINE_PAD(5)
+    virtual HRESULT STDMETHODCALLTYPE GetCounts(int* sessions, int* tracks) = 0;  // 6
+    virtual BOOL STDMETHODCALLTYPE CanReadDvdRom() = 0;     // 7
+    virtual BOOL STDMETHODCALLTYPE CanReadDvdR() = 0;       // 8
+    virtual BOOL STDMETHODCALLTYPE CanReadDvdRw() = 0;      // 9
+    virtual BOOL STDMETHODCALLTYPE CanReadDvdRam() = 0;     // 10
+    virtual BOOL STDMETHODCALLTYPE CanReadDvdPlusR() = 0;   // 11
+    virtual BOOL STDMETHODCALLTYPE CanReadDvdPlusRw() = 0;  // 12
+    virtual BOOL STDMETHODCALLTYPE CanReadCdRom() = 0;      // 13
+    virtual BOOL STDMETHODCALLTYPE CanReadCdR() = 0;        // 14
+    virtual BOOL STDMETHODCALLTYPE CanReadCdRw() = 0;       // 15
+    virtual BOOL STDMETHODCALLTYPE CanReadCdAudio() = 0;    // 16
+    ENGINE_PAD(17)
+    virtual BOOL STDMETHODCALLTYPE CanWriteDvdR() = 0;      // 18
+    virtual BOOL STDMETHODCALLTYPE CanWriteDvdRw() = 0;     // 19
+    virtual BOOL STDMETHODCALLTYPE CanWriteDvdRam() = 0;    // 20
+    virtual BOOL STDMETHODCALLTYPE CanWriteDvdPlusR() = 0;  // 21
+    virtual BOOL STDMETHODCALLTYPE CanWriteDvdPlusRw() = 0; // 22
+    virtual BOOL STDMETHODCALLTYPE CanWriteCdR() = 0;       // 23
+    virtual BOOL STDMETHODCALLTYPE CanWriteCdRw() = 0;      // 24
+    virtual BOOL STDMETHODCALLTYPE SupportsCdText() = 0;    // 25
+    ENGINE_PAD(26)
+    virtual BOOL STDMETHODCALLTYPE SupportsRawWrite() = 0;       // 27
+    virtual BOOL STDMETHODCALLTYPE SupportsSessionAtOnce() = 0;  // 28
+    virtual BOOL STDMETHODCALLTYPE SupportsBurnProof() = 0;      // 29
+    virtual BOOL STDMETHODCALLTYPE SupportsTestWrite() = 0;      // 30
+    ENGINE_PAD(31)
+    virtual BOOL STDMETHODCALLTYPE SupportsMultiSession() = 0;   // 32
+    virtual BOOL STDMETHODCALLTYPE SupportsPacketWrite() = 0;    // 33
+    virtual BOOL STDMETHODCALLTYPE SupportsOverburn() = 0;       // 34
+    virtual BOOL STDMETHODCALLTYPE SupportsDiscAtOnce() = 0;     // 35
+    virtual BOOL STDMETHODCALLTYPE SupportsTrackAtOnce() = 0;    // 36
+    ENGINE_PAD(37) ENGINE_PAD(38) ENGINE_PAD(39) ENGINE_PAD(40) ENGINE_PAD(41) ENGINE_PAD(42)
+    // The recorder's buffer in KB.
+    virtual int STDMETHODCALLTYPE GetBufferSize() = 0;           // 43
+};
+
+// The bound recorder client (IEngineDeviceClient::Bind).  The file deleter
+// answers the same interface id and offers slot 7 only; the bound client
+// deletes files too.
+struct IEngineRecorderClient : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6)
+    // Deletes a file (an output file about to be written again).
+    virtual HRESULT STDMETHODCALLTYPE RemoveFile(const char* path) = 0;  // 7
+    ENGINE_PAD(8)
+    // Vendor, model and firmware of the recorder; kept by the client.
+    virtual const char* STDMETHODCALLTYPE GetDescription() = 0;  // 9
+    // Reads the recorder and its disc afresh (arguments 0, 0).
+    virtual HRESULT STDMETHODCALLTYPE Open(int reserved1, int reserved2) = 0;  // 10
+    // Highest read and write speeds in KB/s with the KB/s of their 1x.
+    virtual HRESULT STDMETHODCALLTYPE GetMaxSpeeds(DWORD* readKBps, DWORD* readPerX,
+                                                   DWORD* writeKBps, DWORD* writePerX) = 0;  // 11
+    ENGINE_PAD(12)
+    virtual HRESULT STDMETHODCALLTYPE SetTestWrite(int on) = 0;        // 13
+    virtual HRESULT STDMETHODCALLTYPE SetRecorderOption(int on) = 0;   // 14 buffer-underrun protection
+    ENGINE_PAD(15) ENGINE_PAD(16)
+    // Write speed in KB/s, -1 for the highest.
+    virtual HRESULT STDMETHODCALLTYPE SetWriteSpeed(int kbps) = 0;     // 17
+};
+
+// The device-client class's binding interface.
+struct IEngineDeviceClient : public IUnknown {
+    // deviceControl is a device's IEngineDeviceControl; bound receives the
+    // recorder client (IUnknown answering IEngineRecorderClient).
+    virtual HRESULT STDMETHODCALLTYPE Bind(IUnknown* deviceControl, IUnknown** bound) = 0;  // 3
+};
+
+// The medium in a drive given by path ("E:").
+struct IEngineMediaInfo : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Open(const char* path, int reserved1, int reserved2) = 0;  // 3
+    // ENGINE_KIND_* code and medium bit.
+    virtual HRESULT STDMETHODCALLTYPE GetKind(DWORD* kind) = 0;        // 4
+    // The volume (IEngineVolume), released by the caller.
+    virtual HRESULT STDMETHODCALLTYPE GetVolume(IUnknown** volume) = 0;  // 5
+    // The number of tracks on the disc.
+    virtual HRESULT STDMETHODCALLTYPE GetValue(int* value) = 0;        // 6
+};
+
+struct IEngineVolume : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9)
+    // Recorded blocks of 2048 bytes (returned, not an HRESULT).
+    virtual DWORD STDMETHODCALLTYPE GetBlockCount() = 0;  // 10
+};
+
+// Video-recording discs.  States of GetState: 0 no recorder selected, 1 no
+// disc, 2 not a video-recording disc, 5 a video-recording disc.
+struct IEngineVRControl : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6)
+    virtual HRESULT STDMETHODCALLTYPE SelectDevice(int index) = 0;  // 7
+    virtual HRESULT STDMETHODCALLTYPE Close() = 0;                  // 8
+    ENGINE_PAD(9) ENGINE_PAD(10)
+    // The number of recorded titles.
+    virtual HRESULT STDMETHODCALLTYPE GetValue(int* value) = 0;     // 11
+    ENGINE_PAD(12) ENGINE_PAD(13) ENGINE_PAD(14) ENGINE_PAD(15) ENGINE_PAD(16)
+    virtual HRESULT STDMETHODCALLTYPE GetState(int* state) = 0;     // 17
+};
+
+struct IEngineVRDisc : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9) ENGINE_PAD(10)
+    // format: the disc's recording format; mode: 1 video, 3 VR, 4 VR finalised.
+    virtual HRESULT STDMETHODCALLTYPE GetFormat(int* format, int* reserved, int* mode) = 0;  // 11
+    virtual HRESULT STDMETHODCALLTYPE GetBlocks(DWORD* count, DWORD* blockSize) = 0;         // 12
+    ENGINE_PAD(13) ENGINE_PAD(14) ENGINE_PAD(15) ENGINE_PAD(16)
+    virtual HRESULT STDMETHODCALLTYPE GetValue(int* value) = 0;                              // 17
+    virtual HRESULT STDMETHODCALLTYPE GetRecordedBytes(ULONGLONG* bytes) = 0;                // 18
+};
+
+struct IEngineDiscContent : public IUnknown {
+    // Used blocks of the disc in a device (IEngineDevice).
+    virtual HRESULT STDMETHODCALLTYPE GetUsedBlocks(IUnknown* device, DWORD* used) = 0;  // 3
+};
+
+struct IEngineDiscAnalysis : public IUnknown {
+    // source: any interface of a device object (track reader, disc status).
+    // flags: ENGINE_ANALYSIS_*.
+    virtual HRESULT STDMETHODCALLTYPE Analyse(IUnknown* source, DWORD* flags) = 0;  // 3
+};
+
+// Room left on a disc holding data, on the device object.
+struct IEngineDiscRoom : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13) ENGINE_PAD(14)
+    ENGINE_PAD(15) ENGINE_PAD(16) ENGINE_PAD(17)
+    virtual HRESULT STDMETHODCALLTYPE GetRoom(DWORD* flags, DWORD* used, DWORD* free,
+                                              DWORD* capacity) = 0;  // 18
+};
+
+// Capability query on the device object.
+struct IEngineDiscQuery : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13) ENGINE_PAD(14)
+    ENGINE_PAD(15) ENGINE_PAD(16) ENGINE_PAD(17) ENGINE_PAD(18) ENGINE_PAD(19) ENGINE_PAD(20)
+    ENGINE_PAD(21) ENGINE_PAD(22)
+    // Capability flags and the double-layer word (ENGINE_DL_*).
+    virtual HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* caps, DWORD* doubleLayer, int reserved1,
+                                                      int reserved2) = 0;  // 23
+};
+
+// Drive feature word on the device object: 0x8001 when the drive reads and
+// writes CD-Text.
+struct IEngineDriveFeatures : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13) ENGINE_PAD(14)
+    ENGINE_PAD(15) ENGINE_PAD(16) ENGINE_PAD(17) ENGINE_PAD(18) ENGINE_PAD(19) ENGINE_PAD(20)
+    ENGINE_PAD(21) ENGINE_PAD(22) ENGINE_PAD(23) ENGINE_PAD(24) ENGINE_PAD(25) ENGINE_PAD(26)
+    ENGINE_PAD(27) ENGINE_PAD(28) ENGINE_PAD(29) ENGINE_PAD(30) ENGINE_PAD(31) ENGINE_PAD(32)
+    virtual HRESULT STDMETHODCALLTYPE GetFeatures(DWORD* features) = 0;  // 33
+};
+
+// Write-speed choice on the device object.
+struct IEngineSpeed : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6)
+    virtual HRESULT STDMETHODCALLTYPE SelectMaxSpeed(int minusOne) = 0;  // 7
+    virtual HRESULT STDMETHODCALLTYPE SelectSpeed(int kbps) = 0;         // 8
+};
+
+// The recorder's write speeds for the inserted disc: the maximum-speed entry
+// first, then each speed from the highest down.  No entries without a disc
+// the recorder can write.
+struct IEngineWriteSpeeds : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetCount(int* count) = 0;                          // 3
+    virtual HRESULT STDMETHODCALLTYPE GetSpeed(int index, ENGINE_WRITE_SPEED* entry) = 0;  // 4
+};
+
+// Erase of a rewritable disc on the device object.
+struct IEngineRewritableErase : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13) ENGINE_PAD(14)
+    // flags: ENGINE_REWRITE_ERASE_FULL for a full erase; speedTarget, when not
+    // NULL, receives the speed in tenths of x while the erase runs.
+    virtual HRESULT STDMETHODCALLTYPE EraseDisc(DWORD flags, int reserved, IUnknown* progress,
+                                                int* speedTarget) = 0;  // 15
+};
+
+// DVD formatter (class CLSID_EngineDvdFormatter).
+struct IEngineDvdFormatter : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13)
+    // Formats the bound device's disc: kind 2, 3 or 4 (UDF 1.02, 1.5, 2.0)
+    // OR the ENGINE_FORMAT_* options.
+    virtual HRESULT STDMETHODCALLTYPE Format(DWORD kindAndOptions, IUnknown* progress) = 0;  // 14
+    ENGINE_PAD(15) ENGINE_PAD(16) ENGINE_PAD(17) ENGINE_PAD(18) ENGINE_PAD(19) ENGINE_PAD(20)
+    ENGINE_PAD(21) ENGINE_PAD(22) ENGINE_PAD(23) ENGINE_PAD(24) ENGINE_PAD(25) ENGINE_PAD(26)
+    // Finishes the format (writes the file system's closing structures).
+    virtual HRESULT STDMETHODCALLTYPE Finish(int reserved, IUnknown* progress) = 0;  // 27
+};
+
+struct IEngineFormatterDevice : public IUnknown {
+    ENGINE_PAD(3)
+    virtual HRESULT STDMETHODCALLTYPE SetDevice(IUnknown* device) = 0;  // 4
+};
+
+// Disc scan (class CLSID_EngineDiscScan): checks every recorded block of a
+// rewritable disc holding a continuable file system.
+struct IEngineDiscScan : public IUnknown {
+    ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6) ENGINE_PAD(7) ENGINE_PAD(8)
+    virtual HRESULT STDMETHODCALLTYPE Scan(HWND parent, int letter, int flags) = 0;  // 9
+};
+
+// Disc preparation (class CLSID_EngineDiscPreparation): blocks that a layout
+// takes on the disc in a given UDF format.
+struct IEngineDiscPreparation : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE EstimateBlocks(IUnknown* discStatus, int formatCode, DWORD mode,
+                                                     IUnknown* rootFolder, DWORD* blocks,
+                                                     DWORD* second) = 0;  // 3
+};

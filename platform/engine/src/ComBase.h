@@ -1,0 +1,45 @@
+#pragma once
+// Reference counting and interface lookup shared by the engine's objects.
+// Objects are free-threaded: counts are interlocked and state lives in the
+// world file, so any thread may call any object.
+
+#include <windows.h>
+#include <objbase.h>
+
+#include "EngineModule.h"
+
+namespace txengine {
+
+class ObjectBase {
+public:
+    ObjectBase() { moduleAddRef(); }
+    virtual ~ObjectBase() { moduleRelease(); }
+    ObjectBase(const ObjectBase&) = delete;
+    ObjectBase& operator=(const ObjectBase&) = delete;
+
+protected:
+    ULONG addRef() { return (ULONG)InterlockedIncrement(&m_ref); }
+    ULONG release() {
+        LONG n = InterlockedDecrement(&m_ref);
+        if (n == 0) delete this;
+        return (ULONG)n;
+    }
+
+private:
+    LONG m_ref = 1;
+};
+
+// Answers riid with the face I of self when the ids match.
+template <class I, class T>
+bool answerInterface(REFIID riid, REFIID iid, T* self, void** ppv) {
+    if (!IsEqualIID(riid, iid)) return false;
+    *ppv = static_cast<I*>(self);
+    static_cast<I*>(self)->AddRef();
+    return true;
+}
+
+}  // namespace txengine
+
+#define TXENGINE_REFCOUNT                                                   \
+    ULONG STDMETHODCALLTYPE AddRef() override { return addRef(); }          \
+    ULONG STDMETHODCALLTYPE Release() override { return release(); }

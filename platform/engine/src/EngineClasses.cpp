@@ -1,0 +1,53 @@
+#include "EngineClasses.h"
+
+#include <engine/EngineInterfaces.h>
+
+#include <new>
+
+#include "DeviceClient.h"
+#include "DeviceManager.h"
+#include "DiscServices.h"
+#include "FileDeleter.h"
+#include "MediaInfo.h"
+#include "VRControl.h"
+
+namespace txengine {
+
+namespace {
+
+// Hands the new object's riid to ppv and drops the creation reference.
+template <class T, class I>
+HRESULT make(const std::shared_ptr<World>& world, REFIID riid, void** ppv) {
+    T* obj = new (std::nothrow) T(world);
+    if (!obj) return E_OUTOFMEMORY;
+    HRESULT hr = static_cast<I*>(obj)->QueryInterface(riid, ppv);
+    static_cast<I*>(obj)->Release();
+    return hr;
+}
+
+const EngineClass kClasses[] = {
+    {&CLSID_EngineDeviceManager, "Recording engine device manager", make<DeviceManager, IEngineDeviceManager>},
+    {&CLSID_EngineDeviceClient, "Recording engine device client", make<DeviceClient, IEngineDeviceClient>},
+    {&CLSID_EngineMediaInfo, "Recording engine media information", make<MediaInfo, IEngineMediaInfo>},
+    {&CLSID_EngineVRControl, "Recording engine VR control", make<VRControl, IEngineVRControl>},
+    {&CLSID_EngineDiscContent, "Recording engine disc content", make<DiscContent, IEngineDiscContent>},
+    {&CLSID_EngineDiscAnalysis, "Recording engine disc analysis", make<DiscAnalysis, IEngineDiscAnalysis>},
+    {&CLSID_EngineDvdFormatter, "Recording engine DVD formatter", make<DvdFormatter, IEngineDvdFormatter>},
+    {&CLSID_EngineDiscScan, "Recording engine disc scan", make<DiscScan, IEngineDiscScan>},
+    {&CLSID_EngineFileDeleter, "Recording engine file deleter", make<FileDeleter, IEngineRecorderClient>},
+};
+
+}  // namespace
+
+const EngineClass* engineClasses(int* count) {
+    *count = (int)(sizeof kClasses / sizeof kClasses[0]);
+    return kClasses;
+}
+
+const EngineClass* findEngineClass(REFCLSID clsid) {
+    for (const auto& c : kClasses)
+        if (IsEqualCLSID(*c.clsid, clsid)) return &c;
+    return nullptr;
+}
+
+}  // namespace txengine
