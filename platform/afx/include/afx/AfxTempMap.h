@@ -13,18 +13,17 @@ void AFXAPI AfxAddTempObject(const CRuntimeClass* pKind, HANDLE h, CObject* pObj
 // Frees the current thread's temporary objects.
 void AFXAPI AfxDeleteTempObjects();
 
-// Finds or makes the temporary wrapper of class T for handle h; T must be
-// default-constructible and have the handle in member MEMBER.
+// Finds or makes the temporary wrapper of class T (run-time class pKind)
+// for handle h; T must be default-constructible and keep the handle in
+// member pMember, which is cleared before the wrapper is deleted.
 template <class T, class H>
-T* AfxTempObjectFromHandle(H h, H T::*pMember) {
+T* AfxTempObjectFromHandle(H h, H T::*pMember, const CRuntimeClass* pKind) {
     if (h == nullptr) return nullptr;
-    CObject* p = AfxLookupTempObject(RUNTIME_CLASS(T), (HANDLE)h);
+    CObject* p = AfxLookupTempObject(pKind, (HANDLE)h);
     if (p != nullptr) return static_cast<T*>(p);
     T* pNew = new T;
     pNew->*pMember = h;
     static H T::*s_pMember = pMember;
-    AfxAddTempObject(RUNTIME_CLASS(T), (HANDLE)h, pNew, [](CObject* o) {
-        static_cast<T*>(o)->*s_pMember = nullptr;
-    });
+    AfxAddTempObject(pKind, (HANDLE)h, pNew, [](CObject* o) { static_cast<T*>(o)->*s_pMember = nullptr; });
     return pNew;
 }

@@ -81,6 +81,7 @@ private:
     CArchive& operator=(const CArchive&) = delete;
     void ReadExact(void* lpBuf, UINT nCount);
     void FillBuffer();
+    const CRuntimeClass* ReadClassFromTag(WORD wTag, const CRuntimeClass* pClassRefRequested, UINT* pSchema);
 
     CFile* m_pFile;
     UINT m_nMode;

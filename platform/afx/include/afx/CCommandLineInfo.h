@@ -2,6 +2,7 @@
 // The parsed command line: CWinApp::ParseCommandLine hands every argument
 // to ParseParam, flags (starting with '-' or '/') without their prefix.
 
+#include "afx/CObject.h"
 #include "afx/CString.h"
 
 class CCommandLineInfo : public CObject {

@@ -3,6 +3,7 @@
 // child dialog from a template) and the status bar with indicator panes.
 
 #include "afx/CFrameWnd.h"
+#include "afx/CArray.h"
 
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
@@ -16,8 +17,10 @@ public:
     // Updates the bar's buttons and panes from pTarget's handlers.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;
+    // Commands and notifications of the bar's controls that the bar does
+    // not handle go on to its owner (the frame).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DWORD GetBarStyle() const { return m_dwStyle; }
     void SetBarStyle(DWORD dwStyle);
@@ -56,9 +59,6 @@ public:
     virtual BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID);
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // One pane of a status bar.

@@ -46,15 +46,10 @@ public:
     CWnd* m_pParentWnd;
 
 protected:
-    // Makes the dialog window from the template; modal when bModal.
-    BOOL CreateDlg(CWnd* pParentWnd, BOOL bModal);
+    // Makes the dialog window from the template.
+    BOOL CreateDlg(CWnd* pParentWnd);
+    // The window a modal dialog is owned by (and disables while it runs).
     HWND PreModal();
-    void PostModal();
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    afx_msg LRESULT HandleInitDialog(WPARAM, LPARAM);
-    afx_msg void OnOKCommand();
-    afx_msg void OnCancelCommand();
-    afx_msg void OnClose();
 
     BOOL m_bModal;
     DECLARE_MESSAGE_MAP()

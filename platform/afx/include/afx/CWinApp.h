@@ -22,7 +22,6 @@ public:
     LPCTSTR m_pszExeName;
     LPCTSTR m_pszHelpFilePath;
     LPCTSTR m_pszProfileName;   // INI file of the profile functions
-    LPCTSTR m_pszRegistryKey;
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance;
     LPTSTR m_lpCmdLine;
@@ -54,7 +53,6 @@ public:
     BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
     BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
     BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes);
-    void SetRegistryKey(LPCTSTR lpszRegistryKey);
 
     // Reads the recent-file list (up to nMaxMRU names) from the profile.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
@@ -72,7 +70,9 @@ public:
     // Kept for the start-up sequence of older programs; they change nothing.
     BOOL Enable3dControls() { return TRUE; }
     BOOL Enable3dControlsStatic() { return TRUE; }
-    void EnableShellOpen();
+    void EnableShellOpen() { m_bShellOpen = TRUE; }
+    // Registers each template's file type (HKEY_CLASSES_ROOT: extension,
+    // type name and the open command of this program).
     void RegisterShellFileTypes(BOOL bCompat = FALSE);
     void SetDialogBkColor(COLORREF = RGB(192, 192, 192), COLORREF = RGB(0, 0, 0)) {}
 
@@ -86,12 +86,11 @@ public:
     afx_msg void OnAppExit();
     afx_msg void OnHelp();
 
-protected:
-    int m_nWaitCursorCount;
-    HCURSOR m_hcurWaitCursorRestore;
+    // Storage of the default names, and start-up state.
     CString m_strAppName;
     CString m_strExeName;
-    CString m_strRegistryKey;
+    BOOL m_bShellOpen;
+    BOOL m_bOleInit;
 
     DECLARE_MESSAGE_MAP()
 };
