@@ -25,7 +25,6 @@ struct TempEntry {
 struct TempStore {
     std::map<std::pair<const CRuntimeClass*, HANDLE>, TempEntry> objects;
     bool bDeleting = false;
-    ~TempStore() { Clear(); }
     void Clear() {
         bDeleting = true;
         auto objectsNow = std::move(objects);
@@ -38,9 +37,13 @@ struct TempStore {
     }
 };
 
+// Kept through a plain per-thread pointer: a thread_local object with a
+// destructor would run it in the thread-exit callbacks, where the runtime
+// cannot safely free memory under Wine.
 TempStore& ThreadTempStore() {
-    static thread_local TempStore store;
-    return store;
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    if (pState->pTempStore == nullptr) pState->pTempStore = new TempStore;
+    return *static_cast<TempStore*>(pState->pTempStore);
 }
 }  // namespace
 
@@ -59,10 +62,18 @@ void AFXAPI AfxDeleteTempObjects() {
     if (!store.bDeleting) store.Clear();
 }
 
+void AfxTermThreadState() {
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    if (pState->pTempStore != nullptr) {
+        TempStore* pStore = static_cast<TempStore*>(pState->pTempStore);
+        pStore->Clear();
+        pState->pTempStore = nullptr;
+        delete pStore;
+    }
+}
+
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
-    HINSTANCE hRes = AfxGetResourceHandle();
-    if (::FindResource(hRes, lpszName, lpszType) != nullptr) return hRes;
-    HINSTANCE hApp = AfxGetInstanceHandle();
-    if (hApp != hRes && ::FindResource(hApp, lpszName, lpszType) != nullptr) return hApp;
-    return hRes;
+    for (HINSTANCE h : AfxResourceSearchOrder())
+        if (::FindResource(h, lpszName, lpszType) != nullptr) return h;
+    return AfxGetResourceHandle();
 }

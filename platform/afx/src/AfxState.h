@@ -2,6 +2,7 @@
 // State the library keeps per process and per thread (internal).
 
 #include "afx/Afx.h"
+#include <vector>
 
 struct AFX_THREAD_STATE {
     CWinThread* pThread = nullptr;   // library thread object of this thread
@@ -11,9 +12,13 @@ struct AFX_THREAD_STATE {
     HHOOK hHookOldCbtFilter = nullptr;
     int nWaitCursorCount = 0;
     HCURSOR hcurWaitRestore = nullptr;
+    void* pTempStore = nullptr;      // temporary wrapper objects (AfxTempMap.h)
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
+// Frees what the library keeps for the calling thread; the thread's last
+// call into the library.
+void AfxTermThreadState();
 
 struct AFX_MODULE_STATE {
     CWinApp* pApp = nullptr;
@@ -32,6 +37,10 @@ BOOL AfxUnhookWindowCreate();
 // The message-box hook of the test seam, or 0 when none answered.
 int AfxCallMessageBoxHook(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, UINT nIDPrompt);
 void AfxCallModalDialogHook(CDialog* pDialog);
+int AfxCallFileDialogHook(CFileDialog* pDialog);
 
-// Finds a resource in the resource module, then in the program.
+// The modules resources are looked up in: the resource module, the
+// resource chain (CDynLinkLibrary), the program.
+std::vector<HINSTANCE> AfxResourceSearchOrder();
+// The first of them that has the resource (the resource module when none).
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);

@@ -21,11 +21,13 @@
 #include "afx/CWinApp.h"
 #include "afx/CDialog.h"
 #include "afx/CDataExchange.h"
+#include "afx/CFileDialog.h"
 #include "afx/CFrameWnd.h"
 #include "afx/CControlBar.h"
 #include "afx/CDocument.h"
 #include "afx/CView.h"
 #include "afx/CDocTemplate.h"
+#include "afx/CDynLinkLibrary.h"
 #include "afx/AfxTestSeam.h"
 
 #if __has_include("afx/AfxUi.h")
