@@ -38,8 +38,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        // Kept once handled: a result handles the progress still queued
+        // before it first.
+        const LRESULT result = CBurnProgressDlg::WindowProc(message, wParam, lParam);
         if (message == WM_PROGRESS_EVENT) events.push_back({(int)wParam, lParam});
-        return CBurnProgressDlg::WindowProc(message, wParam, lParam);
+        return result;
     }
 };
 
