@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "DiscReadyChecks.h"
+#include "ProgressTestSupport.h"
+#include "WorkerAppState.h"
+#include "engine/EngineInterfaces.h"
+
+namespace {
+// A recorder whose disc states come from a script, with a tray and a lock.
+class FakeRecorder : public IEngineDevice, public IEngineDeviceControl, public IEngineDeviceLock {
+public:
+    std::deque<std::pair<HRESULT, DWORD>> states;  // answers of the disc-state query, last one repeats
+    DWORD cached = 0;
+    DWORD caps = 0;
+    BOOL busy = FALSE;
+    HRESULT trayResult = S_OK;
+    HRESULT lockResult = S_OK;
+    int trayCalls = 0;
+    int blanks = 0;
+    BOOL blankResult = TRUE;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IEngineDevice) *out = static_cast<IEngineDevice*>(this);
+        else if (iid == IID_IEngineDeviceControl) *out = static_cast<IEngineDeviceControl*>(this);
+        else if (iid == IID_IEngineDeviceLock) *out = static_cast<IEngineDeviceLock*>(this);
+        else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetDiscFlags(DWORD* flags, DWORD*) override { return NextState(flags); }
+    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* c) override {
+        *c = caps;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetBurnProof(int) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Erase(int, IUnknown*) override { return E_NOTIMPL; }
+    int STDMETHODCALLTYPE GetSenseKey() override { return 0; }
+    int STDMETHODCALLTYPE GetAsc() override { return 0; }
+    int STDMETHODCALLTYPE GetAscq() override { return 0; }
+    int STDMETHODCALLTYPE ModeSense(BYTE*, int, int, int) override { return 0; }
+    int STDMETHODCALLTYPE ReadDiscInformation(BYTE*, int) override { return 0; }
+    int STDMETHODCALLTYPE ReadDvdStructure(BYTE*, int, int, int, int) override { return 0; }
+    int STDMETHODCALLTYPE GetConfiguration(BYTE*, int, int, int) override { return 0; }
+    int STDMETHODCALLTYPE GetPerformance(BYTE*, int, int, int, int) override { return 0; }
+    int STDMETHODCALLTYPE SetSpeed(int, int) override { return 0; }
+    HRESULT STDMETHODCALLTYPE SetTray(int) override {
+        ++trayCalls;
+        return trayResult;
+    }
+    int STDMETHODCALLTYPE TestUnitReady() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SetMediumRemoval(int) override { return S_OK; }
+    BYTE* STDMETHODCALLTYPE GetBuffer(int* size) override {
+        *size = 0;
+        return nullptr;
+    }
+    HRESULT STDMETHODCALLTYPE Lock() override { return lockResult; }
+    HRESULT STDMETHODCALLTYPE Unlock() override { return S_OK; }
+    BYTE STDMETHODCALLTYPE IsBusy() override { return busy ? 1 : 0; }
+    int STDMETHODCALLTYPE SetTimeout(int) override { return 1; }
+    int STDMETHODCALLTYPE ExecuteCommand(int, BYTE*, int, int, const BYTE*) override { return 0; }
+
+    HRESULT NextState(DWORD* flags) {
+        if (states.empty()) {
+            *flags = 0;
+            return S_OK;
+        }
+        auto state = states.front();
+        if (states.size() > 1) states.pop_front();
+        *flags = state.second;
+        return state.first;
+    }
+};
+
+FakeRecorder* g_recorder = nullptr;
+int g_discKind = 0;
+
+class DiscReadyChecksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AfxSetResourceHandle(::GetModuleHandle(nullptr));
+        g_recorder = &recorder;
+        g_discKind = 0;
+        DISC_READY_HOOKS hooks = {};
+        hooks.GetDeviceInterface = [](int, IUnknown** out) {
+            *out = static_cast<IEngineDevice*>(g_recorder);
+            return S_OK;
+        };
+        hooks.QueryDiscState = [](int, DWORD* flags) { return g_recorder->NextState(flags); };
+        hooks.GetCachedDiscState = [](int) { return g_recorder->cached; };
+        hooks.BlankDisc = [](int, int, BOOL) {
+            ++g_recorder->blanks;
+            return g_recorder->blankResult;
+        };
+        gfnSetDiscReadyHooks(&hooks);
+        WORKER_APP_HOOKS app = {};
+        app.GetDiscKind = [] { return g_discKind; };
+        gfnSetWorkerAppHooks(&app);
+    }
+    void TearDown() override {
+        gfnSetDiscReadyHooks(nullptr);
+        gfnSetWorkerAppHooks(nullptr);
+    }
+    FakeRecorder recorder;
+    MessageBoxAnswers boxes;
+};
+
+TEST_F(DiscReadyChecksTest, EmptyRecorderAsksUntilCancelled) {
+    recorder.states = {{S_OK, 0}, {S_OK, 0}, {S_OK, 0x4001}};
+    int retries = -1;
+    EXPECT_TRUE(gfnCheckDiscReady('E', 0x1, TRUE, &retries, 0xFFFFFFFF));
+    EXPECT_EQ(2, retries);
+    EXPECT_EQ(LoadText(IDS_INSERT_DISC), boxes.texts[0]);
+
+    recorder.states = {{S_OK, 0}};
+    boxes.answer = IDCANCEL;
+    EXPECT_FALSE(gfnCheckDiscReady('E', DISC_ACCEPT_WRITABLE_OR_APPENDABLE, TRUE, &retries, 0xFFFFFFFF));
+    EXPECT_EQ(0, retries);
+    EXPECT_EQ(LoadText(IDS_INSERT_WRITABLE), boxes.texts.back());
+    EXPECT_TRUE(gfnCheckDiscReady(0, 0x1, TRUE, nullptr, 0)) << "no recorder: nothing to check";
+}
+
+TEST_F(DiscReadyChecksTest, DiscStatesAndFailures) {
+    struct Case {
+        HRESULT hr;
+        DWORD flags;
+        DWORD cached;
+        DWORD accepted;
+        DWORD allowed;
+        BOOL ready;
+        std::string message;
+    } const cases[] = {
+        {S_OK, 0x4011, 0, 0x80, 0xFFFFFFFF, TRUE, ""},                      // 0x80 also accepts 0x10
+        {S_OK, 0x4001, 0, 0x1, 0x2000, FALSE, LoadText(IDS_WRONG_DISC)},    // not an allowed kind
+        {S_OK, 0x44001, 0, 0x1, 0xFFFFFFFF, FALSE, LoadText(IDS_WRONG_DISC)},  // read-only: writable bits cleared
+        {ENGINE_E_BUSY, 0, 0x4001, 0x1, 0xFFFFFFFF, TRUE, ""},             // busy: the cached state serves
+        {ENGINE_E_BUSY, 0, 0, 0x1, 0xFFFFFFFF, FALSE, LoadText(IDS_RECORDER_BUSY)},
+        {(HRESULT)0x8004145A, 0, 0, 0x1, 0xFFFFFFFF, FALSE, LoadText(5210)},
+    };
+    boxes.answer = IDCANCEL;
+    for (const Case& c : cases) {
+        recorder.states = {{c.hr, c.flags}};
+        recorder.cached = c.cached;
+        boxes.texts.clear();
+        EXPECT_EQ(c.ready, gfnCheckDiscReady('E', c.accepted, TRUE, nullptr, c.allowed)) << std::hex << c.flags;
+        EXPECT_EQ(c.message, boxes.texts.empty() ? "" : boxes.texts[0]) << std::hex << c.flags;
+    }
+}
+
+TEST_F(DiscReadyChecksTest, RewritableDiscIsErasedOnlyWithConsentAndSuccess) {
+    recorder.states = {{S_OK, 0x8012}};
+    boxes.answer = IDCANCEL;
+    EXPECT_FALSE(gfnCheckWritableDisc('E', TRUE, FALSE));
+    EXPECT_EQ(0, recorder.blanks);
+    EXPECT_EQ(LoadText(IDS_ERASE_REWRITABLE), boxes.texts[0]);
+
+    EXPECT_FALSE(gfnCheckWritableDisc('E', FALSE, FALSE)) << "never erased without asking";
+    EXPECT_EQ(0, recorder.blanks);
+
+    boxes.answer = IDOK;
+    recorder.blankResult = FALSE;
+    EXPECT_FALSE(gfnCheckWritableDisc('E', TRUE, TRUE)) << "a failed erase is no ready disc";
+    recorder.blankResult = TRUE;
+    EXPECT_TRUE(gfnCheckWritableDisc('E', TRUE, TRUE));
+    EXPECT_EQ(2, recorder.blanks);
+}
+
+TEST_F(DiscReadyChecksTest, WritableDiscForTheProjectKind) {
+    CString cd, dvd;
+    cd.Format(IDS_INSERT_KIND, "CD-R/RW");
+    dvd.Format(IDS_INSERT_KIND, "DVD-R/-RW/+R/+RW");
+    boxes.answer = IDCANCEL;
+    recorder.states = {{S_OK, 0x2005}};  // a DVD-R in a CD project
+    EXPECT_FALSE(gfnCheckWritableDisc('E', TRUE, FALSE));
+    EXPECT_EQ(std::string(cd), boxes.texts.back());
+
+    g_discKind = 1;
+    EXPECT_TRUE(gfnCheckWritableDisc('E', TRUE, FALSE));
+    recorder.states = {{S_OK, 0x20014}};  // a closed DVD-ROM
+    EXPECT_FALSE(gfnCheckWritableDisc('E', TRUE, FALSE));
+    EXPECT_EQ(std::string(dvd), boxes.texts.back());
+
+    recorder.lockResult = ENGINE_E_BUSY;
+    EXPECT_FALSE(gfnCheckWritableDisc('E', TRUE, FALSE));
+    EXPECT_EQ(LoadText(IDS_RECORDER_BUSY), boxes.texts.back());
+}
+
+TEST_F(DiscReadyChecksTest, TrayMovesOnlyOnAFreeRecorderAndReportsItsOutcome) {
+    EXPECT_TRUE(gfnLoadEjectDisc('E', TRUE));
+    EXPECT_EQ(1, recorder.trayCalls);
+    recorder.trayResult = E_FAIL;
+    EXPECT_FALSE(gfnLoadEjectDisc('E', FALSE));
+    recorder.busy = TRUE;
+    EXPECT_FALSE(gfnLoadEjectDisc('E', TRUE));
+    EXPECT_EQ(2, recorder.trayCalls);
+}
+
+TEST_F(DiscReadyChecksTest, JobResultAndTempFolder) {
+    static BOOL done = -1;
+    static BOOL launcherOpen = FALSE;
+    WORKER_APP_HOOKS app = {};
+    app.SetJobDone = [](BOOL d) { done = d; };
+    app.IsLauncherOpen = [] { return launcherOpen; };
+    app.GetWorkingFolder = [](char* buffer, int size) { lstrcpynA(buffer, "Z:\\no\\such\\folder", size); };
+    gfnSetWorkerAppHooks(&app);
+    gfnSetJobResult(S_OK);
+    EXPECT_TRUE(done);
+    gfnSetJobResult(S_FALSE);
+    EXPECT_FALSE(done);
+    launcherOpen = TRUE;
+    gfnSetJobResult(S_OK);
+    EXPECT_FALSE(done);
+
+    char path[260];
+    char temp[260];
+    GetTempPathA(sizeof temp, temp);
+    const int length = gfnGetWorkTempPath(sizeof path, path);
+    EXPECT_STREQ(temp, path) << "an unusable working folder falls back to the system's";
+    EXPECT_EQ((int)strlen(temp), length);
+    EXPECT_EQ(0, gfnGetWorkTempPath(260, nullptr));
+    char small[6];
+    gfnGetWorkTempPath(sizeof small, small);
+    EXPECT_EQ('\\', small[strlen(small) - 1]);
+    EXPECT_DOUBLE_EQ(1.0, gfnBlocksToUnits(512, 2048, 1024, 2));
+}
+}  // namespace
