@@ -8,8 +8,9 @@
 
 namespace {
 DISC_READY_HOOKS g_hooks = {};
+}  // namespace
 
-HRESULT GetDevice(int drive, IUnknown** device) {
+HRESULT gfnGetRecorderDevice(int drive, IUnknown** device) {
     *device = nullptr;
     const HRESULT hr = g_hooks.GetDeviceInterface ? g_hooks.GetDeviceInterface(drive, device)
                                                   : kvsGetDeviceInterface(drive, device);
@@ -17,11 +18,14 @@ HRESULT GetDevice(int drive, IUnknown** device) {
     return hr;
 }
 
+BOOL gfnIsRecorderBusy(int drive) { return g_hooks.IsDeviceBusy ? g_hooks.IsDeviceBusy(drive) : kvsIsDeviceBusy(drive); }
+
+namespace {
 HRESULT QueryDiscState(int drive, DWORD* flags) {
     *flags = 0;
     if (g_hooks.QueryDiscState) return g_hooks.QueryDiscState(drive, flags);
     IUnknown* unknown = nullptr;
-    HRESULT hr = GetDevice(drive, &unknown);
+    HRESULT hr = gfnGetRecorderDevice(drive, &unknown);
     if (FAILED(hr)) return hr;
     IEngineDevice* device = nullptr;
     hr = unknown->QueryInterface(IID_IEngineDevice, (void**)&device);
@@ -124,7 +128,7 @@ BOOL gfnHasFreeBlocks(IUnknown* device) {
 
 BOOL gfnIsDeviceAvailable(int drive) {
     IUnknown* device = nullptr;
-    if (FAILED(GetDevice(drive, &device))) return FALSE;
+    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
     BOOL available = TRUE;
     IEngineDeviceLock* lock = nullptr;
     if (SUCCEEDED(device->QueryInterface(IID_IEngineDeviceLock, (void**)&lock)) && lock) {
@@ -138,7 +142,7 @@ BOOL gfnIsDeviceAvailable(int drive) {
 
 BOOL gfnLoadEjectDisc(int drive, BOOL eject) {
     IUnknown* device = nullptr;
-    if (FAILED(GetDevice(drive, &device))) return FALSE;
+    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
     IEngineDeviceControl* control = nullptr;
     device->QueryInterface(IID_IEngineDeviceControl, (void**)&control);
     device->Release();
@@ -163,7 +167,7 @@ BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWO
     if (drive == 0 || accepted == 0) return TRUE;
     if (accepted & 0x80) accepted |= 0x10;
     IUnknown* device = nullptr;
-    if (FAILED(GetDevice(drive, &device))) return FALSE;
+    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
     const DWORD caps = Capabilities(device);
 
     BOOL ready = FALSE;

@@ -19,11 +19,16 @@ struct DISC_READY_HOOKS {
     DWORD (*GetCachedDiscState)(int drive);
     // Blanks the disc (mode 0 = quick); TRUE when the blanking succeeded.
     BOOL (*BlankDisc)(int drive, int mode, BOOL onWorker);
+    BOOL (*IsDeviceBusy)(int drive);
 };
 void gfnSetDiscReadyHooks(const DISC_READY_HOOKS* hooks);
 
 // The accepted mask that asks for a disc that can be written or continued.
 #define DISC_ACCEPT_WRITABLE_OR_APPENDABLE 5161
+
+// The recorder's device object through the hooks (released by the caller).
+HRESULT gfnGetRecorderDevice(int drive, IUnknown** device);
+BOOL gfnIsRecorderBusy(int drive);
 
 int gfnGetWorkTempPath(int size, char* buffer);
 void gfnSetJobResult(HRESULT hr);
