@@ -1,82 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "DiscReadyChecks.h"
+#include "DiscReadyFakeRecorder.h"
 #include "ProgressTestSupport.h"
 #include "WorkerAppState.h"
 #include "engine/EngineInterfaces.h"
 
 namespace {
-// A recorder whose disc states come from a script, with a tray and a lock.
-class FakeRecorder : public IEngineDevice, public IEngineDeviceControl, public IEngineDeviceLock {
-public:
-    std::deque<std::pair<HRESULT, DWORD>> states;  // answers of the disc-state query, last one repeats
-    DWORD cached = 0;
-    DWORD caps = 0;
-    BOOL busy = FALSE;
-    HRESULT trayResult = S_OK;
-    HRESULT lockResult = S_OK;
-    int trayCalls = 0;
-    int blanks = 0;
-    BOOL blankResult = TRUE;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IEngineDevice) *out = static_cast<IEngineDevice*>(this);
-        else if (iid == IID_IEngineDeviceControl) *out = static_cast<IEngineDeviceControl*>(this);
-        else if (iid == IID_IEngineDeviceLock) *out = static_cast<IEngineDeviceLock*>(this);
-        else {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetDiscFlags(DWORD* flags, DWORD*) override { return NextState(flags); }
-    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* c) override {
-        *c = caps;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetBurnProof(int) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Erase(int, IUnknown*) override { return E_NOTIMPL; }
-    int STDMETHODCALLTYPE GetSenseKey() override { return 0; }
-    int STDMETHODCALLTYPE GetAsc() override { return 0; }
-    int STDMETHODCALLTYPE GetAscq() override { return 0; }
-    int STDMETHODCALLTYPE ModeSense(BYTE*, int, int, int) override { return 0; }
-    int STDMETHODCALLTYPE ReadDiscInformation(BYTE*, int) override { return 0; }
-    int STDMETHODCALLTYPE ReadDvdStructure(BYTE*, int, int, int, int) override { return 0; }
-    int STDMETHODCALLTYPE GetConfiguration(BYTE*, int, int, int) override { return 0; }
-    int STDMETHODCALLTYPE GetPerformance(BYTE*, int, int, int, int) override { return 0; }
-    int STDMETHODCALLTYPE SetSpeed(int, int) override { return 0; }
-    HRESULT STDMETHODCALLTYPE SetTray(int) override {
-        ++trayCalls;
-        return trayResult;
-    }
-    int STDMETHODCALLTYPE TestUnitReady() override { return 1; }
-    HRESULT STDMETHODCALLTYPE SetMediumRemoval(int) override { return S_OK; }
-    BYTE* STDMETHODCALLTYPE GetBuffer(int* size) override {
-        *size = 0;
-        return nullptr;
-    }
-    HRESULT STDMETHODCALLTYPE Lock() override { return lockResult; }
-    HRESULT STDMETHODCALLTYPE Unlock() override { return S_OK; }
-    BYTE STDMETHODCALLTYPE IsBusy() override { return busy ? 1 : 0; }
-    int STDMETHODCALLTYPE SetTimeout(int) override { return 1; }
-    int STDMETHODCALLTYPE ExecuteCommand(int, BYTE*, int, int, const BYTE*) override { return 0; }
-
-    HRESULT NextState(DWORD* flags) {
-        if (states.empty()) {
-            *flags = 0;
-            return S_OK;
-        }
-        auto state = states.front();
-        if (states.size() > 1) states.pop_front();
-        *flags = state.second;
-        return state.first;
-    }
-};
+using FakeRecorder = testfake::FakeDrive;
 
 FakeRecorder* g_recorder = nullptr;
 int g_discKind = 0;
