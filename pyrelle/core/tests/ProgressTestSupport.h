@@ -12,6 +12,8 @@
 
 #include "progress_ids.h"
 
+namespace progresstest {
+
 struct ProgressEvent {
     int code;
     LPARAM value;
@@ -99,3 +101,6 @@ public:
     CRecordingProgressDlg dlg;
     BOOL created = FALSE;
 };
+}  // namespace progresstest
+
+using namespace progresstest;
