@@ -38,10 +38,6 @@ HRESULT QueryDiscState(int drive, DWORD* flags) {
 
 DWORD CachedDiscState(int drive) { return g_hooks.GetCachedDiscState ? g_hooks.GetCachedDiscState(drive) : 0; }
 
-BOOL BlankDisc(int drive, int mode, BOOL onWorker) {
-    return g_hooks.BlankDisc ? g_hooks.BlankDisc(drive, mode, onWorker) : FALSE;
-}
-
 BOOL IsEngineCode(HRESULT hr) { return (DWORD)hr >= 0x80041389u && (DWORD)hr <= 0x80041643u; }
 
 void ShowFailure(HRESULT hr) {
@@ -231,7 +227,7 @@ BOOL gfnCheckWritableDisc(int drive, BOOL prompt, BOOL eraseOnWorker) {
             // A rewritable disc holding data is erased only when the user
             // agrees, and the job goes on only when the erase worked.
             if (!prompt || AfxMessageBox(IDS_ERASE_REWRITABLE, MB_OKCANCEL) != IDOK) return FALSE;
-            return BlankDisc(drive, 0, eraseOnWorker);
+            return gfnBlankDisc(drive, 0, eraseOnWorker);
         }
         if (AskRetryKind(prompt, cdProject ? "CD-R/RW" : "DVD-R/-RW/+R/+RW")) continue;
         return FALSE;

@@ -3,22 +3,20 @@
 // free, suitable disc inserted, written over only after erasing), the tray
 // control, the job-result flag, the temporary folder and a unit helper.
 
-#include <windows.h>
+#include "afx/Afx.h"
 
 struct IUnknown;
 
 // How the checks reach the recorders and the device list; the application
 // installs these at start-up (tests install fakes).  Null members keep the
 // defaults: the device from TXDEVMGR, the raw disc flags of the device, no
-// cached state, no blanking.
+// cached state, TXDEVMGR's busy test.
 struct DISC_READY_HOOKS {
     HRESULT (*GetDeviceInterface)(int drive, IUnknown** device);
     // Disc-state flags of the drive, fresh from the recorder.
     HRESULT (*QueryDiscState)(int drive, DWORD* flags);
     // The device list's last known flags (0 when none).
     DWORD (*GetCachedDiscState)(int drive);
-    // Blanks the disc (mode 0 = quick); TRUE when the blanking succeeded.
-    BOOL (*BlankDisc)(int drive, int mode, BOOL onWorker);
     BOOL (*IsDeviceBusy)(int drive);
 };
 void gfnSetDiscReadyHooks(const DISC_READY_HOOKS* hooks);
@@ -29,6 +27,14 @@ void gfnSetDiscReadyHooks(const DISC_READY_HOOKS* hooks);
 // The recorder's device object through the hooks (released by the caller).
 HRESULT gfnGetRecorderDevice(int drive, IUnknown** device);
 BOOL gfnIsRecorderBusy(int drive);
+
+// Blanks the disc as a nested job (the caller's progress window stays as it
+// is), on a worker or on the calling thread; TRUE only when the erase
+// reported S_OK.  The erase procedures are registered by the erase workers.
+struct ERASE_REQUEST;
+typedef HRESULT (*PFN_BLANK_DISC_NOW)(ERASE_REQUEST* request);
+void gfnSetBlankDiscProcs(AFX_THREADPROC threadProc, PFN_BLANK_DISC_NOW nowProc);
+BOOL gfnBlankDisc(int drive, int mode, BOOL onWorker);
 
 int gfnGetWorkTempPath(int size, char* buffer);
 void gfnSetJobResult(HRESULT hr);

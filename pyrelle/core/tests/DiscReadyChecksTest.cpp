@@ -4,6 +4,8 @@
 
 #include "DiscReadyChecks.h"
 #include "DiscReadyFakeRecorder.h"
+#include "Requests.h"
+#include "WorkerRunner.h"
 #include "ProgressTestSupport.h"
 #include "WorkerAppState.h"
 #include "engine/EngineInterfaces.h"
@@ -13,6 +15,24 @@ using FakeRecorder = testfake::FakeDrive;
 
 FakeRecorder* g_recorder = nullptr;
 int g_discKind = 0;
+
+ERASE_REQUEST g_lastBlank;
+BOOL g_blankOnWorker = FALSE;
+
+// The erase of the recorder: records the request, reports the fake's result
+// unless told to report nothing.
+HRESULT BlankNow(ERASE_REQUEST* request) {
+    g_lastBlank = *request;
+    ++g_recorder->blanks;
+    if (g_recorder->blankResult != -1) request->hrResult = g_recorder->blankResult ? S_OK : E_FAIL;
+    return request->hrResult;
+}
+
+UINT BlankOnWorker(LPVOID request) {
+    g_blankOnWorker = TRUE;
+    BlankNow(static_cast<ERASE_REQUEST*>(request));
+    return 0;
+}
 
 class DiscReadyChecksTest : public ::testing::Test {
 protected:
@@ -27,17 +47,15 @@ protected:
         };
         hooks.QueryDiscState = [](int, DWORD* flags) { return g_recorder->NextState(flags); };
         hooks.GetCachedDiscState = [](int) { return g_recorder->cached; };
-        hooks.BlankDisc = [](int, int, BOOL) {
-            ++g_recorder->blanks;
-            return g_recorder->blankResult;
-        };
         gfnSetDiscReadyHooks(&hooks);
+        gfnSetBlankDiscProcs(&BlankOnWorker, &BlankNow);
         WORKER_APP_HOOKS app = {};
         app.GetDiscKind = [] { return g_discKind; };
         gfnSetWorkerAppHooks(&app);
     }
     void TearDown() override {
         gfnSetDiscReadyHooks(nullptr);
+        gfnSetBlankDiscProcs(nullptr, nullptr);
         gfnSetWorkerAppHooks(nullptr);
     }
     FakeRecorder recorder;
@@ -161,5 +179,28 @@ TEST_F(DiscReadyChecksTest, JobResultAndTempFolder) {
     gfnGetWorkTempPath(sizeof small, small);
     EXPECT_EQ('\\', small[strlen(small) - 1]);
     EXPECT_DOUBLE_EQ(1.0, gfnBlocksToUnits(512, 2048, 1024, 2));
+}
+
+CWinThread* FailingStarter(AFX_THREADPROC, LPVOID, int, UINT, DWORD, LPSECURITY_ATTRIBUTES) { return nullptr; }
+
+TEST_F(DiscReadyChecksTest, NestedBlankReportsOnlyAGoodErase) {
+    EXPECT_TRUE(gfnBlankDisc('F', 1, TRUE));
+    EXPECT_TRUE(g_blankOnWorker);
+    EXPECT_EQ(28, g_lastBlank.cbSize);
+    EXPECT_EQ(3, g_lastBlank.nType);
+    EXPECT_EQ(1u, g_lastBlank.dwMode);
+    EXPECT_EQ('F', g_lastBlank.nDrive);
+
+    recorder.blankResult = FALSE;
+    EXPECT_FALSE(gfnBlankDisc('F', 0, FALSE));
+    recorder.blankResult = -1;  // an erase that reports nothing
+    EXPECT_FALSE(gfnBlankDisc('F', 0, FALSE));
+
+    recorder.blankResult = TRUE;
+    gfnSetWorkerThreadStarter(&FailingStarter);
+    const int blanks = recorder.blanks;
+    EXPECT_FALSE(gfnBlankDisc('F', 0, TRUE)) << "an erase that never started";
+    EXPECT_EQ(blanks, recorder.blanks);
+    gfnSetWorkerThreadStarter(nullptr);
 }
 }  // namespace
