@@ -36,6 +36,22 @@ typedef HRESULT (*PFN_BLANK_DISC_NOW)(ERASE_REQUEST* request);
 void gfnSetBlankDiscProcs(AFX_THREADPROC threadProc, PFN_BLANK_DISC_NOW nowProc);
 BOOL gfnBlankDisc(int drive, int mode, BOOL onWorker);
 
+// Existing-disc projects: whether the disc in the recorder can be continued,
+// offering to erase a rewritable disc that cannot.  The layout session and
+// the rewrite erase are reached through these (registered by their owners);
+// AnalyseDisc defaults to the engine's disc analysis.
+struct REWRITE_ERASE_REQUEST;
+struct TARGET_DISC_HOOKS {
+    // Opens the drive's disc layout (bound, strict, no error display) and
+    // closes it again; with readImageFlags also reads the image flags
+    // (*flagsRead FALSE when that fails).  Returns the open's result.
+    HRESULT (*ProbeLayout)(int drive, BOOL readImageFlags, DWORD* imageFlags, BOOL* flagsRead);
+    HRESULT (*AnalyseDisc)(int drive, DWORD* discFlags, DWORD* result);
+    AFX_THREADPROC RewriteEraseThreadProc;  // runs on a REWRITE_ERASE_REQUEST
+};
+void gfnSetTargetDiscHooks(const TARGET_DISC_HOOKS* hooks);
+BOOL gfnCheckTargetDisc(int drive, BOOL existingDisc, int family, CWnd* parent);
+
 int gfnGetWorkTempPath(int size, char* buffer);
 void gfnSetJobResult(HRESULT hr);
 double gfnBlocksToUnits(unsigned count, int blockSize, int unit, int power);

@@ -203,4 +203,110 @@ TEST_F(DiscReadyChecksTest, NestedBlankReportsOnlyAGoodErase) {
     EXPECT_EQ(blanks, recorder.blanks);
     gfnSetWorkerThreadStarter(nullptr);
 }
+
+struct TargetScript {
+    HRESULT probe = S_OK;
+    DWORD imageFlags = 0;
+    BOOL flagsRead = TRUE;
+    HRESULT analysed = S_OK;
+    DWORD analysis = 0;
+    HRESULT erase = S_OK;
+    int probes = 0;
+    int erases = 0;
+    REWRITE_ERASE_REQUEST lastErase = {};
+} g_target;
+
+UINT RewriteErase(LPVOID param) {
+    REWRITE_ERASE_REQUEST* request = static_cast<REWRITE_ERASE_REQUEST*>(param);
+    g_target.lastErase = *request;
+    ++g_target.erases;
+    request->hrResult = g_target.erase;
+    return 0;
+}
+
+class TargetDiscTest : public DiscReadyChecksTest {
+protected:
+    void SetUp() override {
+        DiscReadyChecksTest::SetUp();
+        g_target = TargetScript();
+        recorder.states = {{S_OK, 0x4001}};
+        TARGET_DISC_HOOKS hooks = {};
+        hooks.ProbeLayout = [](int, BOOL, DWORD* flags, BOOL* read) {
+            ++g_target.probes;
+            *flags = g_target.imageFlags;
+            *read = g_target.flagsRead;
+            return g_target.probe;
+        };
+        hooks.AnalyseDisc = [](int, DWORD* discFlags, DWORD* result) {
+            *discFlags = ENGINE_DISC_CDRW;
+            *result = g_target.analysis;
+            return g_target.analysed;
+        };
+        hooks.RewriteEraseThreadProc = &RewriteErase;
+        gfnSetTargetDiscHooks(&hooks);
+    }
+    void TearDown() override {
+        gfnSetTargetDiscHooks(nullptr);
+        DiscReadyChecksTest::TearDown();
+    }
+};
+
+TEST_F(TargetDiscTest, ContinuableDiscsAndRefusals) {
+    EXPECT_TRUE(gfnCheckTargetDisc('E', FALSE, 1, nullptr));
+    EXPECT_EQ(0, g_target.probes) << "a new project does not touch the recorder";
+    EXPECT_EQ(0, recorder.trayCalls);
+
+    struct Case {
+        int family;
+        HRESULT probe;
+        DWORD imageFlags;
+        BOOL ok;
+        std::string message;
+    } const cases[] = {
+        {1, S_OK, 0x4, TRUE, ""},
+        {2, S_OK, 0x4, FALSE, LoadText(IDS_MP3_CANNOT_CONTINUE)},
+        {2, S_OK, 0, TRUE, ""},
+        {1, (HRESULT)0x800415E1, 0, FALSE, LoadText(IDS_CANNOT_CONTINUE)},
+        {1, E_FAIL, 0, FALSE, LoadText(IDS_DISC_NOT_USABLE)},
+    };
+    for (const Case& c : cases) {
+        g_target.probe = c.probe;
+        g_target.imageFlags = c.imageFlags;
+        boxes.texts.clear();
+        EXPECT_EQ(c.ok, gfnCheckTargetDisc('E', TRUE, c.family, nullptr)) << std::hex << c.probe;
+        EXPECT_EQ(c.message, boxes.texts.empty() ? "" : boxes.texts[0]) << std::hex << c.probe;
+    }
+    EXPECT_GT(recorder.trayCalls, 0) << "the tray is closed first";
+}
+
+TEST_F(TargetDiscTest, DiscThatCannotBeContinuedIsErasedOnRequest) {
+    g_target.probe = (HRESULT)0x800415EC;
+    g_target.analysis = 0x4;  // analysable: the engine continues it as it is
+    EXPECT_TRUE(gfnCheckTargetDisc('E', TRUE, 1, nullptr));
+    g_target.analysis = 0x2;
+    EXPECT_FALSE(gfnCheckTargetDisc('E', TRUE, 2, nullptr));
+    EXPECT_EQ(LoadText(IDS_MP3_CANNOT_CONTINUE), boxes.texts.back());
+
+    g_target.analysis = 0x10001;
+    boxes.answer = IDCANCEL;
+    EXPECT_FALSE(gfnCheckTargetDisc('E', TRUE, 1, nullptr));
+    EXPECT_EQ(LoadText(IDS_ERASE_TO_CONTINUE), boxes.texts.back());
+    EXPECT_EQ(0, g_target.erases);
+
+    boxes.answer = IDOK;
+    EXPECT_TRUE(gfnCheckTargetDisc('E', TRUE, 1, nullptr));
+    EXPECT_EQ(1, g_target.erases);
+    EXPECT_EQ(24, g_target.lastErase.cbSize);
+    EXPECT_EQ(2, g_target.lastErase.nType);
+    EXPECT_EQ('E', g_target.lastErase.nDrive);
+
+    g_target.erase = E_FAIL;
+    EXPECT_FALSE(gfnCheckTargetDisc('E', TRUE, 1, nullptr)) << "a failed erase";
+
+    g_target.erase = S_OK;
+    recorder.states = {{S_OK, 0x4001}, {S_OK, 0}};  // no disc after the erase
+    boxes.texts.clear();
+    EXPECT_FALSE(gfnCheckTargetDisc('E', TRUE, 1, nullptr));
+    EXPECT_EQ(LoadText(IDS_ERASE_FAILED_DISC), boxes.texts.back());
+}
 }  // namespace
