@@ -15,12 +15,7 @@ void CuButtonEx::fnInit(int) {
 }
 
 BOOL CuButtonEx::fnSetMainBitmapFile(LPCTSTR lpszImage, LPCTSTR lpszMask, int x, int y, int cx, int cy, int) {
-    BOOL loaded = m_face.Load(lpszImage, lpszMask);
-    if (loaded && (cx <= 0 || cy <= 0)) {
-        cx = m_face.Width() - x;
-        cy = m_face.Height() - y;
-    }
-    SetRect(&m_rcCell, x, y, x + cx, y + cy);
+    BOOL loaded = m_face.LoadCell(lpszImage, lpszMask, x, y, cx, cy, &m_rcCell);
     if (m_hWnd) ::InvalidateRect(m_hWnd, NULL, TRUE);
     return loaded;
 }
@@ -47,30 +42,7 @@ RECT CuButtonEx::fnGetFaceRect() const {
     return rc;
 }
 
-void CuButtonEx::Paint(HDC dc) {
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    CuSkinFace::DrawParentBackground(m_hWnd, mem);
-    RECT face = fnGetFaceRect();
-    m_face.Draw(mem, 0, 0, face.right - face.left, face.bottom - face.top, face.left, face.top);
-
-    char text[256] = "";
-    ::GetWindowTextA(m_hWnd, text, sizeof(text));
-    if (text[0]) {
-        HGDIOBJ oldFont = SelectObject(mem, (HGDIOBJ)::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
-        SetBkMode(mem, TRANSPARENT);
-        SetTextColor(mem, GetSysColor(::IsWindowEnabled(m_hWnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-        DrawTextA(mem, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(mem, oldFont);
-    }
-    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-}
+void CuButtonEx::Paint(HDC dc) { m_face.PaintWindow(m_hWnd, dc, fnGetFaceRect(), true); }
 
 LRESULT CuButtonEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_face.IsLoaded()) return CButton::WindowProc(message, wParam, lParam);
@@ -112,12 +84,14 @@ LRESULT CuButtonEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
     case WM_UPDATEUISTATE: {
         // The system button paints itself on these; paint the skin over it.
+        // A click may close the window (and delete this object) meanwhile.
+        HWND hWnd = m_hWnd;
         LRESULT result = CButton::WindowProc(message, wParam, lParam);
-        if (::IsWindow(m_hWnd) && ::IsWindowVisible(m_hWnd)) {
-            HDC dc = ::GetDC(m_hWnd);
+        if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd)) {
+            HDC dc = ::GetDC(hWnd);
             Paint(dc);
-            ::ReleaseDC(m_hWnd, dc);
-            ::ValidateRect(m_hWnd, NULL);
+            ::ReleaseDC(hWnd, dc);
+            ::ValidateRect(hWnd, NULL);
         }
         return result;
     }

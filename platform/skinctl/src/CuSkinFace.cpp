@@ -27,10 +27,38 @@ BOOL CuSkinFace::Draw(HDC dc, int x, int y, int cx, int cy, int sx, int sy) cons
     return m_image->Draw(dc, x, y, cx, cy, sx, sy);
 }
 
-void CuSkinFace::DrawParentBackground(HWND hWnd, HDC dc) {
-    RECT rc;
-    GetClientRect(hWnd, &rc);
+BOOL CuSkinFace::LoadCell(LPCTSTR lpszImage, LPCTSTR lpszMask, int x, int y, int cx, int cy, RECT* pCell) {
+    BOOL loaded = Load(lpszImage, lpszMask);
+    if (loaded && (cx <= 0 || cy <= 0)) {
+        cx = Width() - x;
+        cy = Height() - y;
+    }
+    SetRect(pCell, x, y, x + cx, y + cy);
+    return loaded;
+}
+
+void CuSkinFace::PaintWindow(HWND hWnd, HDC dc, const RECT& source, bool bText) const {
+    RECT client;
+    GetClientRect(hWnd, &client);
+    // Drawn off screen first, so that the background never flashes through.
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(mem, bmp);
     HBITMAP back = gfnGetWindowBkBitmap(GetParent(hWnd), hWnd);
-    if (!back || !gfnBitblt(dc, 0, 0, rc.right, rc.bottom, back, 0, 0, SRCCOPY))
-        FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+    if (!back || !gfnBitblt(mem, 0, 0, client.right, client.bottom, back, 0, 0, SRCCOPY))
+        FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
+    Draw(mem, 0, 0, source.right - source.left, source.bottom - source.top, source.left, source.top);
+
+    char text[256] = "";
+    if (bText && GetWindowTextA(hWnd, text, sizeof(text)) > 0) {
+        HGDIOBJ oldFont = SelectObject(mem, (HGDIOBJ)SendMessage(hWnd, WM_GETFONT, 0, 0));
+        SetBkMode(mem, TRANSPARENT);
+        SetTextColor(mem, GetSysColor(IsWindowEnabled(hWnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        DrawTextA(mem, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(mem, oldFont);
+    }
+    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
 }

@@ -12,12 +12,7 @@ void CuStaticEx::fnInit(int) {
 }
 
 BOOL CuStaticEx::fnSetImageFile(LPCTSTR lpszImage, LPCTSTR lpszMask, int x, int y, int cx, int cy, int, int) {
-    BOOL loaded = m_face.Load(lpszImage, lpszMask);
-    if (loaded && (cx <= 0 || cy <= 0)) {
-        cx = m_face.Width() - x;
-        cy = m_face.Height() - y;
-    }
-    SetRect(&m_rcPart, x, y, x + cx, y + cy);
+    BOOL loaded = m_face.LoadCell(lpszImage, lpszMask, x, y, cx, cy, &m_rcPart);
     if (m_hWnd) ::InvalidateRect(m_hWnd, NULL, TRUE);
     return loaded;
 }
@@ -37,20 +32,7 @@ void CuStaticEx::fnSetRealSize() {
         ::SetWindowPos(m_hWnd, NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CuStaticEx::Paint(HDC dc) {
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    CuSkinFace::DrawParentBackground(m_hWnd, mem);
-    m_face.Draw(mem, 0, 0, m_rcPart.right - m_rcPart.left, m_rcPart.bottom - m_rcPart.top, m_rcPart.left,
-                m_rcPart.top);
-    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-}
+void CuStaticEx::Paint(HDC dc) { m_face.PaintWindow(m_hWnd, dc, m_rcPart, false); }
 
 LRESULT CuStaticEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_face.IsLoaded()) {
