@@ -149,6 +149,18 @@ HRESULT CDeviceManager::GetDeviceInterface(int letter, IUnknown** device) const 
     return E_INVALIDARG;
 }
 
+HRESULT CDeviceManager::GetDeviceAt(int index, IUnknown** device) const {
+    *device = nullptr;
+    if (!m_pEngine) return E_FAIL;
+    HRESULT hr = m_pEngine->GetDevice(index, device);
+    if (SUCCEEDED(hr) && !*device) hr = E_POINTER;
+    if (FAILED(hr) && *device) {
+        (*device)->Release();
+        *device = nullptr;
+    }
+    return hr;
+}
+
 IUnknown* CDeviceManager::BindRecorderClient(int index) const {
     if (!m_pEngine) return nullptr;
     IEngineDeviceClient* binder = nullptr;
@@ -158,7 +170,7 @@ IUnknown* CDeviceManager::BindRecorderClient(int index) const {
         return nullptr;
     IUnknown* result = nullptr;
     IUnknown* device = nullptr;
-    if (SUCCEEDED(m_pEngine->GetDevice(index, &device)) && device) {
+    if (SUCCEEDED(GetDeviceAt(index, &device))) {
         IUnknown* control = nullptr;
         if (SUCCEEDED(device->QueryInterface(IID_IEngineDeviceControl, (void**)&control)) &&
             control) {

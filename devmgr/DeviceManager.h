@@ -40,6 +40,10 @@ public:
     // Finds the recorder by the engine's current device names.
     HRESULT GetDeviceInterface(int letter, IUnknown** device) const;
     HRESULT GetDeviceClient(int letter, IUnknown** client) const;
+    // The engine's device object at `index` (no range check: the engine
+    // answers); E_FAIL without an engine device manager.  *device is NULL
+    // on failure.
+    HRESULT GetDeviceAt(int index, IUnknown** device) const;
     // Binds the engine's recorder client to the device at `index`; NULL when
     // any step fails.
     IUnknown* BindRecorderClient(int index) const;

@@ -10,13 +10,8 @@
 extern "C" {
 
 DWORD KVSAPI kvsGetDiscInfo(int index) {
-    IEngineDeviceManager* engine = g_deviceManager.Engine();
-    if (!engine) return 0;
     IUnknown* device = nullptr;
-    if (FAILED(engine->GetDevice(index, &device)) || !device) {
-        if (device) device->Release();
-        return 0;
-    }
+    if (FAILED(g_deviceManager.GetDeviceAt(index, &device))) return 0;
     DWORD flags = 0;
     GetMappedDiscFlags(device, &flags);
     device->Release();
@@ -25,14 +20,9 @@ DWORD KVSAPI kvsGetDiscInfo(int index) {
 
 HRESULT KVSAPI kvsGetDiscInfoEx(int index, DWORD* flags) {
     if (flags) *flags = 0;
-    IEngineDeviceManager* engine = g_deviceManager.Engine();
-    if (!engine) return E_FAIL;
     IUnknown* device = nullptr;
-    HRESULT hr = engine->GetDevice(index, &device);
-    if (FAILED(hr) || !device) {
-        if (device) device->Release();
-        return FAILED(hr) ? hr : E_POINTER;
-    }
+    HRESULT hr = g_deviceManager.GetDeviceAt(index, &device);
+    if (FAILED(hr)) return hr;
     DWORD mapped = 0;
     hr = GetMappedDiscFlags(device, &mapped);
     device->Release();
@@ -41,12 +31,10 @@ HRESULT KVSAPI kvsGetDiscInfoEx(int index, DWORD* flags) {
 }
 
 HRESULT KVSAPI kvsGetDiscInfoWithBookType(int index, DWORD* discFlags, DWORD* bookFlags) {
-    IEngineDeviceManager* engine = g_deviceManager.Engine();
-    if (!engine) return E_FAIL;
+    if (!g_deviceManager.Engine()) return E_FAIL;  // neither output written
     DWORD disc = 0, book = 0;
     IUnknown* device = nullptr;
-    HRESULT hr = engine->GetDevice(index, &device);
-    if (SUCCEEDED(hr) && !device) hr = E_POINTER;
+    HRESULT hr = g_deviceManager.GetDeviceAt(index, &device);
     if (SUCCEEDED(hr)) hr = GetMappedDiscFlags(device, &disc);
     if (FAILED(hr)) disc = 0;
     if (SUCCEEDED(hr)) hr = ReadBookType(device, &book);

@@ -107,14 +107,11 @@ HRESULT MeasureDisc(const CDeviceManager& manager, int index, IUnknown* device,
 HRESULT QueryDiscSpace(const CDeviceManager& manager, int index, bool wantCapacity,
                        bool wantFree, bool wantUsed, DiscSpace& space) {
     space = DiscSpace();
-    IEngineDeviceManager* engine = manager.Engine();
-    if (!engine || index < 0 || index >= manager.GetTotalDevice()) return E_INVALIDARG;
+    // A negative index is outside the table as well.
+    if (!manager.Engine() || index < 0 || index >= manager.GetTotalDevice()) return E_INVALIDARG;
     IUnknown* device = nullptr;
-    HRESULT hr = engine->GetDevice(index, &device);
-    if (FAILED(hr) || !device) {
-        if (device) device->Release();
-        return FAILED(hr) ? hr : E_POINTER;
-    }
+    HRESULT hr = manager.GetDeviceAt(index, &device);
+    if (FAILED(hr)) return hr;
     // Give a drive that was just touched time to settle.
     Sleep(300);
     IEngineDeviceLock* lock = nullptr;

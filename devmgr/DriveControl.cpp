@@ -67,11 +67,17 @@ int MechanismState(IEngineDeviceControl* control) {
 
 }  // namespace
 
+HRESULT CDriveControl::FindDevice(int letter, IUnknown** device) const {
+    *device = nullptr;
+    HRESULT hr = m_manager.GetDeviceInterface(letter, device);
+    if (SUCCEEDED(hr) && !*device) hr = E_FAIL;
+    return hr;
+}
+
 HRESULT CDriveControl::BusyTest(int letter) const {
     IUnknown* device = nullptr;
-    HRESULT hr = m_manager.GetDeviceInterface(letter, &device);
+    HRESULT hr = FindDevice(letter, &device);
     if (FAILED(hr)) return hr;
-    if (!device) return E_FAIL;
     IEngineDeviceLock* lock = nullptr;
     if (FAILED(device->QueryInterface(IID_IEngineDeviceLock, (void**)&lock)) || !lock) {
         device->Release();
@@ -87,29 +93,28 @@ HRESULT CDriveControl::BusyTest(int letter) const {
 HRESULT CDriveControl::Eject(int letter, int mode) const {
     if (BusyTest(letter) != S_OK) return E_FAIL;
     IUnknown* device = nullptr;
-    HRESULT hr = m_manager.GetDeviceInterface(letter, &device);
+    HRESULT hr = FindDevice(letter, &device);
     if (FAILED(hr)) return hr;
-    if (!device) return E_FAIL;
     IEngineDeviceControl* control = nullptr;
     hr = QueryControl(device, &control);
     device->Release();
     if (FAILED(hr)) return hr;
     if (!control) return E_FAIL;
 
+    // A tray that did not move is reported with the drive's reason, not as
+    // success: no command when the lock fails, or a refused tray command.
     HRESULT lockResult = control->Lock();
+    hr = lockResult;
     if (SUCCEEDED(lockResult)) {
         control->SetMediumRemoval(0);
         DWORD before = GetTickCount();
-        control->SetTray(mode == 0 ? 0 : 1);
+        HRESULT tray = control->SetTray(mode == 0 ? 0 : 1);
         DWORD after = GetTickCount();
         // Automatic mode: a tray that opened at once was open already, so
         // close it again.
         if (mode == 2 && after - before < 500) control->SetTray(0);
         if (lockResult == S_OK) control->Unlock();
-        hr = S_OK;
-    } else {
-        // No tray command went out: report why instead of success.
-        hr = lockResult;
+        hr = FAILED(tray) ? tray : S_OK;
     }
     control->Release();
     return hr;
@@ -118,9 +123,8 @@ HRESULT CDriveControl::Eject(int letter, int mode) const {
 HRESULT CDriveControl::Erase(int letter, int arg1, int arg2) const {
     if ((letter & 0xFF) == 0) return E_INVALIDARG;
     IUnknown* device = nullptr;
-    HRESULT hr = m_manager.GetDeviceInterface(letter, &device);
+    HRESULT hr = FindDevice(letter, &device);
     if (FAILED(hr)) return hr;
-    if (!device) return E_FAIL;
     hr = static_cast<IEngineDevice*>(device)->Erase(arg1, (IUnknown*)(INT_PTR)arg2);
     device->Release();
     return hr;
@@ -128,9 +132,8 @@ HRESULT CDriveControl::Erase(int letter, int arg1, int arg2) const {
 
 HRESULT CDriveControl::MountUDF(int letter, BOOL flag) const {
     IUnknown* device = nullptr;
-    HRESULT hr = m_manager.GetDeviceInterface(letter, &device);
+    HRESULT hr = FindDevice(letter, &device);
     if (FAILED(hr)) return hr;
-    if (!device) return E_FAIL;
     IEngineUdfMount* mount = nullptr;
     if (FAILED(device->QueryInterface(IID_IEngineUdfMount, (void**)&mount)) || !mount) {
         device->Release();

@@ -3,6 +3,7 @@
 // erase, wait for ready and UDF mount.
 
 #include <windows.h>
+#include <objbase.h>
 
 class CDeviceManager;
 
@@ -19,5 +20,8 @@ public:
     HRESULT MountUDF(int letter, BOOL flag) const;
 
 private:
+    // The recorder by letter; E_FAIL when the lookup gives no device.
+    HRESULT FindDevice(int letter, IUnknown** device) const;
+
     const CDeviceManager& m_manager;
 };

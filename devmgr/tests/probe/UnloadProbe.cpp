@@ -1,5 +1,9 @@
-// Loads TXDEVMGR from beside this program, makes it hold engine objects,
-// ends COM and then unloads the library, as a program's shutdown does.
+// Loads TXDEVMGR from beside this program and makes it hold engine objects,
+// then, by the mode argument:
+//   free:    ends COM, then unloads the library;
+//   exit:    ends COM, then ends the process with the library loaded;
+//   release: unloads the library while COM is up; the engine must then have
+//            no object left, so that COM can unload it.
 // Exit code 0 when all of it went through; a crash gives another code.
 
 #include <windows.h>
@@ -10,7 +14,7 @@
 typedef HRESULT(__cdecl* InitFn)(void);
 
 int main(int argc, char** argv) {
-    bool freeLibrary = argc > 1 && argv[1][0] == 'f';
+    std::string mode = argc > 1 ? argv[1] : "";
     char exe[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return 10;
@@ -24,7 +28,12 @@ int main(int argc, char** argv) {
     InitFn initVRControl = (InitFn)GetProcAddress(lib, MAKEINTRESOURCEA(31));
     if (!initDevice || !initVRControl) return 13;
     if (FAILED(initDevice()) || FAILED(initVRControl())) return 14;
+    if (mode == "release") {
+        FreeLibrary(lib);
+        CoFreeUnusedLibrariesEx(0, 0);
+        return GetModuleHandleA("TxEngine.dll") ? 20 : 0;
+    }
     CoUninitialize();
-    if (freeLibrary) FreeLibrary(lib);
+    if (mode == "free") FreeLibrary(lib);
     return 0;
 }

@@ -38,6 +38,15 @@ bool answerInterface(REFIID riid, REFIID iid, T* self, void** ppv) {
     return true;
 }
 
+// QueryInterface of an object with one interface I (besides IUnknown).
+template <class I, class T>
+HRESULT answerSingle(T* self, REFIID riid, REFIID iid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (answerInterface<I>(riid, IID_IUnknown, self, ppv) || answerInterface<I>(riid, iid, self, ppv)) return S_OK;
+    return E_NOINTERFACE;
+}
+
 }  // namespace txengine
 
 #define TXENGINE_REFCOUNT                                                   \

@@ -5,12 +5,7 @@
 namespace txengine {
 
 HRESULT STDMETHODCALLTYPE DeviceClient::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (answerInterface<IEngineDeviceClient>(riid, IID_IUnknown, this, ppv) ||
-        answerInterface<IEngineDeviceClient>(riid, IID_IEngineDeviceClient, this, ppv))
-        return S_OK;
-    return E_NOINTERFACE;
+    return answerSingle<IEngineDeviceClient>(this, riid, IID_IEngineDeviceClient, ppv);
 }
 
 HRESULT STDMETHODCALLTYPE DeviceClient::Bind(IUnknown* deviceControl, IUnknown** bound) {

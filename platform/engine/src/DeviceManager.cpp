@@ -12,12 +12,7 @@ DeviceManager::DeviceManager(std::shared_ptr<World> world) : m_world(std::move(w
 }
 
 HRESULT STDMETHODCALLTYPE DeviceManager::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (answerInterface<IEngineDeviceManager>(riid, IID_IUnknown, this, ppv) ||
-        answerInterface<IEngineDeviceManager>(riid, IID_IEngineDeviceManager, this, ppv))
-        return S_OK;
-    return E_NOINTERFACE;
+    return answerSingle<IEngineDeviceManager>(this, riid, IID_IEngineDeviceManager, ppv);
 }
 
 HRESULT DeviceManager::entry(int index, const Entry** out, const char* op) {

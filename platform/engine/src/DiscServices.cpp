@@ -15,14 +15,6 @@ const DWORD kScanMsPerGB = 60000;
 // Blocks the empty UDF structures of a freshly formatted disc take.
 const DWORD kEmptyUdfBlocks = 512;
 
-template <class I, class T>
-HRESULT answerSingle(T* self, REFIID riid, REFIID iid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (answerInterface<I>(riid, IID_IUnknown, self, ppv) || answerInterface<I>(riid, iid, self, ppv)) return S_OK;
-    return E_NOINTERFACE;
-}
-
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE DiscContent::QueryInterface(REFIID riid, void** ppv) {

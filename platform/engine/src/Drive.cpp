@@ -45,10 +45,13 @@ void putBE32(BYTE* p, unsigned long v) {
     p[3] = (BYTE)v;
 }
 
+bool Drive::findPresent(WorldSession& session, RecorderState* out) const {
+    return session.findRecorder(m_letter, out) && out->present;
+}
+
 HRESULT Drive::read(RecorderState* out) const {
     WorldSession session(*m_world);
-    if (!session.findRecorder(m_letter, out) || !out->present) return ENGINE_E_DEVICE_GONE;
-    return S_OK;
+    return findPresent(session, out) ? S_OK : ENGINE_E_DEVICE_GONE;
 }
 
 bool Drive::busy(const RecorderState& r) {
@@ -126,7 +129,7 @@ HRESULT Drive::readDisc(RecorderState* out) const {
 HRESULT Drive::lock() {
     WorldSession session(*m_world);
     RecorderState r;
-    if (!session.findRecorder(m_letter, &r) || !r.present) return ENGINE_E_DEVICE_GONE;
+    if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
     if (busy(r)) return ENGINE_E_BUSY;
     Fault f;
     if (session.takeFault("Lock", m_letter, &f)) return f.hr;
@@ -140,7 +143,7 @@ HRESULT Drive::lock() {
 HRESULT Drive::unlock() {
     WorldSession session(*m_world);
     RecorderState r;
-    if (!session.findRecorder(m_letter, &r) || !r.present) return ENGINE_E_DEVICE_GONE;
+    if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
     if (r.lockPid == GetCurrentProcessId()) {
         if (--r.lockCount <= 0) {
             r.lockCount = 0;
@@ -154,7 +157,7 @@ HRESULT Drive::unlock() {
 HRESULT Drive::setTray(bool open) {
     WorldSession session(*m_world);
     RecorderState r;
-    if (!session.findRecorder(m_letter, &r) || !r.present) return ENGINE_E_DEVICE_GONE;
+    if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
     if (busy(r)) return ENGINE_E_BUSY;
     Fault f;
     if (session.takeFault(open ? "Eject" : "Load", m_letter, &f)) return f.hr;
@@ -169,7 +172,7 @@ HRESULT Drive::setTray(bool open) {
 HRESULT Drive::setSpeed(DWORD kbps) {
     WorldSession session(*m_world);
     RecorderState r;
-    if (!session.findRecorder(m_letter, &r) || !r.present) return ENGINE_E_DEVICE_GONE;
+    if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
     std::vector<DWORD> speeds = writeSpeeds(r);
     DWORD chosen = 0;
     if (kbps != 0 && kbps != 0xFFFF && !speeds.empty()) {
@@ -196,7 +199,7 @@ HRESULT Drive::runOperation(const char* name, IUnknown* progress, DWORD nominalM
     {
         WorldSession session(*m_world);
         RecorderState r;
-        if (!session.findRecorder(m_letter, &r) || !r.present) return ENGINE_E_DEVICE_GONE;
+        if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
         HRESULT hr = unitState(r, nullptr);
         if (FAILED(hr)) return hr;
         hr = check(r);
@@ -258,7 +261,7 @@ int Drive::readDiscInformation(BYTE* buffer, int length, Sense* sense) const {
     int sessions = std::max(r.sessions, 1) + (status == 1 ? 1 : 0);
     int lastTrack = std::max(r.tracks, 1) + (status == 1 ? 1 : 0);
     d[4] = (BYTE)sessions;
-    d[5] = (BYTE)lastTrack;
+    d[5] = (BYTE)(sessions > 1 ? lastTrack : 1);  // first track of the last session
     d[6] = (BYTE)lastTrack;
     d[7] = 0x20;  // unrestricted use
     d[8] = 0x00;  // CD-DA or CD-ROM
@@ -334,7 +337,9 @@ int Drive::modeSense(BYTE* buffer, int length, int pageControl, int pageCode, Se
     p[0] = 0x2A;
     p[1] = 30;
     p[2] = 0x3F;  // reads CD-R, CD-RW, DVD kinds
-    p[3] = (BYTE)((r.caps >> 24) & 0x37);
+    p[3] = (BYTE)(((r.caps & ENGINE_CAP_WRITE_CDR) ? 0x01 : 0) | ((r.caps & ENGINE_CAP_WRITE_CDRW) ? 0x02 : 0) |
+                  ((r.caps & ENGINE_CAP_TEST_WRITE) ? 0x04 : 0) | ((r.caps & ENGINE_CAP_WRITE_DVDR) ? 0x10 : 0) |
+                  ((r.caps & ENGINE_CAP_WRITE_DVDRAM) ? 0x20 : 0));
     putBE16(p + 8, top);
     putBE16(p + 12, (unsigned)r.bufferKB);
     putBE16(p + 14, current);

@@ -82,6 +82,8 @@ public:
     std::string contentPath(const RecorderState& r) const { return m_world->file(r.contentFile); }
 
 private:
+    // The recorder in a loaded world, when it is still attached.
+    bool findPresent(WorldSession& session, RecorderState* out) const;
     std::shared_ptr<World> m_world;
     char m_letter;
 };

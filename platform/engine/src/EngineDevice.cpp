@@ -59,7 +59,7 @@ bool trackRecord(const RecorderState& r, int track, ENGINE_TRACK_RECORD* info) {
         info->dwLast = r.used ? r.used - 1 : 0;
         return true;
     }
-    info->nSessionNumber = recorded <= sessions ? track : std::min(track, sessions);
+    info->nSessionNumber = std::min(track, sessions);
     DWORD share = r.used / (DWORD)recorded;
     info->dwStartSector = share * (DWORD)(track - 1);
     info->dwLength = track == recorded ? r.used - info->dwStartSector : share;
@@ -216,11 +216,13 @@ HRESULT STDMETHODCALLTYPE EngineDevice::GetSessionInfo(ENGINE_SESSION_RECORD* se
     if (SUCCEEDED(hr)) {
         int sessions = std::max(r.sessions, 1);
         int recorded = std::max(r.tracks, 1);
-        int first = recorded <= sessions ? sessions : sessions;
+        // Track k lies in session min(k, sessions): the last session starts
+        // with track min(sessions, tracks).
+        int first = std::min(sessions, recorded);
         ENGINE_TRACK_RECORD t;
-        trackRecord(r, std::min(first, recorded), &t);
+        trackRecord(r, first, &t);
         session->nSessionNumber = sessions;
-        session->nFirstTrack = std::min(first, recorded);
+        session->nFirstTrack = first;
         session->nLastTrack = recorded;
         session->dwStartSector = t.dwStartSector;
         session->dwLength = r.used - t.dwStartSector;

@@ -3,12 +3,7 @@
 namespace txengine {
 
 HRESULT STDMETHODCALLTYPE MediaInfo::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (answerInterface<IEngineMediaInfo>(riid, IID_IUnknown, this, ppv) ||
-        answerInterface<IEngineMediaInfo>(riid, IID_IEngineMediaInfo, this, ppv))
-        return S_OK;
-    return E_NOINTERFACE;
+    return answerSingle<IEngineMediaInfo>(this, riid, IID_IEngineMediaInfo, ppv);
 }
 
 DWORD MediaInfo::kindOf(const RecorderState& r) {
@@ -81,12 +76,7 @@ HRESULT STDMETHODCALLTYPE MediaInfo::GetValue(int* value) {
 }
 
 HRESULT STDMETHODCALLTYPE EngineVolume::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (answerInterface<IEngineVolume>(riid, IID_IUnknown, this, ppv) ||
-        answerInterface<IEngineVolume>(riid, IID_IEngineVolume, this, ppv))
-        return S_OK;
-    return E_NOINTERFACE;
+    return answerSingle<IEngineVolume>(this, riid, IID_IEngineVolume, ppv);
 }
 
 }  // namespace txengine

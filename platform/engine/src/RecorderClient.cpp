@@ -80,19 +80,24 @@ HRESULT STDMETHODCALLTYPE RecorderClient::GetMaxSpeeds(DWORD* readKBps, DWORD* r
 }
 
 HRESULT STDMETHODCALLTYPE RecorderClient::SetTestWrite(int on) {
-    if (on && !(state().caps & ENGINE_CAP_TEST_WRITE)) return E_INVALIDARG;
-    InterlockedExchange(&m_testWrite, on ? 1 : 0);
-    return S_OK;
+    HRESULT hr = S_OK;
+    if (on && !(state().caps & ENGINE_CAP_TEST_WRITE)) hr = E_INVALIDARG;
+    else InterlockedExchange(&m_testWrite, on ? 1 : 0);
+    m_drive.log("SetTestWrite", on ? "on" : "off", hr);
+    return hr;
 }
 
 HRESULT STDMETHODCALLTYPE RecorderClient::SetRecorderOption(int on) {
     InterlockedExchange(&m_recorderOption, on ? 1 : 0);
+    m_drive.log("SetRecorderOption", on ? "on" : "off", S_OK);
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE RecorderClient::SetWriteSpeed(int kbps) {
     InterlockedExchange(&m_writeSpeed, kbps);
-    return m_drive.setSpeed(kbps <= 0 ? 0 : (DWORD)kbps);
+    HRESULT hr = m_drive.setSpeed(kbps <= 0 ? 0 : (DWORD)kbps);
+    m_drive.log("SetWriteSpeed", std::to_string(kbps), hr);
+    return hr;
 }
 
 HRESULT STDMETHODCALLTYPE RecorderClient::GetDiscSpace(DWORD* status, DWORD* free, DWORD* capacity, DWORD* used,
@@ -109,6 +114,7 @@ HRESULT STDMETHODCALLTYPE RecorderClient::GetDiscSpace(DWORD* status, DWORD* fre
         if (free) *free = Drive::freeBlocks(r);
         if (capacity) *capacity = r.capacity;
         if (used) *used = r.used;
+        if (blockSize) *blockSize = r.blockSize;
     }
     m_drive.log("GetDiscSpace", "", hr);
     return hr;

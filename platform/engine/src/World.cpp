@@ -275,6 +275,7 @@ RecorderState readRecorder(const IniFile& ini, const std::string& s) {
     r.readSpeedsDvd = parseList(ini.get(s, "ReadSpeedsDvd", (r.caps & ENGINE_CAP_READ_DVD) ? "11080" : ""));
     r.writeSpeedsDvd = parseList(ini.get(s, "WriteSpeedsDvd", ""));
     r.bufferKB = (int)ini.getInt(s, "BufferKB", 2048);
+    r.blockSize = (DWORD)ini.getInt(s, "BlockSize", 2048);
 
     const DWORD cdWriter = r.caps & (ENGINE_CAP_WRITE_CDR | ENGINE_CAP_WRITE_CDRW);
     std::string features;

@@ -26,6 +26,7 @@ struct RecorderState {
     DWORD caps = 0;
     std::vector<DWORD> readSpeedsCd, writeSpeedsCd, readSpeedsDvd, writeSpeedsDvd;
     int bufferKB = 0;
+    DWORD blockSize = 2048;  // block size the recorder reports for its disc
     ULONGLONG features = 0;  // bit n: the disc-information query slot n answers TRUE
     DWORD featureWord = 0;  // drive feature word
     DWORD doubleLayer = 0;  // double-layer word

@@ -21,7 +21,7 @@
 
 #define ENGINE_E_BUSY            ((HRESULT)0x80041454L)  // 5204 recorder in use
 #define ENGINE_E_NO_MEDIUM       ((HRESULT)0x80041455L)  // 5205 no disc in the recorder
-#define ENGINE_E_NOT_READY       ((HRESULT)0x80041456L)  // 5206 tray open or drive not ready
+#define ENGINE_E_NOT_READY       ((HRESULT)0x80041456L)  // 5206 the disc is still spinning up
 #define ENGINE_E_NOT_ERASABLE    ((HRESULT)0x80041457L)  // 5207 the disc is not rewritable
 #define ENGINE_E_NOT_FORMATTABLE ((HRESULT)0x80041458L)  // 5208 the disc cannot be formatted
 #define ENGINE_E_DEVICE_GONE     ((HRESULT)0x8004145AL)  // 5210 the recorder was removed

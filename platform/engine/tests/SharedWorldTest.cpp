@@ -1,0 +1,131 @@
+// Two processes share one disc, and objects made on one thread serve calls
+// from many.
+
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+
+#include "EngineTestSupport.h"
+
+namespace enginetest {
+namespace {
+
+using testkit::EngineWorld;
+
+// Runs the engine's probe program beside this test with arguments; its exit
+// code is its answer.
+DWORD runProbe(const std::string& args, HANDLE* process = nullptr) {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path);
+    dir = dir.substr(0, dir.find_last_of('\\'));
+    std::string cmd = "\"" + dir + "\\TxEngineProbe.exe\" " + args;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0xFFFFFFFF;
+    CloseHandle(pi.hThread);
+    if (process) {
+        *process = pi.hProcess;
+        return 0;
+    }
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+TEST(EngineSharing, TwoProcessesSeeOneDisc) {
+    EngineWorld world;
+    testkit::RecorderSpec spec = EngineWorld::dvdWriter('E');
+    spec.medium = "CD-RW";
+    spec.state = "closed";
+    world.add(spec).write();
+
+    // The other program sees our disc...
+    EXPECT_EQ(0x8010u, runProbe("flags E"));
+    // ...blanks it, and we see the blank disc.
+    EXPECT_EQ((DWORD)S_OK, runProbe("erase E"));
+    DWORD flags = 0;
+    deviceFor('E')->GetDiscFlags(&flags, nullptr);
+    EXPECT_EQ(0x8001u, flags);
+    // It opens the tray: our drive reports no disc.
+    EXPECT_EQ((DWORD)S_OK, runProbe("eject E"));
+    auto control = query<IEngineDeviceControl>(deviceFor('E').get(), IID_IEngineDeviceControl);
+    EXPECT_EQ(0, control->TestUnitReady());
+    EXPECT_EQ(0x3A, control->GetAsc());
+}
+
+TEST(EngineSharing, ALockHeldByAnotherProcessMakesTheRecorderBusy) {
+    EngineWorld world;
+    world.add(EngineWorld::dvdWriter('E')).write();
+    std::string event = "TxEngineTestHold-" + std::to_string(GetCurrentProcessId());
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+    HANDLE process = nullptr;
+    runProbe("hold E " + event + " 30000", &process);
+    ASSERT_TRUE(process);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 30000));
+
+    auto device = deviceFor('E');
+    auto lock = query<IEngineDeviceLock>(device.get(), IID_IEngineDeviceLock);
+    auto control = query<IEngineDeviceControl>(device.get(), IID_IEngineDeviceControl);
+    EXPECT_EQ(ENGINE_E_BUSY, lock->Lock());
+    EXPECT_EQ(1, control->IsBusy());
+    EXPECT_EQ(ENGINE_E_BUSY, device->Erase(0, nullptr));
+
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, (event + "-release").c_str());
+    SetEvent(release);
+    WaitForSingleObject(process, 30000);
+    CloseHandle(process);
+    CloseHandle(release);
+    CloseHandle(ready);
+    EXPECT_EQ(0, control->IsBusy());
+    EXPECT_EQ(S_OK, lock->Lock());
+    lock->Unlock();
+}
+
+TEST(EngineSharing, ALockOfAProgramThatDiedIsFree) {
+    EngineWorld world;
+    testkit::RecorderSpec spec = EngineWorld::dvdWriter('E');
+    spec.extra = {{"LockPid", "4000000"}, {"LockCount", "1"}};  // no such process
+    world.add(spec).write();
+    auto lock = query<IEngineDeviceLock>(deviceFor('E').get(), IID_IEngineDeviceLock);
+    EXPECT_EQ(S_OK, lock->Lock());
+    lock->Unlock();
+}
+
+TEST(EngineThreads, ObjectsMadeOnOneThreadServeABurstFromMany) {
+    EngineWorld world;
+    world.log(false).add(EngineWorld::dvdWriter('E')).add(EngineWorld::cdWriter('F')).write();
+    auto device = deviceFor('E');
+    auto client = clientFor('F');
+    auto info = query<IEngineDiscInfo>(client.get(), IID_IEngineDiscInfo);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            for (int i = 0; i < 25; ++i) {
+                DWORD flags = 0;
+                if (device->GetDiscFlags(&flags, nullptr) != S_OK || flags != 0x2005) ++failures;
+                auto lock = query<IEngineDeviceLock>(device.get(), IID_IEngineDeviceLock);
+                if (lock->Lock() != S_OK || lock->Unlock() != S_OK) ++failures;
+                DWORD st, fr, cap = 0, used, bs;
+                if (info->GetDiscSpace(&st, &fr, &cap, &used, &bs, 0, 0) != S_OK || cap != 359846) ++failures;
+                if ((t + i) % 5 == 0) {
+                    auto mine = deviceFor('F');  // objects made on this thread too
+                    if (!mine) ++failures;
+                }
+            }
+            CoUninitialize();
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ("0", world.key('E', "LockCount"));
+}
+
+}  // namespace
+}  // namespace enginetest
