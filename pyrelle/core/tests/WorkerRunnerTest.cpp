@@ -3,6 +3,8 @@
 #include "ProgressSink.h"
 #include "ProgressTestSupport.h"
 #include "WorkerRunner.h"
+#include "kvs/TxDevMgr.h"
+#include "testkit/EngineWorld.h"
 
 namespace {
 struct JobRequest {
@@ -144,5 +146,61 @@ TEST_F(WorkerRunnerTest, QuitDuringAJobIsKeptForTheCaller) {
     MSG msg;
     ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(7u, msg.wParam);
+}
+
+struct EraseJob {
+    CRecordingProgressDlg* dlg;
+    HRESULT first;
+    HRESULT second;
+};
+
+// Erases a rewritable CD twice through the engine; the user cancels before
+// the second erase, which the engine learns from its progress callback.
+UINT EraseTwice(LPVOID param) {
+    EraseJob* job = static_cast<EraseJob*>(param);
+    job->first = job->second = E_UNEXPECTED;
+    CoInitialize(nullptr);
+    IUnknown* unknown = nullptr;
+    IEngineDevice* device = nullptr;
+    if (SUCCEEDED(kvsInitDevice()) && SUCCEEDED(kvsGetDeviceInterface('F', &unknown)) &&
+        SUCCEEDED(unknown->QueryInterface(IID_IEngineDevice, (void**)&device))) {
+        CProgressSink scope(job->dlg, 2, TRUE);
+        scope.ShowProgressWindow(TRUE);
+        {
+            CProgressSink erase(nullptr, 100, TRUE);
+            job->first = device->Erase(0, erase.GetProgressEvents2());
+        }
+        scope.Step(-1);
+        job->dlg->ClickCancel();
+        {
+            CProgressSink erase(nullptr, 100, TRUE);
+            job->second = device->Erase(0, erase.GetProgressEvents2());
+        }
+        scope.HideProgressWindow();
+        scope.SendResult(job->second);
+    }
+    if (device) device->Release();
+    if (unknown) unknown->Release();
+    kvsReleaseDevice();
+    CoUninitialize();
+    return 0;
+}
+
+TEST_F(WorkerRunnerTest, CancelReachesTheEngineThroughItsProgressCallback) {
+    testkit::EngineWorld world;
+    testkit::RecorderSpec cd = testkit::EngineWorld::cdWriter('F');
+    cd.medium = "CD-RW";
+    cd.state = "appendable";
+    world.add(cd).write();
+    MessageBoxAnswers boxes;
+    EraseJob job = {&dlg, S_OK, S_OK};
+    EXPECT_EQ(S_OK, gfnRunWorkerThread(&EraseTwice, &job));
+    EXPECT_EQ(S_OK, job.first);
+    EXPECT_EQ(E_ABORT, job.second);
+    int percents = 0;
+    for (const ProgressEvent& e : dlg.events) percents += e.code == PROGRESS_PERCENT;
+    EXPECT_EQ(101, percents) << "every percent of the first erase, the first of the second";
+    ASSERT_EQ(2u, boxes.texts.size());
+    EXPECT_EQ(LoadText(IDS_ERR_ABORT), boxes.texts[1]);
 }
 }  // namespace
