@@ -78,13 +78,17 @@ suite_start_wineserver() {
   SUITE_PIDS+=($!)
 }
 
-# Makes the 32-bit prefix once: no window-manager waits when windows close.
+# Makes the 32-bit prefix once: no window-manager waits when windows close,
+# and a crashing program prints its backtrace and ends instead of waiting
+# on a crash dialog nobody can see.
 suite_prepare_prefix() {
-  if [ ! -f "$WINEPREFIX/.suite-ready" ]; then
+  local ready="$WINEPREFIX/.suite-ready-2"
+  if [ ! -f "$ready" ]; then
     suite_log "preparing Wine prefix in $WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
+    [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    touch "$WINEPREFIX/.suite-ready"
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    touch "$ready"
   fi
 }
 

@@ -277,7 +277,9 @@ BOOL CKVSApp::InitAppEnvironment()
         *dot = 0;
     snprintf(m_szProfilePath, MAX_PATH, "%s%s.INI", m_szProfileFolder, exeName);
     m_strProfile = m_szProfilePath;
-    m_pszProfileName = m_strProfile;
+    // The application object owns (and frees) its profile name.
+    free((void*)m_pszProfileName);
+    m_pszProfileName = _strdup(m_szProfilePath);
 
     // 3. The resource library, from the program's own folder only.
     char resPath[MAX_PATH];

@@ -11,7 +11,7 @@ namespace pyrelle_test {
 AppFixture::AppFixture() : profile(dir.file("Pyrelle.INI"))
 {
     app.m_hInstance = GetModuleHandleA(nullptr);
-    app.m_pszProfileName = profile.c_str();
+    app.m_pszProfileName = _strdup(profile.c_str());  // the app frees it
 }
 
 std::string SharedIniPath()
