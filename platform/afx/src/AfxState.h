@@ -1,0 +1,37 @@
+#pragma once
+// State the library keeps per process and per thread (internal).
+
+#include "afx/Afx.h"
+
+struct AFX_THREAD_STATE {
+    CWinThread* pThread = nullptr;   // library thread object of this thread
+    MSG msgCur = {};                 // message being dispatched by AfxWndProc
+    MSG msgLast = {};                // last message AfxPumpMessage took
+    CWnd* pWndInit = nullptr;        // window being created (CBT hook)
+    HHOOK hHookOldCbtFilter = nullptr;
+    int nWaitCursorCount = 0;
+    HCURSOR hcurWaitRestore = nullptr;
+};
+
+AFX_THREAD_STATE* AfxGetThreadState();
+
+struct AFX_MODULE_STATE {
+    CWinApp* pApp = nullptr;
+    HINSTANCE hInstance = nullptr;
+    HINSTANCE hResource = nullptr;
+};
+
+AFX_MODULE_STATE* AfxGetModuleState();
+
+// Hooks window creation on this thread so that pWnd is attached to the
+// first window made before it gets any message.
+void AfxHookWindowCreate(CWnd* pWnd);
+// Removes the hook; FALSE when the window was never attached.
+BOOL AfxUnhookWindowCreate();
+
+// The message-box hook of the test seam, or 0 when none answered.
+int AfxCallMessageBoxHook(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, UINT nIDPrompt);
+void AfxCallModalDialogHook(CDialog* pDialog);
+
+// Finds a resource in the resource module, then in the program.
+HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
