@@ -1,0 +1,5 @@
+#include "skinctl/CuRadioButton.h"
+
+IMPLEMENT_DYNAMIC(CuRadioButton, CuCheckBox)
+
+CuRadioButton::CuRadioButton() {}
