@@ -1,0 +1,97 @@
+#include "q32Comm.h"
+
+#include <shlobj.h>
+#include <string.h>
+#include <stdio.h>
+
+namespace {
+
+const char kMakerFolder[] = "Talix Systems";
+const char kAppIni[] = "TalixApp.ini";
+
+struct LastError {
+    char text[1024];
+    int code;
+    int detail;
+    int major;
+    int minor;
+};
+LastError g_lastError;
+
+BOOL copyOut(LPSTR out, int cch, const char* text)
+{
+    if (!out || cch <= 0 || (int)strlen(text) >= cch)
+        return FALSE;
+    strcpy(out, text);
+    return TRUE;
+}
+
+}  // namespace
+
+int q32GetOsVersion()
+{
+    OSVERSIONINFOA vi = {};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+    if (!GetVersionExA(&vi))
+        return 0;
+    if (vi.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
+        return vi.dwMinorVersion >= 90 ? 3 : (vi.dwMinorVersion >= 10 ? 2 : 1);
+    if (vi.dwMajorVersion <= 4)
+        return 4;
+    return vi.dwMajorVersion == 5 ? 6 : 8;
+}
+
+BOOL q32GetAppDataFolder(LPSTR lpszFolder, int cchFolder, int nKind, BOOL bCreate)
+{
+    if (!lpszFolder || cchFolder <= 0)
+        return FALSE;
+    char base[MAX_PATH] = {};
+    int csidl = nKind == 1 ? CSIDL_COMMON_APPDATA : CSIDL_APPDATA;
+    if (FAILED(SHGetFolderPathA(nullptr, csidl | (bCreate ? CSIDL_FLAG_CREATE : 0), nullptr, 0, base)))
+        return FALSE;
+    char folder[MAX_PATH];
+    if (snprintf(folder, sizeof(folder), "%s\\%s\\", base, kMakerFolder) >= (int)sizeof(folder))
+        return FALSE;
+    if (bCreate && GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES && !CreateDirectoryA(folder, nullptr))
+        return FALSE;
+    return copyOut(lpszFolder, cchFolder, folder);
+}
+
+BOOL q32GetAppIni(LPSTR lpszName, int cchName)
+{
+    return copyOut(lpszName, cchName, kAppIni);
+}
+
+double ufdGetDiskFreeSpace(LPCSTR lpszPath)
+{
+    ULARGE_INTEGER avail;
+    if (!lpszPath || !GetDiskFreeSpaceExA(lpszPath, &avail, nullptr, nullptr))
+        return -1.0;
+    return (double)avail.QuadPart;
+}
+
+void c32SetDLLErrInfo(LPCSTR lpszText, int nCode, int, int nDetail, int nMajor, int nMinor)
+{
+    lstrcpynA(g_lastError.text, lpszText ? lpszText : "", sizeof(g_lastError.text));
+    g_lastError.code = nCode;
+    g_lastError.detail = nDetail;
+    g_lastError.major = nMajor;
+    g_lastError.minor = nMinor;
+}
+
+int c32GetDLLErrorInfo(LPSTR lpszText, int cchText)
+{
+    if (lpszText && cchText > 0)
+        lstrcpynA(lpszText, g_lastError.text, cchText);
+    return g_lastError.code;
+}
+
+void c32GetDLLErrDetails(int* pnDetail, int* pnMajor, int* pnMinor)
+{
+    if (pnDetail)
+        *pnDetail = g_lastError.detail;
+    if (pnMajor)
+        *pnMajor = g_lastError.major;
+    if (pnMinor)
+        *pnMinor = g_lastError.minor;
+}

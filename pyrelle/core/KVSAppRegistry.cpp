@@ -1,0 +1,103 @@
+// The application's registry values: the recorder last used, and the
+// engine's "DriveSearch" and "GetActualSpeed".
+#include "KVSApp.h"
+#include "ProductRegistry.h"
+#include "q32Cfg.h"
+#include "q32Comm.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+BOOL CKVSApp::GetProductRegistryKey(char* out)
+{
+    return gfnGetProductRegistryKey(m_hInstance, out);
+}
+
+int CKVSApp::ReadDefaultDriveLetter()
+{
+    int result = m_nRecorder;
+    char product[MAX_PATH], subKey[MAX_PATH], key[2 * MAX_PATH];
+    if (!GetProductRegistryKey(product) || !qlcGetModuleSubKeyName(m_hInstance, 2, subKey, MAX_PATH))
+        return 0;
+    snprintf(key, sizeof(key), "%s\\%s", product, subKey);
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return result;
+    char value[21] = {};
+    DWORD size = 20;
+    DWORD type = 0;
+    if (RegQueryValueExA(hKey, "DefaultDriveLetter", nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS && size > 0)
+        result = value[0] == '0' ? 0 : (BYTE)value[0];
+    RegCloseKey(hKey);
+    return result;
+}
+
+void CKVSApp::WriteDefaultDriveLetter(int drive)
+{
+    gfnWriteDefaultDriveLetter(m_hInstance, drive);
+}
+
+BOOL CKVSApp::ReadDriveSearch()
+{
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KVS_ENGINE_KEY, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
+        DWORD value = 0, size = sizeof(value);
+        LONG rc = RegQueryValueExA(hKey, "DriveSearch", nullptr, nullptr, (BYTE*)&value, &size);
+        RegCloseKey(hKey);
+        if (rc == ERROR_SUCCESS && size == sizeof(value) && value != 0)
+            return TRUE;
+    }
+    DWORD value = 0xffffffff & ~GetUncheckedDriveMask();
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, KVS_ENGINE_KEY, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &hKey, nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    RegSetValueExA(hKey, "DriveSearch", 0, REG_DWORD, (const BYTE*)&value, sizeof(value));
+    RegCloseKey(hKey);
+    m_dwDriveSearchWritten = value;
+    return TRUE;
+}
+
+BOOL CKVSApp::WriteBackDriveSearch()
+{
+    if (m_dwDriveSearchWritten == 0)
+        return TRUE;
+    m_dwDriveSearchWritten = 0;
+    HKEY hKey;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, KVS_ENGINE_KEY, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &hKey, nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    DWORD zero = 0;
+    RegSetValueExA(hKey, "DriveSearch", 0, REG_DWORD, (const BYTE*)&zero, sizeof(zero));
+    RegCloseKey(hKey);
+    return TRUE;
+}
+
+DWORD CKVSApp::GetUncheckedDriveMask()
+{
+    char folder[MAX_PATH], name[MAX_PATH], ini[2 * MAX_PATH];
+    if (!q32GetAppDataFolder(folder, MAX_PATH, 1, TRUE) || !q32GetAppIni(name, MAX_PATH))
+        return 0;
+    snprintf(ini, sizeof(ini), "%s%s", folder, name);
+    DWORD mask = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        char key[32], value[MAX_PATH];
+        snprintf(key, sizeof(key), "NotCHKDriver_%c", letter);
+        GetPrivateProfileStringA("DVDVR", key, "0", value, MAX_PATH, ini);
+        if (strtol(value, nullptr, 10) == 1)
+            mask |= 1u << (letter - 'A');
+    }
+    return mask;
+}
+
+BOOL CKVSApp::ReadGetActualSpeed()
+{
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KVS_ENGINE_KEY, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return FALSE;
+    DWORD value = 0, size = sizeof(value);
+    if (RegQueryValueExA(hKey, "GetActualSpeed", nullptr, nullptr, (BYTE*)&value, &size) == ERROR_SUCCESS &&
+        size == sizeof(value))
+        m_bGetActualSpeed = value != 0;
+    RegCloseKey(hKey);
+    return TRUE;
+}

@@ -1,0 +1,4 @@
+// Pyrelle's one application object.
+#include "KVSApp.h"
+
+CKVSApp theApp;

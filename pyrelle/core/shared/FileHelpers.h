@@ -1,0 +1,17 @@
+#pragma once
+// File and folder facts shared by both programs.
+
+#include <windows.h>
+
+// TRUE when the path names an existing file (not a folder).
+BOOL gfnFileExists(LPCSTR path);
+// TRUE when a new file can be made in the folder.  The probe file has a
+// name of its own ("_KVSXX.iso", or a numbered variant when that exists)
+// and is removed again; an existing file is never touched.
+BOOL gfnIsFolderWritable(LPCSTR folder);
+// TRUE when the last character (double-byte aware) is a backslash.
+BOOL gfnHasTrailingBackslash(LPCSTR text);
+// Folder flag and 64-bit size (low, high) of a path; FALSE when not found.
+BOOL gfnGetFileTypeAndSize(LPCSTR path, BOOL* isFolder, DWORD size[2]);
+// Each edge becomes edge x factor + 0.5, truncated; factors 0 and 1 change nothing.
+void gfnScaleRect(RECT* rect, float factor);
