@@ -1,0 +1,26 @@
+#pragma once
+// What the workers, progress windows and disc checks need from the
+// application object, reached through hooks that the application installs
+// at start-up (tests install their own).  Without hooks: project family 0,
+// launcher closed, CD projects, no fast progress, no working folder.
+
+#include <windows.h>
+
+struct WORKER_APP_HOOKS {
+    int (*GetProjectFamily)();                     // 3 = audio
+    BOOL (*IsLauncherOpen)();
+    int (*GetDiscKind)();                          // 0 = CD
+    void (*SetJobDone)(BOOL done);                 // the application's m_bJobDone
+    BOOL (*IsFastProgress)();                      // "FastProgress" of the UI settings
+    void (*GetWorkingFolder)(char* buffer, int size);  // preference working folder, "" when none
+};
+
+// Installs the hooks (copied; null members keep the defaults); null removes them.
+void gfnSetWorkerAppHooks(const WORKER_APP_HOOKS* hooks);
+
+int gfnAppProjectFamily();
+BOOL gfnAppLauncherOpen();
+int gfnAppDiscKind();
+void gfnAppSetJobDone(BOOL done);
+BOOL gfnAppFastProgress();
+void gfnAppWorkingFolder(char* buffer, int size);

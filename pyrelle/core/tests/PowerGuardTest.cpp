@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "PowerGuard.h"
+
+namespace {
+BOOL ScreenSaverActive() {
+    BOOL active = FALSE;
+    SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+    return active;
+}
+
+// Sets the screen saver for one test and puts the machine's value back.
+class PowerGuardTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = ScreenSaverActive(); }
+    void TearDown() override { SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, saved_, nullptr, 0); }
+    static void SetScreenSaver(BOOL on) { SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, on, nullptr, 0); }
+    BOOL saved_ = FALSE;
+};
+
+TEST_F(PowerGuardTest, HoldsOffTheScreenSaverAndRestoresIt) {
+    SetScreenSaver(TRUE);
+    ASSERT_TRUE(ScreenSaverActive());
+    {
+        CPowerGuard guard(0xFFFF);
+        EXPECT_TRUE(guard.GetSwitchedOff() & CPowerGuard::kScreenSaver);
+        EXPECT_FALSE(ScreenSaverActive());
+    }
+    EXPECT_TRUE(ScreenSaverActive());
+}
+
+TEST_F(PowerGuardTest, LeavesAnInactiveOrUnrequestedScreenSaverAlone) {
+    SetScreenSaver(FALSE);
+    {
+        CPowerGuard guard(0xFFFF);
+        EXPECT_FALSE(guard.GetSwitchedOff() & CPowerGuard::kScreenSaver);
+        SetScreenSaver(TRUE);  // turned on meanwhile: not the guard's to undo
+    }
+    EXPECT_TRUE(ScreenSaverActive());
+    {
+        CPowerGuard guard(CPowerGuard::kLowPowerTimer | CPowerGuard::kPowerOffTimer);
+        EXPECT_TRUE(ScreenSaverActive());
+    }
+}
+}  // namespace
