@@ -1,5 +1,6 @@
 #include "KVSApp.h"
 #include "AudioDVDConfig.h"
+#include "DeviceHelpers.h"
 #include "FolderHelpers.h"
 #include "KVSCommandLineInfo.h"
 #include "KVSDoc.h"
@@ -332,17 +333,6 @@ BOOL CKVSApp::InitAppEnvironment()
     return TRUE;
 }
 
-void CKVSApp::RefreshDevices()
-{
-    if (m_dwDriveSearchWritten)
-        WriteBackDriveSearch();
-    ReadDriveSearch();
-    // Minimal until the device list exists: no recorder is known, so an
-    // unread letter becomes "no recorder" and a saved one is kept.
-    if (m_nRecorder < 0)
-        m_nRecorder = 0;
-}
-
 BOOL CKVSApp::ApplyCommandLine(CKVSCommandLineInfo* info)
 {
     if (!info || info->m_nType == -1)
@@ -359,12 +349,6 @@ BOOL CKVSApp::ApplyCommandLine(CKVSCommandLineInfo* info)
         m_nRecorder = FindRecorderByAddress(n1, n2, n3);
     m_nPresetStart = 1;
     return TRUE;
-}
-
-int CKVSApp::FindRecorderByAddress(int, int, int)
-{
-    // Minimal until the device list exists: no recorder matches.
-    return 0;
 }
 
 BOOL CKVSApp::GetInitialOpenFolder(char* out)
@@ -409,8 +393,9 @@ int CKVSApp::ExitInstance()
         ::DestroyWindow(m_hPreviewWnd);
         m_hPreviewWnd = nullptr;
     }
-    // The burn progress dialog and the device list belong to the main frame
-    // and the device list; nothing of theirs is held here yet.
+    // The burn progress dialog belongs to the main frame; nothing of it is
+    // held here yet.
+    gfnReleaseDeviceList();
     if (m_bInstanceConfirmed) {
         WriteBackDriveSearch();
         CleanupOnExit();
