@@ -154,6 +154,23 @@ TEST_F(DeviceTable, LettersInBothCasesAndValuesThatAreNoLetter) {
     EXPECT_EQ(kvsGetDeviceInterface('E', nullptr), E_FAIL);
 }
 
+TEST_F(DeviceTable, LetterLookupAsksTheEngineAfresh) {
+    testkit::EngineWorld& world = World({Drive('E'), Drive('F')});
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    // F is removed after the build: the table keeps its row, the engine no
+    // longer names it.
+    world.setKey('F', "Present", "0");
+    EXPECT_EQ(kvsGetDeviceIndex('F'), 1);
+    IUnknown* device = nullptr;
+    EXPECT_EQ(kvsGetDeviceInterface('F', &device), E_INVALIDARG);
+    EXPECT_EQ(device, nullptr);
+    char name[16];
+    EXPECT_FALSE(kvsGetDeviceName(1, name, sizeof(name)));
+    EXPECT_STREQ(name, "");
+    ASSERT_EQ(kvsGetDeviceInterface('E', &device), S_OK);
+    device->Release();
+}
+
 TEST_F(DeviceTable, DeviceClientIsTheBoundRecorderClient) {
     World({Drive('E')});
     ASSERT_EQ(kvsInitDevice(), S_OK);

@@ -135,6 +135,14 @@ TEST_F(DiscInfo, DiscSpaceOutputsMayBeLeftOut) {
     EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &capacity, nullptr, nullptr, nullptr));
     EXPECT_EQ(capacity, 359846u);
 
+    // Held by another program: FALSE with the defaults written.
+    CurrentWorld().setKey('E', "Busy", "1");
+    Space busy;
+    EXPECT_FALSE(kvsGetDiscSpaceInfo(0, &busy.capacity, &busy.freeBlocks, &busy.used, &busy.blockSize));
+    EXPECT_EQ(busy.capacity, 0u);
+    EXPECT_EQ(busy.used, 0u);
+    EXPECT_EQ(busy.blockSize, 2048u);
+
     // Outside the table: FALSE with the defaults written.
     for (int index : {-1, 1, 40}) {
         Space s;
@@ -189,12 +197,12 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     EXPECT_EQ(used, 20000u);
     EXPECT_EQ(LoggedCalls("GetTrackInfo"), 1);
 
-    // A recorder in use keeps its used count at 0 and its reader session.
+    // A recorder in use is not read behind its owner: no fallback, used 0.
     World({dvdRw}, {Fault("GetUsedBlocks", 'E', ENGINE_E_BUSY)}).writeContent('E', IsoImage(777));
     used = 5;
     kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr);
     EXPECT_EQ(used, 0u);
-    EXPECT_EQ(LoggedCalls("ReleaseReader"), 0);
+    EXPECT_EQ(LoggedCalls("GetDiscInfo"), 0);
 }
 
 TEST_F(DiscInfo, DualLayerCapacityAndBlockSizeComeFromTheRecorder) {
