@@ -25,7 +25,6 @@ struct TempEntry {
 struct TempStore {
     std::map<std::pair<const CRuntimeClass*, HANDLE>, TempEntry> objects;
     bool bDeleting = false;
-    ~TempStore() { Clear(); }
     void Clear() {
         bDeleting = true;
         auto objectsNow = std::move(objects);
@@ -38,9 +37,13 @@ struct TempStore {
     }
 };
 
+// Kept through a plain per-thread pointer: a thread_local object with a
+// destructor would run it in the thread-exit callbacks, where the runtime
+// cannot safely free memory under Wine.
 TempStore& ThreadTempStore() {
-    static thread_local TempStore store;
-    return store;
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    if (pState->pTempStore == nullptr) pState->pTempStore = new TempStore;
+    return *static_cast<TempStore*>(pState->pTempStore);
 }
 }  // namespace
 
@@ -57,6 +60,16 @@ void AFXAPI AfxAddTempObject(const CRuntimeClass* pKind, HANDLE h, CObject* pObj
 void AFXAPI AfxDeleteTempObjects() {
     TempStore& store = ThreadTempStore();
     if (!store.bDeleting) store.Clear();
+}
+
+void AfxTermThreadState() {
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    if (pState->pTempStore != nullptr) {
+        TempStore* pStore = static_cast<TempStore*>(pState->pTempStore);
+        pStore->Clear();
+        pState->pTempStore = nullptr;
+        delete pStore;
+    }
 }
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {

@@ -11,9 +11,13 @@ struct AFX_THREAD_STATE {
     HHOOK hHookOldCbtFilter = nullptr;
     int nWaitCursorCount = 0;
     HCURSOR hcurWaitRestore = nullptr;
+    void* pTempStore = nullptr;      // temporary wrapper objects (AfxTempMap.h)
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
+// Frees what the library keeps for the calling thread; the thread's last
+// call into the library.
+void AfxTermThreadState();
 
 struct AFX_MODULE_STATE {
     CWinApp* pApp = nullptr;
@@ -32,6 +36,7 @@ BOOL AfxUnhookWindowCreate();
 // The message-box hook of the test seam, or 0 when none answered.
 int AfxCallMessageBoxHook(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, UINT nIDPrompt);
 void AfxCallModalDialogHook(CDialog* pDialog);
+int AfxCallFileDialogHook(CFileDialog* pDialog);
 
 // Finds a resource in the resource module, then in the program.
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);

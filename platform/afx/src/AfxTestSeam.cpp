@@ -11,6 +11,8 @@ struct SeamHooks {
     void* pMsgBoxContext = nullptr;
     AFX_MODAL_HOOK pfnModal = nullptr;
     void* pModalContext = nullptr;
+    AFX_FILEDLG_HOOK pfnFile = nullptr;
+    void* pFileContext = nullptr;
 };
 SeamHooks& Hooks() {
     static SeamHooks hooks;
@@ -34,6 +36,27 @@ AFX_MODAL_HOOK AFXAPI AfxSetModalDialogHook(AFX_MODAL_HOOK pfnHook, void* pConte
     h.pfnModal = pfnHook;
     h.pModalContext = pContext;
     return pfnOld;
+}
+
+AFX_FILEDLG_HOOK AFXAPI AfxSetFileDialogHook(AFX_FILEDLG_HOOK pfnHook, void* pContext) {
+    SeamHooks& h = Hooks();
+    std::lock_guard<std::mutex> guard(h.lock);
+    AFX_FILEDLG_HOOK pfnOld = h.pfnFile;
+    h.pfnFile = pfnHook;
+    h.pFileContext = pContext;
+    return pfnOld;
+}
+
+int AfxCallFileDialogHook(CFileDialog* pDialog) {
+    AFX_FILEDLG_HOOK pfn;
+    void* pContext;
+    {
+        SeamHooks& h = Hooks();
+        std::lock_guard<std::mutex> guard(h.lock);
+        pfn = h.pfnFile;
+        pContext = h.pFileContext;
+    }
+    return pfn != nullptr ? pfn(pContext, pDialog) : 0;
 }
 
 int AfxCallMessageBoxHook(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, UINT nIDPrompt) {

@@ -108,8 +108,6 @@ void CControlBar::PostNcDestroy() {
     if (m_bAutoDelete) delete this;
 }
 
-BOOL CControlBar::PreTranslateMessage(MSG* pMsg) { return CWnd::PreTranslateMessage(pMsg); }
-
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:

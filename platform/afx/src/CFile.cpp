@@ -119,13 +119,8 @@ void CFile::Flush() {
 }
 
 CString CFile::GetFileName() const {
-    int n = m_strFileName.FindOneOf("\\/:");
     CString s = m_strFileName;
-    for (;;) {
-        n = s.FindOneOf("\\/:");
-        if (n < 0) break;
-        s = s.Mid(n + 1);
-    }
+    for (int n; (n = s.FindOneOf("\\/:")) >= 0;) s = s.Mid(n + 1);
     return s;
 }
 

@@ -41,12 +41,6 @@ int CWinApp::ExitInstance() {
     return (int)m_msgCur.wParam;
 }
 
-int CWinApp::Run() { return CWinThread::Run(); }
-
-BOOL CWinApp::OnIdle(LONG lCount) { return CWinThread::OnIdle(lCount); }
-
-BOOL CWinApp::PreTranslateMessage(MSG* pMsg) { return CWinThread::PreTranslateMessage(pMsg); }
-
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     if (m_pszHelpFilePath != nullptr) ::WinHelp(m_pMainWnd->GetSafeHwnd(), m_pszHelpFilePath, nCmd, dwData);
 }

@@ -13,7 +13,7 @@ CWinThread::CWinThread() : CWinThread(nullptr, nullptr) {}
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
     : m_hThread(nullptr), m_nThreadID(0), m_pMainWnd(nullptr), m_pActiveWnd(nullptr), m_bAutoDelete(TRUE),
-      m_msgCur(), m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam), m_nDisablePumpCount(0),
+      m_msgCur(), m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam),
       m_ptCursorLast{-1, -1}, m_nMsgLast(0) {}
 
 CWinThread::~CWinThread() {
@@ -42,9 +42,9 @@ unsigned __stdcall CWinThread::ThreadEntry(void* pParam) {
     } catch (...) {
         nResult = (UINT)-1;
     }
-    AfxDeleteTempObjects();
     AfxGetThreadState()->pThread = nullptr;
     pThread->Delete();
+    AfxTermThreadState();
     return nResult;
 }
 
@@ -200,8 +200,8 @@ CWinThread* AFXAPI AfxBeginThread(const CRuntimeClass* pThreadClass, int nPriori
 
 void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete) {
     CWinThread* pThread = AfxGetThread();
-    AfxDeleteTempObjects();
     AfxGetThreadState()->pThread = nullptr;
     if (pThread != nullptr && bDelete) pThread->Delete();
+    AfxTermThreadState();
     _endthreadex(nExitCode);
 }

@@ -21,6 +21,7 @@
 #include "afx/CWinApp.h"
 #include "afx/CDialog.h"
 #include "afx/CDataExchange.h"
+#include "afx/CFileDialog.h"
 #include "afx/CFrameWnd.h"
 #include "afx/CControlBar.h"
 #include "afx/CDocument.h"

@@ -16,7 +16,6 @@ public:
     virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
     // Updates the bar's buttons and panes from pTarget's handlers.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     void PostNcDestroy() override;
     // Commands and notifications of the bar's controls that the bar does
     // not handle go on to its owner (the frame).

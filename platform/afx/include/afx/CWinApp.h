@@ -31,9 +31,6 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    int Run() override;
-    BOOL OnIdle(LONG lCount) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     virtual BOOL InitApplication();
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);

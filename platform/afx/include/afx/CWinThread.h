@@ -52,7 +52,6 @@ public:
 protected:
     BOOL DispatchThreadMessage(MSG* pMsg);
     static unsigned __stdcall ThreadEntry(void* pParam);
-    LONG m_nDisablePumpCount;
     POINT m_ptCursorLast;
     UINT m_nMsgLast;
 };
