@@ -1,10 +1,11 @@
 #pragma once
 // A visible top-level window of the class library that hosts the controls
-// a test creates; it records the WM_COMMAND notifications its children
-// send.  Header only: test programs that include it link the class library.
+// a test creates; it records the WM_COMMAND and WM_NOTIFY notifications its
+// children send, and answers tool tips' text requests with m_tipText.  Header only: test programs that include it link the class library.
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace testkit {
 class HostWnd : public CWnd {
 public:
     std::vector<std::pair<UINT, UINT>> m_commands;  // (control id, code)
+    std::vector<UINT> m_notifyCodes;
+    std::string m_tipText;
 
     bool Notified(UINT id, UINT code) const {
         for (const auto& c : m_commands)
@@ -26,6 +29,15 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         m_commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
         return CWnd::OnCommand(wParam, lParam);
+    }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        m_notifyCodes.push_back(header->code);
+        if (header->code == TTN_NEEDTEXTA && !m_tipText.empty()) {
+            reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = const_cast<LPSTR>(m_tipText.c_str());
+            return TRUE;
+        }
+        return CWnd::OnNotify(wParam, lParam, pResult);
     }
 };
 

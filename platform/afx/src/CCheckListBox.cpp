@@ -144,8 +144,11 @@ LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         int index = (int)ItemFromPoint(pt, outside);
         RECT rc;
         if (!outside && GetItemRect(index, &rc) != LB_ERR && pt.x < rc.left + CheckBoxSize() + 4) {
+            // Selecting may make the parent close the window (and delete
+            // this object) meanwhile.
+            HWND hWnd = m_hWnd;
             LRESULT result = CListBox::WindowProc(message, wParam, lParam);
-            Toggle(index);
+            if (::IsWindow(hWnd)) Toggle(index);
             return result;
         }
         break;

@@ -22,35 +22,31 @@ CImageList::CImageList() : m_hImageList(NULL) {}
 CImageList::~CImageList() { DeleteImageList(); }
 
 BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
-    return Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
+    return !m_hImageList && Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
 }
 
 BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
-    return Attach(ImageList_LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmapID), cx, nGrow,
-                                      crMask, IMAGE_BITMAP, LR_CREATEDIBSECTION));
+    return !m_hImageList && Attach(ImageList_LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmapID), cx,
+                                                       nGrow, crMask, IMAGE_BITMAP, LR_CREATEDIBSECTION));
 }
 
 BOOL CImageList::Create(CImageList* pImageList) {
-    return pImageList && Attach(ImageList_Duplicate(pImageList->m_hImageList));
+    return pImageList && !m_hImageList && Attach(ImageList_Duplicate(pImageList->m_hImageList));
 }
 
-BOOL CImageList::Attach(HIMAGELIST hImageList) {
-    if (!hImageList || m_hImageList) return FALSE;
-    m_hImageList = hImageList;
-    Map().Add(hImageList, this);
-    return TRUE;
-}
-
-HIMAGELIST CImageList::Detach() {
-    HIMAGELIST h = m_hImageList;
-    if (h) Map().Remove(h, this);
-    m_hImageList = NULL;
-    return h;
-}
+BOOL CImageList::Attach(HIMAGELIST hImageList) { return Map().Attach(this, hImageList); }
+HIMAGELIST CImageList::Detach() { return Map().Detach(this); }
 
 BOOL CImageList::DeleteImageList() {
     HIMAGELIST h = Detach();
     return h ? ImageList_Destroy(h) : FALSE;
+}
+
+CImageList* PASCAL CImageList::FromNewHandle(HIMAGELIST hImageList) {
+    if (!hImageList) return nullptr;
+    CImageList* list = new CImageList;
+    list->Attach(hImageList);
+    return list;
 }
 
 CImageList* PASCAL CImageList::FromHandle(HIMAGELIST hImageList) { return Map().FromHandle(hImageList); }

@@ -30,26 +30,15 @@ CMenu::CMenu() : m_hMenu(NULL) {}
 
 CMenu::~CMenu() { DestroyMenu(); }
 
-BOOL CMenu::CreateMenu() { return Attach(::CreateMenu()); }
-BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
+BOOL CMenu::CreateMenu() { return !m_hMenu && Attach(::CreateMenu()); }
+BOOL CMenu::CreatePopupMenu() { return !m_hMenu && Attach(::CreatePopupMenu()); }
 BOOL CMenu::LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCE(nIDResource)); }
 BOOL CMenu::LoadMenu(LPCTSTR lpszResourceName) {
-    return Attach(::LoadMenu(AfxGetResourceHandle(), lpszResourceName));
+    return !m_hMenu && Attach(::LoadMenu(AfxGetResourceHandle(), lpszResourceName));
 }
 
-BOOL CMenu::Attach(HMENU hMenu) {
-    if (!hMenu || m_hMenu) return FALSE;
-    m_hMenu = hMenu;
-    Map().Add(hMenu, this);
-    return TRUE;
-}
-
-HMENU CMenu::Detach() {
-    HMENU h = m_hMenu;
-    if (h) Map().Remove(h, this);
-    m_hMenu = NULL;
-    return h;
-}
+BOOL CMenu::Attach(HMENU hMenu) { return Map().Attach(this, hMenu); }
+HMENU CMenu::Detach() { return Map().Detach(this); }
 
 BOOL CMenu::DestroyMenu() {
     HMENU h = Detach();

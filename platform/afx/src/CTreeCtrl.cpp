@@ -161,10 +161,7 @@ BOOL CTreeCtrl::SortChildrenCB(LPTVSORTCB pSort) {
 }
 CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem) {
     HIMAGELIST h = (HIMAGELIST)::SendMessage(m_hWnd, TVM_CREATEDRAGIMAGE, 0, (LPARAM)hItem);
-    if (!h) return nullptr;
-    CImageList* list = new CImageList;
-    list->Attach(h);
-    return list;
+    return CImageList::FromNewHandle(h);
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {

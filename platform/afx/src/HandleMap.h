@@ -14,14 +14,25 @@ template <class T, class H, H T::*Member>
 class HandleMap {
 public:
     explicit HandleMap(const CRuntimeClass* pClass) : m_pClass(pClass) {}
-    void Add(H h, T* p) {
+    // The object takes the handle; FALSE when either is missing or the
+    // object already holds one.
+    BOOL Attach(T* p, H h) {
+        if (!h || p->*Member) return FALSE;
+        p->*Member = h;
         std::lock_guard<std::mutex> lock(m_lock);
         m_owned[h] = p;
+        return TRUE;
     }
-    void Remove(H h, T* p) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        auto it = m_owned.find(h);
-        if (it != m_owned.end() && it->second == p) m_owned.erase(it);
+    // The object lets its handle go (without destroying it) and returns it.
+    H Detach(T* p) {
+        H h = p->*Member;
+        p->*Member = NULL;
+        if (h) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto it = m_owned.find(h);
+            if (it != m_owned.end() && it->second == p) m_owned.erase(it);
+        }
+        return h;
     }
     T* FromHandle(H h) {
         if (!h) return nullptr;

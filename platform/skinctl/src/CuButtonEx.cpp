@@ -84,12 +84,14 @@ LRESULT CuButtonEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
     case WM_UPDATEUISTATE: {
         // The system button paints itself on these; paint the skin over it.
+        // A click may close the window (and delete this object) meanwhile.
+        HWND hWnd = m_hWnd;
         LRESULT result = CButton::WindowProc(message, wParam, lParam);
-        if (::IsWindow(m_hWnd) && ::IsWindowVisible(m_hWnd)) {
-            HDC dc = ::GetDC(m_hWnd);
+        if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd)) {
+            HDC dc = ::GetDC(hWnd);
             Paint(dc);
-            ::ReleaseDC(m_hWnd, dc);
-            ::ValidateRect(m_hWnd, NULL);
+            ::ReleaseDC(hWnd, dc);
+            ::ValidateRect(hWnd, NULL);
         }
         return result;
     }

@@ -108,6 +108,21 @@ TEST_F(SkinBitmapTest, FillWithBitmapTakesTheGivenPartOrTheWhole) {
     EXPECT_EQ(CellColour(4), c.pixel(9, 9));
 }
 
+TEST_F(SkinBitmapTest, BitmapResourcesLoadAndFillWithTheirCentreCell) {
+    Bitmap bmp(gfnLoadBitmap(GetModuleHandle(NULL), 7230u));
+    ASSERT_TRUE(bmp.h);
+    SIZE size = {};
+    ASSERT_TRUE(gfnGetBitmapSize(bmp.h, size));
+    EXPECT_EQ(9, size.cx);
+    Canvas c(20, 20);
+    RECT rc = {2, 2, 18, 18};
+    ASSERT_TRUE(gfnFillRectWithCenterCell(c.dc(), &rc, GetModuleHandle(NULL), 7230, SRCCOPY));
+    EXPECT_EQ(CellColour(4), c.pixel(2, 2));
+    EXPECT_EQ(CellColour(4), c.pixel(17, 17));
+    EXPECT_EQ(0xFFFFFFu, c.pixel(1, 1));
+    EXPECT_FALSE(gfnFillRectWithCenterCell(c.dc(), &rc, GetModuleHandle(NULL), 7231, SRCCOPY));
+}
+
 TEST_F(SkinBitmapTest, MergedBitmapPutsMaskedImageOnBackgroundAt10x10) {
     Png("bg.png", 30, 20, testkit::solidPixels(30, 20, kBlue));
     Png("img.png", 4, 2, testkit::solidPixels(4, 2, kRed));

@@ -30,6 +30,9 @@ public:
     // The object owning the handle, or a temporary wrapper (freed at the
     // thread's next idle time) when none does.  NULL for NULL.
     static CImageList* PASCAL FromHandle(HIMAGELIST hImageList);
+    // A new object (the caller deletes it) owning a list just made, as
+    // drag images are; NULL for NULL.
+    static CImageList* PASCAL FromNewHandle(HIMAGELIST hImageList);
 
     int GetImageCount() const;
     BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
