@@ -1,7 +1,5 @@
 #include "AudioDVDConfig.h"
-#include "q32Comm.h"
-
-#include <stdio.h>
+#include "FileHelpers.h"
 
 IMPLEMENT_DYNAMIC(CAudioDVDConfig, CConfig)
 
@@ -14,12 +12,7 @@ const char kDefaultFont[] = "Verdana";
 // Path of the shared application INI when that file exists.
 BOOL sharedIniPath(char* path)
 {
-    char folder[MAX_PATH], name[MAX_PATH];
-    if (!q32GetAppDataFolder(folder, MAX_PATH, 1, TRUE) || !q32GetAppIni(name, MAX_PATH))
-        return FALSE;
-    if (snprintf(path, MAX_PATH, "%s%s", folder, name) >= MAX_PATH)
-        return FALSE;
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    return gfnGetSharedIniPath(path) && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "KVSApp.h"
 #include "AudioDVDConfig.h"
-#include "DeviceHelpers.h"
+#include "BrowseDialogs.h"
 #include "FolderHelpers.h"
 #include "KVSCommandLineInfo.h"
 #include "KVSDoc.h"
@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CKVSApp, CWinApp)
     ON_COMMAND(32771, OnProjectChooser)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(32792, OnFindFiles)
+    ON_COMMAND(32841, OnEngineAbout)
     ON_COMMAND(32858, OnConvertAudio)
     ON_COMMAND(32859, OnRipAudio)
     ON_COMMAND_RANGE(32795, 32797, OnWebLink)
@@ -35,6 +36,7 @@ BEGIN_MESSAGE_MAP(CKVSApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateNotRestricted)
     ON_UPDATE_COMMAND_UI_RANGE(32795, 32797, OnUpdateNotRestricted)
     ON_UPDATE_COMMAND_UI(32792, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(32841, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(32858, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(32859, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI_RANGE(32799, 32800, OnUpdateAlways)
@@ -322,6 +324,8 @@ BOOL CKVSApp::InitAppEnvironment()
 
     // 10 to 12.
     findMyDocuments(m_szMyDocuments);
+    gfnSetInitialFolderSource([](char* folder) { return KVSGetApp()->GetInitialOpenFolder(folder); },
+                              [] { KVSGetApp()->ClearInitialOpenFolder(); });
     theUIConfig.Load(m_pszAppName);
     thePreferenceConfig.Load(m_pszAppName);
     theAudioDVDConfig.Load(m_pszAppName);
@@ -393,9 +397,8 @@ int CKVSApp::ExitInstance()
         ::DestroyWindow(m_hPreviewWnd);
         m_hPreviewWnd = nullptr;
     }
-    // The burn progress dialog belongs to the main frame; nothing of it is
-    // held here yet.
-    gfnReleaseDeviceList();
+    // The burn progress dialog belongs to the main frame; none is made yet.
+    ReleaseDevices();
     if (m_bInstanceConfirmed) {
         WriteBackDriveSearch();
         CleanupOnExit();

@@ -82,6 +82,8 @@ public:
 protected:
     BOOL InitAppEnvironment();
     void CleanupOnExit();
+    // Releases the device-manager library's recorder table.
+    void ReleaseDevices();
     // The steps every failed start-up ends with.
     void EndFailedStart();
     void DestroySplash();

@@ -1,9 +1,9 @@
 // The application's registry values: the recorder last used, and the
 // engine's "DriveSearch" and "GetActualSpeed".
 #include "KVSApp.h"
+#include "FileHelpers.h"
 #include "ProductRegistry.h"
 #include "q32Cfg.h"
-#include "q32Comm.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -74,10 +74,9 @@ BOOL CKVSApp::WriteBackDriveSearch()
 
 DWORD CKVSApp::GetUncheckedDriveMask()
 {
-    char folder[MAX_PATH], name[MAX_PATH], ini[2 * MAX_PATH];
-    if (!q32GetAppDataFolder(folder, MAX_PATH, 1, TRUE) || !q32GetAppIni(name, MAX_PATH))
+    char ini[MAX_PATH];
+    if (!gfnGetSharedIniPath(ini))
         return 0;
-    snprintf(ini, sizeof(ini), "%s%s", folder, name);
     DWORD mask = 0;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         char key[32], value[MAX_PATH];

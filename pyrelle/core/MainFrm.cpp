@@ -40,7 +40,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    ::SetWindowTextA(m_hWnd, AfxGetAppName());
     theUIConfig.SetLayoutWindows(m_hWnd, nullptr, nullptr, nullptr, nullptr);
     return 0;
 }
@@ -60,12 +59,30 @@ void CMainFrame::RestoreWindowLayout(int nCmdShow)
     wp.rcNormalPosition.top = theUIConfig.m_nY;
     wp.rcNormalPosition.right = theUIConfig.m_nX + theUIConfig.m_nWidth;
     wp.rcNormalPosition.bottom = theUIConfig.m_nY + theUIConfig.m_nHeight;
-    if (nCmdShow == 0 || nCmdShow == SW_HIDE)
+    // The start-up's own show command has been used by then (-1); any show
+    // command but hiding, minimising or maximising takes the saved one.
+    switch (nCmdShow) {
+    case 0:
         wp.showCmd = SW_HIDE;
-    else if (nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOW || nCmdShow == SW_SHOWDEFAULT)
-        wp.showCmd = theUIConfig.m_nShowCmd == SW_SHOWMINIMIZED ? SW_SHOWNORMAL : theUIConfig.m_nShowCmd;
-    else
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWMAXIMIZED:
         wp.showCmd = nCmdShow;
+        break;
+    default:
+        wp.showCmd = theUIConfig.m_nShowCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        break;
+    }
     wp.flags = 0;
     ::SetWindowPlacement(m_hWnd, &wp);
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL)
+{
+    char current[MAX_PATH] = {};
+    ::GetWindowTextA(m_hWnd, current, MAX_PATH);
+    if (lstrcmpA(current, AfxGetAppName()) != 0)
+        ::SetWindowTextA(m_hWnd, AfxGetAppName());
 }

@@ -13,8 +13,11 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // Places the window as the UI settings say and shows it: nCmdShow 0
-    // keeps it hidden; the normal show commands take the saved one.
+    // keeps it hidden, minimise and maximise are kept, any other show
+    // command takes the saved one (maximised or normal).
     void RestoreWindowLayout(int nCmdShow);
+    // The title is the application's name.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -111,9 +111,11 @@ BOOL CUIConfig::Save()
             return FALSE;
     }
     HWND bars[3] = {m_hToolPanel, m_hStatusBar, m_hRulerBar};
+    BOOL loaded[3] = {m_bToolPanelVisible, m_bStatusBarVisible, m_bRulerBarVisible};
     BOOL allWritten = TRUE;
     for (int i = 0; i < 3; ++i) {
-        BOOL visible = bars[i] && IsWindowVisible(bars[i]);
+        // A bar the frame has not made keeps its loaded setting.
+        BOOL visible = bars[i] ? IsWindowVisible(bars[i]) : loaded[i];
         if (!WriteProfileInt(kBarSections[i], kVisible, visible))
             allWritten = FALSE;
     }

@@ -16,7 +16,8 @@ public:
     BOOL Save() override;
 
     // The main frame hands over its windows when it is created (any may be
-    // NULL; a NULL frame saves only the "UIConfig" section).
+    // NULL; a NULL frame saves only the "UIConfig" section, a NULL bar its
+    // loaded visibility).
     void SetLayoutWindows(HWND frame, HWND browserPane, HWND toolPanel, HWND statusBar, HWND rulerBar);
 
     // The program's current UI version, written by every save.

@@ -1,6 +1,6 @@
 # Pyrelle.exe: the application object lives in program/ so that the tests
 # link the core without it.  The core's outside libraries are linked here.
-target_link_libraries(pyrelle_core PUBLIC pyrelle_shared PyrelleRes_ids q32Comm q32Cfg Q32VIDEO q32AudCvt
+target_link_libraries(pyrelle_core PUBLIC pyrelle_shared PyrelleRes_ids devmgr q32Comm q32Cfg Q32VIDEO q32AudCvt
                       AboutPanel q32sn shlwapi version advapi32)
 
 add_executable(Pyrelle WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/program/Pyrelle.cpp
@@ -8,7 +8,7 @@ add_executable(Pyrelle WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/program/Pyrelle.cpp
 target_link_libraries(Pyrelle PRIVATE pyrelle_core)
 # ktrSetError is exported by name for the programs that load Pyrelle.
 target_link_options(Pyrelle PRIVATE -Wl,--undefined=_ktrSetError)
-add_dependencies(Pyrelle PyrelleRes)
+add_dependencies(Pyrelle PyrelleRes TXDEVMGR)
 
 if(TARGET pyrelle_core_tests)
   # The tests carry a version block like the program's, and start the

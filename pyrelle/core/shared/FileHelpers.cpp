@@ -1,18 +1,35 @@
 #include "FileHelpers.h"
+#include "q32Comm.h"
 
 #include <stdio.h>
 #include <string.h>
 
-BOOL gfnFileExists(LPCSTR path)
+namespace {
+// The directory entry of a path; FALSE when nothing is found.
+BOOL findEntry(LPCSTR path, WIN32_FIND_DATAA* fd)
 {
     if (!path || !*path)
         return FALSE;
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA(path, &fd);
+    HANDLE find = FindFirstFileA(path, fd);
     if (find == INVALID_HANDLE_VALUE)
         return FALSE;
     FindClose(find);
-    return (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return TRUE;
+}
+}  // namespace
+
+BOOL gfnFileExists(LPCSTR path)
+{
+    WIN32_FIND_DATAA fd;
+    return findEntry(path, &fd) && (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+BOOL gfnGetSharedIniPath(char* path)
+{
+    char folder[MAX_PATH], name[MAX_PATH];
+    if (!path || !q32GetAppDataFolder(folder, MAX_PATH, 1, TRUE) || !q32GetAppIni(name, MAX_PATH))
+        return FALSE;
+    return snprintf(path, MAX_PATH, "%s%s", folder, name) < MAX_PATH;
 }
 
 BOOL gfnIsFolderWritable(LPCSTR folder)
@@ -50,13 +67,9 @@ BOOL gfnHasTrailingBackslash(LPCSTR text)
 
 BOOL gfnGetFileTypeAndSize(LPCSTR path, BOOL* isFolder, DWORD size[2])
 {
-    if (!path || !*path)
-        return FALSE;
     WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA(path, &fd);
-    if (find == INVALID_HANDLE_VALUE)
+    if (!findEntry(path, &fd))
         return FALSE;
-    FindClose(find);
     if (isFolder)
         *isFolder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (size) {

@@ -13,5 +13,8 @@ BOOL gfnIsFolderWritable(LPCSTR folder);
 BOOL gfnHasTrailingBackslash(LPCSTR text);
 // Folder flag and 64-bit size (low, high) of a path; FALSE when not found.
 BOOL gfnGetFileTypeAndSize(LPCSTR path, BOOL* isFolder, DWORD size[2]);
+// Path (MAX_PATH) of the maker's shared application INI: q32Comm's
+// application-data folder for all users and its INI name.
+BOOL gfnGetSharedIniPath(char* path);
 // Each edge becomes edge x factor + 0.5, truncated; factors 0 and 1 change nothing.
 void gfnScaleRect(RECT* rect, float factor);

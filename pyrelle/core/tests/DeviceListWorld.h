@@ -13,23 +13,6 @@
 #include <testkit/EngineWorld.h>
 
 #include "DeviceList.h"
-#include "KVSApp.h"
-
-// The application object for a test, when the program has none; it gives
-// back the engine's "DriveSearch" value it may have set.
-class TestApp {
-public:
-    TestApp() : m_owned(KVSGetApp() ? nullptr : new CKVSApp()) {}
-    ~TestApp() {
-        if (!m_owned) return;
-        m_owned->WriteBackDriveSearch();
-        delete m_owned;
-    }
-    CKVSApp* operator->() const { return KVSGetApp(); }
-
-private:
-    CKVSApp* m_owned;
-};
 
 class DeviceListWorld : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 
 #include <testkit/AfxHostWindow.h>
 
-#include "KVSApp.h"
+#include "TestSupport.h"
 #include "RecorderCombo.h"
 #include "media_ids.h"
 
@@ -142,10 +142,9 @@ class FileSystemComboTest : public ComboTest, public ::testing::WithParamInterfa
 
 TEST_P(FileSystemComboTest, OffersTheFileSystemsOfTheDiscKind) {
     const FileSystemCase& c = GetParam();
-    TestApp app;
-    app->m_bRestricted = c.restricted;
+    pyrelle_test::AppFixture fx;
+    fx.app.m_bRestricted = c.restricted;
     const int selected = gfnFillFileSystemCombo(&combo, 0x20004, c.discKind, c.wide);
-    app->m_bRestricted = FALSE;
     EXPECT_EQ(c.codes, Codes());
     const int wanted = gfnFindComboItemData(&combo, 0x20004);
     EXPECT_EQ(c.codes.empty() ? -1 : wanted >= 0 ? wanted : 0, selected);

@@ -1,1 +1,202 @@
+// Pyrelle.exe started for real: the missing resource library, a second
+// start, and a start with its shutdown.
+#include "TestSupport.h"
+#include "q32Cfg.h"
+#include "q32Comm.h"
+
 #include <gtest/gtest.h>
+
+using namespace pyrelle_test;
+
+namespace {
+
+const char kMainClass[] = "Talix Ignita0150";
+
+std::string pyrelleExe()
+{
+    return BinFolder() + "Pyrelle.exe";
+}
+
+// A window of the main window's class, as a running first copy has.
+struct FakeFirstCopy {
+    HANDLE mutex;
+    HWND wnd = nullptr;
+    explicit FakeFirstCopy(bool withWindow)
+    {
+        mutex = CreateMutexA(nullptr, TRUE, kMainClass);
+        if (!withWindow)
+            return;
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kMainClass;
+        RegisterClassA(&wc);
+        wnd = CreateWindowA(kMainClass, "first", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    }
+    ~FakeFirstCopy()
+    {
+        if (wnd)
+            DestroyWindow(wnd);
+        UnregisterClassA(kMainClass, GetModuleHandleA(nullptr));
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    }
+};
+
+}  // namespace
+
+TEST(Startup, MissingResourceLibraryShowsMessageAndEnds)
+{
+    testkit::TempDir dir;
+    std::string exe = dir.file("Pyrelle.exe");
+    ASSERT_TRUE(CopyFileA(pyrelleExe().c_str(), exe.c_str(), FALSE));
+    // Everything the program loads at start, but not its resource library.
+    ASSERT_TRUE(CopyFileA((BinFolder() + "TXDEVMGR.dll").c_str(), dir.file("TXDEVMGR.dll").c_str(), FALSE));
+    Process p;
+    ASSERT_TRUE(Start(exe, "/n", &p));
+    HWND box = WaitForWindow(p.pid, "#32770", 30000);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ("Load PyrelleRes.dll fail!", DialogText(box)) << DescribeWindows(p.pid);
+    EXPECT_EQ(nullptr, WaitForWindow(p.pid, kMainClass, 0));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_NE(-1, p.Wait(15000));
+    EXPECT_FALSE(testkit::fileExists(dir.file("PyrelleRes.dll")));
+}
+
+TEST(Startup, SecondStartBringsFirstWindowForwardAndEnds)
+{
+    FakeFirstCopy first(true);
+    ASSERT_NE(nullptr, first.wnd);
+    ShowWindow(first.wnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(first.wnd));
+    Process p;
+    ASSERT_TRUE(Start(pyrelleExe(), "/n", &p));
+    EXPECT_NE(-1, p.Wait(30000));
+    Pump(100);
+    EXPECT_FALSE(IsIconic(first.wnd)) << "the first copy's window is restored";
+    EXPECT_TRUE(IsWindowVisible(first.wnd));
+    EXPECT_EQ(nullptr, WaitForWindow(p.pid, "#32770", 0));
+}
+
+TEST(Startup, SecondStartWithoutFirstWindowShowsMessage)
+{
+    FakeFirstCopy first(false);
+    Process p;
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(Start(pyrelleExe(), "/n", &p));
+    HWND box = WaitForWindow(p.pid, "#32770", 30000);
+    ASSERT_NE(nullptr, box);
+    EXPECT_GE(GetTickCount() - start, 3000u) << "four searches, three pauses of a second";
+    EXPECT_EQ("Talix Ignita is already running, but its window cannot be found.", DialogText(box));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_NE(-1, p.Wait(15000));
+    EXPECT_EQ(nullptr, WaitForWindow(p.pid, kMainClass, 0));
+}
+
+// The program's profile in the prefix, moved aside for a start from an
+// empty profile and put back afterwards.
+class ProfileGuard {
+public:
+    ProfileGuard()
+    {
+        char appData[MAX_PATH] = {};
+        q32GetAppDataFolder(appData, MAX_PATH, 0, TRUE);
+        path = std::string(appData) + "Pyrelle.INI";
+        saved = path + ".saved";
+        DeleteFileA(saved.c_str());
+        MoveFileA(path.c_str(), saved.c_str());
+    }
+    ~ProfileGuard()
+    {
+        DeleteFileA(path.c_str());
+        MoveFileA(saved.c_str(), path.c_str());
+    }
+    std::string path, saved;
+};
+
+TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
+{
+    SharedIniGuard shared;
+    ProfileGuard profileGuard;
+    testkit::TempDir work;
+    // The working folder exists with the user's file and the program's
+    // conversion folder in it.
+    ASSERT_TRUE(qlcSetCommonWorkingFolder(work.path().c_str()));
+    std::string userFile = work.writeFile("Ignita\\mine.txt", "keep");
+    work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "scratch");
+
+    Process p;
+    ASSERT_TRUE(Start(pyrelleExe(), "/dd /n", &p));
+    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    ASSERT_NE(nullptr, main);
+    Pump(500);
+    char title[256] = {};
+    GetWindowTextA(main, title, sizeof(title));
+    EXPECT_STREQ("Talix Ignita", title);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(IsZoomed(main)) << "an empty profile shows the window maximised";
+    EXPECT_NE(nullptr, GetMenu(main));
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    int code = p.Wait(20000);
+    EXPECT_EQ(0, code) << DescribeWindows(p.pid);
+
+    // Shutdown: the conversion folder is gone, the user's file stays; the
+    // preferences and the UI settings were saved; the recorder was written.
+    EXPECT_FALSE(testkit::dirExists(work.file("Ignita\\Talix CD-Wav file")));
+    EXPECT_EQ("keep", testkit::readFile(userFile));
+    const std::string& profile = profileGuard.path;
+    EXPECT_EQ(99, (int)GetPrivateProfileIntA("Preference", "UndoLevel", -1, profile.c_str()));
+    EXPECT_EQ(2, (int)GetPrivateProfileIntA("UIConfig", "UIVersion", -1, profile.c_str()));
+    EXPECT_EQ(SW_SHOWMAXIMIZED, (int)GetPrivateProfileIntA("MainWindowUI", "ShowCmd", -1, profile.c_str()));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Talix Systems\\Ignita\\3.5\\Pyrelle", 0,
+                                           KEY_READ, &key));
+    char letter[8] = {};
+    DWORD size = sizeof(letter) - 1;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "DefaultDriveLetter", nullptr, nullptr, (BYTE*)letter, &size));
+    RegCloseKey(key);
+    EXPECT_EQ(1u, strlen(letter));
+    // A "DriveSearch" the program seeded is taken back at exit.
+    DWORD search = 1;
+    size = sizeof(search);
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KVS_ENGINE_KEY, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        RegQueryValueExA(key, "DriveSearch", nullptr, nullptr, (BYTE*)&search, &size);
+        RegCloseKey(key);
+        EXPECT_EQ(0u, search);
+    }
+}
+
+TEST(Startup, HideFlagKeepsTheMainWindowHidden)
+{
+    ProfileGuard profileGuard;
+    Process p;
+    ASSERT_TRUE(Start(pyrelleExe(), "/hide", &p));
+    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    ASSERT_NE(nullptr, main);
+    Pump(500);
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(nullptr, WaitForWindow(p.pid, "QlcSplashLogo", 0)) << "a project flag shows no splash";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
+}
+
+TEST(Startup, WorkingFolderMadeDuringTheRunIsRemovedAtExit)
+{
+    SharedIniGuard shared;
+    ProfileGuard profileGuard;
+    testkit::TempDir work;
+    ASSERT_TRUE(qlcSetCommonWorkingFolder(work.path().c_str()));
+    Process p;
+    ASSERT_TRUE(Start(pyrelleExe(), "/n", &p));
+    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    ASSERT_NE(nullptr, main);
+    // The program's conversion work, as the audio tools leave it.
+    work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "scratch");
+    work.writeFile("Ignita\\temp.bin", "scratch");
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
+    EXPECT_FALSE(testkit::dirExists(work.file("Ignita")));
+    EXPECT_TRUE(testkit::dirExists(work.path())) << "the folder above stays";
+}

@@ -1,12 +1,14 @@
-// The application's side of the device list: rebuilding it and keeping or
-// re-picking the current recorder.
+// The application's recorders: the device list rebuilt, the current
+// recorder kept or picked again, a recorder found by its address.
 #include "KVSApp.h"
-
 #include "DeviceHelpers.h"
 #include "DeviceList.h"
+#include "kvs/TxDevMgr.h"
 
-// Recorders that can write anything, and the "no recorder" entry.
-static const DWORD kRecorderMask = 0x8fff0000;
+namespace {
+// Capability bits of the recorders offered as targets.
+const DWORD kTargetCaps = 0x8fff0000;
+}
 
 void CKVSApp::RefreshDevices()
 {
@@ -21,10 +23,20 @@ void CKVSApp::RefreshDevices()
     int index = -1;
     if (m_nRecorder > 0 && SUCCEEDED(theDeviceList.GetDeviceIndex(m_nRecorder, &index)) && index >= 0)
         return;
-    m_nRecorder = theDeviceList.FindFirstByCaps(kRecorderMask);
+    m_nRecorder = theDeviceList.FindFirstByCaps(kTargetCaps);
+}
+
+void CKVSApp::ReleaseDevices()
+{
+    gfnReleaseDeviceList();
 }
 
 int CKVSApp::FindRecorderByAddress(int n1, int n2, int n3)
 {
     return theDeviceList.FindByAddress(n1, n2, n3);
+}
+
+void CKVSApp::OnEngineAbout()
+{
+    kvsShowEngineAboutBox(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr);
 }
