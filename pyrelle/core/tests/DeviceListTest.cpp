@@ -204,6 +204,16 @@ TEST_F(DeviceListTest, RefreshFillsTheCacheAndABusyRecorderAnswersFromIt) {
     EXPECT_EQ(E_INVALIDARG, theDeviceList.ClearDiscInfo('X'));
 }
 
+TEST_F(DeviceListTest, AFailedStatusQueryIsNotMaskedByTheUsedSize) {
+    ASSERT_EQ(S_OK, World({Drive(EngineWorld::dvdWriter('E'), "DVD-R", "appendable", "iso9660")},
+                          {Fault("GetDiscStatus", 'E', E_UNEXPECTED)}));
+    DWORD flags = 0, capacity = 0, used = 0;
+    EXPECT_EQ(E_UNEXPECTED, theDeviceList.GetDiscState('E', &flags, nullptr, &capacity, nullptr, TRUE, &used));
+    EXPECT_EQ(S_OK, theDeviceList.GetDiscState('E', &flags, nullptr, &capacity, nullptr, TRUE, &used));
+    EXPECT_EQ(0x2015u, flags);
+    EXPECT_EQ(1000u, used);
+}
+
 TEST_F(DeviceListTest, RefreshOfABusyRecorderFailsAndLeavesTheCacheInvalid) {
     ASSERT_EQ(S_OK, World({EngineWorld::dvdWriter('E')}));
     CurrentWorld().setKey('E', "Busy", "1");
