@@ -241,11 +241,8 @@ HRESULT CDeviceList::GetDiscState(int letter, DWORD* flags, DWORD* second, DWORD
     if (hr == ENGINE_E_BUSY) {
         const DEVLIST_ENTRY* entry = FindEntry(letter);
         if (entry && entry->bCacheValid) {
-            DWORD cachedFlags = 0;
-            GetCachedDiscState(letter, &cachedFlags, nullptr, nullptr);
-            if (flags) *flags = cachedFlags;
-            if (capacity || secondCapacity || used)
-                GetCachedDiscSpace(letter, nullptr, capacity, secondCapacity, used);
+            GetCachedDiscState(letter, flags, nullptr, nullptr);
+            GetCachedDiscSpace(letter, nullptr, capacity, secondCapacity, used);
             hr = S_OK;
         }
     }
