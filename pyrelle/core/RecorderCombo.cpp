@@ -17,9 +17,10 @@ const FileSystemName kFileSystems[] = {
 };
 const int kOfferedFileSystems = 6;  // UDF 2.5 is never offered
 
-void AddItem(CComboBox* combo, LPCTSTR text, DWORD_PTR data) {
+int AddItem(CComboBox* combo, LPCTSTR text, DWORD_PTR data) {
     int index = combo->AddString(text);
     if (index >= 0) combo->SetItemData(index, data);
+    return index;
 }
 
 BOOL IsRestricted() {
@@ -74,10 +75,8 @@ int gfnFillFileSystemCombo(CComboBox* combo, DWORD code, DWORD discKind, BOOL wi
         if (!offered) continue;
         CString text;
         text.LoadString(fs.id);
-        int index = combo->AddString(text);
-        if (index < 0) continue;
-        combo->SetItemData(index, fs.code);
-        if (fs.code == code) combo->SetCurSel(index);
+        int index = AddItem(combo, text, fs.code);
+        if (index >= 0 && fs.code == code) combo->SetCurSel(index);
     }
     if (combo->GetCount() > 0 && combo->GetCurSel() < 0) {
         combo->SetCurSel(0);
