@@ -76,6 +76,15 @@ HRESULT gfnAnalyseDeviceDisc(IUnknown* device, DWORD* result) {
     return hr;
 }
 
+HRESULT gfnTestDeviceLock(IUnknown* device) {
+    IEngineDeviceLock* lock = nullptr;
+    if (FAILED(device->QueryInterface(IID_IEngineDeviceLock, (void**)&lock)) || !lock) return S_OK;
+    HRESULT hr = lock->Lock();
+    if (SUCCEEDED(hr)) lock->Unlock();
+    lock->Release();
+    return hr;
+}
+
 HRESULT gfnReadDiscInfo(int drive, DWORD* kind, DWORD* flags, BOOL* analysisFlag) {
     IUnknown* device = nullptr;
     HRESULT hr = gfnGetDeviceInterface(drive, &device);
@@ -121,14 +130,7 @@ HRESULT gfnReadDiscInfo(int drive, DWORD* kind, DWORD* flags, BOOL* analysisFlag
 
     // A recorder that another program holds reports failure, even though
     // its flags could be read.
-    if (SUCCEEDED(hr) && !cached) {
-        IEngineDeviceLock* lock = nullptr;
-        if (SUCCEEDED(device->QueryInterface(IID_IEngineDeviceLock, (void**)&lock)) && lock) {
-            hr = lock->Lock();
-            if (SUCCEEDED(hr)) lock->Unlock();
-            lock->Release();
-        }
-    }
+    if (SUCCEEDED(hr) && !cached) hr = gfnTestDeviceLock(device);
     device->Release();
     return hr;
 }

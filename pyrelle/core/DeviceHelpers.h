@@ -31,3 +31,6 @@ BOOL gfnGetDiscAnalysisFlag(int drive);
 
 // The engine's disc analysis of the disc in a device object.
 HRESULT gfnAnalyseDeviceDisc(IUnknown* device, DWORD* result);
+// Takes and gives back the device's lock: a failure when another program
+// holds the recorder; S_OK for a device without a lock.
+HRESULT gfnTestDeviceLock(IUnknown* device);

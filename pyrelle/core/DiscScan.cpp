@@ -13,13 +13,7 @@ namespace {
 BOOL IsRecorderAvailable(int letter) {
     IUnknown* device = nullptr;
     if (FAILED(gfnGetDeviceInterface(letter, &device)) || !device) return FALSE;
-    BOOL available = TRUE;
-    IEngineDeviceLock* lock = nullptr;
-    if (SUCCEEDED(device->QueryInterface(IID_IEngineDeviceLock, (void**)&lock)) && lock) {
-        available = SUCCEEDED(lock->Lock());
-        if (available) lock->Unlock();
-        lock->Release();
-    }
+    const BOOL available = SUCCEEDED(gfnTestDeviceLock(device));
     device->Release();
     return available;
 }
