@@ -1,6 +1,7 @@
 #include "DeviceList.h"
 
 #include "DeviceHelpers.h"
+#include "KVSApp.h"
 #include "SpeedConversion.h"
 #include "VolumeDescriptorReader.h"
 #include "media_ids.h"
@@ -110,7 +111,14 @@ void CDeviceList::Release() {
 void CDeviceList::BeginRebuildHold() { ++m_nRebuildHolds; }
 
 void CDeviceList::EndRebuildHold() {
-    if (m_nRebuildHolds > 0 && --m_nRebuildHolds == 0 && m_bRebuildPending) DoRebuild();
+    if (m_nRebuildHolds > 0 && --m_nRebuildHolds == 0 && m_bRebuildPending) {
+        // The device change is handled now as a whole: the application
+        // rebuilds the list and checks its current recorder again.
+        if (CKVSApp* app = KVSGetApp())
+            app->RefreshDevices();
+        else
+            DoRebuild();
+    }
 }
 
 void CDeviceList::RetireSpeeds(WRITE_SPEED_LIST* list) {

@@ -59,7 +59,9 @@ public:
 
     // A job's worker may hold engine objects and TXDEVMGR state: a device
     // change during the job must not rebuild the list under it.  Holds nest;
-    // the last EndRebuildHold runs a rebuild that was asked for meanwhile.
+    // the last EndRebuildHold runs a rebuild that was asked for meanwhile
+    // (through the application's device refresh, which also checks its
+    // current recorder again).
     void BeginRebuildHold();
     void EndRebuildHold();
     BOOL IsRebuildPending() const { return m_bRebuildPending; }

@@ -31,3 +31,20 @@ TEST_F(DeviceListWorld, RefreshAfterARecorderWasUnplugged) {
     EXPECT_EQ(0, fx.app.m_nRecorder);
     fx.app.WriteBackDriveSearch();
 }
+
+TEST_F(DeviceListWorld, DeviceChangeDuringAJobIsHandledAtItsEnd) {
+    pyrelle_test::ScratchRegistry scratch;
+    pyrelle_test::AppFixture fx;
+    ASSERT_EQ(S_OK, World({EngineWorld::cdWriter('F'), EngineWorld::dvdWriter('G')}));
+    fx.app.m_nRecorder = 'F';
+    {
+        CDeviceListRebuildHold job;
+        CurrentWorld().setKey('F', "Present", "0");
+        fx.app.RefreshDevices();
+        EXPECT_EQ('F', fx.app.m_nRecorder) << "the job keeps its recorder";
+        EXPECT_EQ(2, theDeviceList.GetCount());
+    }
+    EXPECT_EQ(1, theDeviceList.GetCount());
+    EXPECT_EQ('G', fx.app.m_nRecorder);
+    fx.app.WriteBackDriveSearch();
+}
