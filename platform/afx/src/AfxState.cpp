@@ -73,9 +73,7 @@ void AfxTermThreadState() {
 }
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
-    HINSTANCE hRes = AfxGetResourceHandle();
-    if (::FindResource(hRes, lpszName, lpszType) != nullptr) return hRes;
-    HINSTANCE hApp = AfxGetInstanceHandle();
-    if (hApp != hRes && ::FindResource(hApp, lpszName, lpszType) != nullptr) return hApp;
-    return hRes;
+    for (HINSTANCE h : AfxResourceSearchOrder())
+        if (::FindResource(h, lpszName, lpszType) != nullptr) return h;
+    return AfxGetResourceHandle();
 }

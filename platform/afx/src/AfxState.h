@@ -2,6 +2,7 @@
 // State the library keeps per process and per thread (internal).
 
 #include "afx/Afx.h"
+#include <vector>
 
 struct AFX_THREAD_STATE {
     CWinThread* pThread = nullptr;   // library thread object of this thread
@@ -38,5 +39,8 @@ int AfxCallMessageBoxHook(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption,
 void AfxCallModalDialogHook(CDialog* pDialog);
 int AfxCallFileDialogHook(CFileDialog* pDialog);
 
-// Finds a resource in the resource module, then in the program.
+// The modules resources are looked up in: the resource module, the
+// resource chain (CDynLinkLibrary), the program.
+std::vector<HINSTANCE> AfxResourceSearchOrder();
+// The first of them that has the resource (the resource module when none).
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);

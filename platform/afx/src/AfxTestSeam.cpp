@@ -3,82 +3,60 @@
 #include "afx/AfxTestSeam.h"
 #include "AfxState.h"
 #include <mutex>
+#include <utility>
 
 namespace {
-struct SeamHooks {
-    std::mutex lock;
-    AFX_MSGBOX_HOOK pfnMsgBox = nullptr;
-    void* pMsgBoxContext = nullptr;
-    AFX_MODAL_HOOK pfnModal = nullptr;
-    void* pModalContext = nullptr;
-    AFX_FILEDLG_HOOK pfnFile = nullptr;
-    void* pFileContext = nullptr;
+// One installed hook and its context, read and replaced under a lock so
+// any thread may show a box while a test installs or removes the hook.
+template <class PFN>
+class Hook {
+public:
+    PFN Set(PFN pfn, void* pContext) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        PFN pfnOld = m_pfn;
+        m_pfn = pfn;
+        m_pContext = pContext;
+        return pfnOld;
+    }
+    std::pair<PFN, void*> Get() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return {m_pfn, m_pContext};
+    }
+
+private:
+    std::mutex m_lock;
+    PFN m_pfn = nullptr;
+    void* m_pContext = nullptr;
 };
-SeamHooks& Hooks() {
-    static SeamHooks hooks;
-    return hooks;
-}
+
+Hook<AFX_MSGBOX_HOOK> g_msgBoxHook;
+Hook<AFX_MODAL_HOOK> g_modalHook;
+Hook<AFX_FILEDLG_HOOK> g_fileHook;
 }  // namespace
 
 AFX_MSGBOX_HOOK AFXAPI AfxSetMessageBoxHook(AFX_MSGBOX_HOOK pfnHook, void* pContext) {
-    SeamHooks& h = Hooks();
-    std::lock_guard<std::mutex> guard(h.lock);
-    AFX_MSGBOX_HOOK pfnOld = h.pfnMsgBox;
-    h.pfnMsgBox = pfnHook;
-    h.pMsgBoxContext = pContext;
-    return pfnOld;
+    return g_msgBoxHook.Set(pfnHook, pContext);
 }
 
 AFX_MODAL_HOOK AFXAPI AfxSetModalDialogHook(AFX_MODAL_HOOK pfnHook, void* pContext) {
-    SeamHooks& h = Hooks();
-    std::lock_guard<std::mutex> guard(h.lock);
-    AFX_MODAL_HOOK pfnOld = h.pfnModal;
-    h.pfnModal = pfnHook;
-    h.pModalContext = pContext;
-    return pfnOld;
+    return g_modalHook.Set(pfnHook, pContext);
 }
 
 AFX_FILEDLG_HOOK AFXAPI AfxSetFileDialogHook(AFX_FILEDLG_HOOK pfnHook, void* pContext) {
-    SeamHooks& h = Hooks();
-    std::lock_guard<std::mutex> guard(h.lock);
-    AFX_FILEDLG_HOOK pfnOld = h.pfnFile;
-    h.pfnFile = pfnHook;
-    h.pFileContext = pContext;
-    return pfnOld;
-}
-
-int AfxCallFileDialogHook(CFileDialog* pDialog) {
-    AFX_FILEDLG_HOOK pfn;
-    void* pContext;
-    {
-        SeamHooks& h = Hooks();
-        std::lock_guard<std::mutex> guard(h.lock);
-        pfn = h.pfnFile;
-        pContext = h.pFileContext;
-    }
-    return pfn != nullptr ? pfn(pContext, pDialog) : 0;
+    return g_fileHook.Set(pfnHook, pContext);
 }
 
 int AfxCallMessageBoxHook(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, UINT nIDPrompt) {
-    AFX_MSGBOX_HOOK pfn;
-    void* pContext;
-    {
-        SeamHooks& h = Hooks();
-        std::lock_guard<std::mutex> guard(h.lock);
-        pfn = h.pfnMsgBox;
-        pContext = h.pMsgBoxContext;
-    }
-    return pfn != nullptr ? pfn(pContext, hWndOwner, lpszText, lpszCaption, nType, nIDPrompt) : 0;
+    auto hook = g_msgBoxHook.Get();
+    return hook.first != nullptr ? hook.first(hook.second, hWndOwner, lpszText, lpszCaption, nType, nIDPrompt) : 0;
 }
 
 void AfxCallModalDialogHook(CDialog* pDialog) {
-    AFX_MODAL_HOOK pfn;
-    void* pContext;
-    {
-        SeamHooks& h = Hooks();
-        std::lock_guard<std::mutex> guard(h.lock);
-        pfn = h.pfnModal;
-        pContext = h.pModalContext;
-    }
-    if (pfn != nullptr) pfn(pContext, pDialog);
+    auto hook = g_modalHook.Get();
+    if (hook.first != nullptr) hook.first(hook.second, pDialog);
+}
+
+int AfxCallFileDialogHook(CFileDialog* pDialog) {
+    auto hook = g_fileHook.Get();
+    return hook.first != nullptr ? hook.first(hook.second, pDialog) : 0;
 }

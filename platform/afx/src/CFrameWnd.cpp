@@ -32,7 +32,7 @@ END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd()
     : m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_bAutoMenuEnable(TRUE), m_nIDHelp(0),
-      m_pViewActive(nullptr), m_dwDockStyle(0), m_nIdleFlags(0), m_bInRecalcLayout(FALSE), m_nIDTracking(0), m_dwFrameStyle(0) {}
+      m_pViewActive(nullptr), m_dwDockStyle(0), m_nIdleFlags(0), m_bInRecalcLayout(FALSE), m_nIDTracking(0) {}
 
 CFrameWnd::~CFrameWnd() {}
 
@@ -46,8 +46,6 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
         cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
                                            (HBRUSH)(COLOR_WINDOW + 1), hIcon);
     }
-    // The frame styles are the library's own, not the window's.
-    cs.style &= ~(FWS_ADDTOTITLE | FWS_PREFIXTITLE | FWS_SNAPTOBARS);
     return TRUE;
 }
 
@@ -63,10 +61,8 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     }
     m_hMenuDefault = hMenu;
     m_strTitle = lpszWindowName;
-    // The add-to-title styles stay on the object; PreCreateWindow strips
-    // them from the window.
-    m_nIdleFlags |= (dwStyle & FWS_ADDTOTITLE) ? idleTitle : 0;
-    m_dwFrameStyle = dwStyle & (FWS_ADDTOTITLE | FWS_PREFIXTITLE);
+    // The frame styles (FWS_) live in the class-specific bits of the
+    // window's style, where PreCreateWindow overrides may change them.
     BOOL bDefault = ::EqualRect(&rect, &rectDefault);
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, bDefault ? CW_USEDEFAULT : rect.left,
                   bDefault ? CW_USEDEFAULT : rect.top, bDefault ? CW_USEDEFAULT : rect.right - rect.left,
@@ -233,8 +229,9 @@ void CFrameWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UI
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     CString strTitle = m_strTitle;
     CDocument* pDoc = GetActiveDocument();
-    if ((m_dwFrameStyle & FWS_ADDTOTITLE) && bAddToTitle && pDoc != nullptr) {
-        if (m_dwFrameStyle & FWS_PREFIXTITLE) strTitle = pDoc->GetTitle() + " - " + m_strTitle;
+    DWORD dwStyle = GetStyle();
+    if ((dwStyle & FWS_ADDTOTITLE) && bAddToTitle && pDoc != nullptr) {
+        if (dwStyle & FWS_PREFIXTITLE) strTitle = pDoc->GetTitle() + " - " + m_strTitle;
         else strTitle = m_strTitle + " - " + pDoc->GetTitle();
     }
     CString strOld;

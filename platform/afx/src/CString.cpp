@@ -478,10 +478,8 @@ BOOL LoadStringFrom(HINSTANCE hInst, UINT nID, CString& rString) {
 }  // namespace
 
 BOOL CString::LoadString(UINT nID) {
-    HINSTANCE hRes = AfxGetResourceHandle();
-    if (LoadStringFrom(hRes, nID, *this)) return TRUE;
-    HINSTANCE hApp = AfxGetInstanceHandle();
-    if (hApp != hRes && LoadStringFrom(hApp, nID, *this)) return TRUE;
+    for (HINSTANCE h : AfxResourceSearchOrder())
+        if (LoadStringFrom(h, nID, *this)) return TRUE;
     Empty();
     return FALSE;
 }

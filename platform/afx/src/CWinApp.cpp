@@ -16,10 +16,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_pszAppName(nullptr), m_pszExeName(nullptr), m_pszHelpFilePath(nullptr), m_pszProfileName(nullptr),
       m_hInstance(nullptr), m_hPrevInstance(nullptr), m_lpCmdLine(nullptr), m_nCmdShow(SW_SHOWNORMAL),
       m_pDocManager(nullptr), m_bHelpMode(FALSE), m_nMaxMRU(0), m_bShellOpen(FALSE), m_bOleInit(FALSE) {
-    if (lpszAppName != nullptr) {
-        m_strAppName = lpszAppName;
-        m_pszAppName = m_strAppName;
-    }
+    if (lpszAppName != nullptr) m_pszAppName = _strdup(lpszAppName);
     AfxGetModuleState()->pApp = this;
     AfxGetThreadState()->pThread = this;
     m_nThreadID = ::GetCurrentThreadId();
@@ -29,6 +26,10 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 CWinApp::~CWinApp() {
     delete m_pDocManager;
     m_pDocManager = nullptr;
+    free((void*)m_pszAppName);
+    free((void*)m_pszExeName);
+    free((void*)m_pszHelpFilePath);
+    free((void*)m_pszProfileName);
     if (AfxGetModuleState()->pApp == this) AfxGetModuleState()->pApp = nullptr;
 }
 
@@ -341,20 +342,22 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCm
     pApp->m_hPrevInstance = hPrevInstance;
     pApp->m_lpCmdLine = lpCmdLine;
     pApp->m_nCmdShow = nCmdShow;
-    // Default names: the exe's name, its title string, an INI file named
-    // after it.
+    // Default names: the exe's name, its title string, a help file and an
+    // INI file named after it.
     TCHAR szPath[MAX_PATH];
     ::GetModuleFileName(hInstance, szPath, MAX_PATH);
-    LPTSTR pName = strrchr(szPath, '\\');
-    CString strExe = pName ? pName + 1 : szPath;
-    int nDot = strExe.ReverseFind('.');
-    if (nDot >= 0) strExe = strExe.Left(nDot);
-    pApp->m_strExeName = strExe;
-    if (pApp->m_pszExeName == nullptr) pApp->m_pszExeName = pApp->m_strExeName;
+    CString strPath = szPath;
+    int nDot = strPath.ReverseFind('.');
+    if (nDot > strPath.ReverseFind('\\')) strPath = strPath.Left(nDot);
+    CString strExe = strPath.Mid(strPath.ReverseFind('\\') + 1);
+    if (pApp->m_pszExeName == nullptr) pApp->m_pszExeName = _strdup(strExe);
     if (pApp->m_pszAppName == nullptr) {
-        if (!pApp->m_strAppName.LoadString(AFX_IDS_APP_TITLE)) pApp->m_strAppName = strExe;
-        pApp->m_pszAppName = pApp->m_strAppName;
+        CString strTitle;
+        if (!strTitle.LoadString(AFX_IDS_APP_TITLE)) strTitle = strExe;
+        pApp->m_pszAppName = _strdup(strTitle);
     }
+    if (pApp->m_pszHelpFilePath == nullptr) pApp->m_pszHelpFilePath = _strdup(strPath + ".HLP");
+    if (pApp->m_pszProfileName == nullptr) pApp->m_pszProfileName = _strdup(strExe + ".INI");
     return TRUE;
 }
 

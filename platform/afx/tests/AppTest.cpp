@@ -95,7 +95,8 @@ TEST(App, WorkerThreadPostsToAWindowAndAsksAQuestion) {
 TEST(App, ProfileValuesLiveInTheNamedIniFile) {
     testkit::TempDir dir;
     std::string ini = dir.file("profile.ini");
-    theApp.m_pszProfileName = ini.c_str();
+    free((void*)theApp.m_pszProfileName);
+    theApp.m_pszProfileName = _strdup(ini.c_str());
     EXPECT_EQ((int)theApp.GetProfileInt("Settings", "Missing", -3), -3);
     EXPECT_STREQ(theApp.GetProfileString("Settings", "Missing", "dflt"), "dflt");
     EXPECT_TRUE(theApp.WriteProfileInt("Settings", "Speed", -16));
@@ -126,7 +127,6 @@ TEST(App, ProfileValuesLiveInTheNamedIniFile) {
     EXPECT_STREQ(theApp.m_astrRecentFiles[0], "C:\\B.TST");
     EXPECT_EQ(theApp.m_astrRecentFiles.GetSize(), 2);
     theApp.m_nMaxMRU = 0;
-    theApp.m_pszProfileName = nullptr;
 }
 
 namespace {
@@ -167,4 +167,21 @@ TEST(App, WaitCursorNests) {
         EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));
     }
     EXPECT_EQ(::GetCursor(), hArrow);
+}
+
+TEST(App, ProgramWithOnlyAnApplicationObjectRunsItsLoop) {
+    char szPath[MAX_PATH];
+    ::GetModuleFileName(nullptr, szPath, MAX_PATH);
+    *strrchr(szPath, '\\') = 0;
+    std::string cmd = std::string("\"") + szPath + "\\afx_sample_app.exe\" /x input.tst";
+    STARTUPINFO si = {sizeof si};
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(::CreateProcess(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD dwExit = 0;
+    ::GetExitCodeProcess(pi.hProcess, &dwExit);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    // 40 + file argument (1) + main window gone (2) + default exe name (4).
+    EXPECT_EQ(dwExit, 47u);
 }

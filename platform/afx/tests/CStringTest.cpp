@@ -134,3 +134,27 @@ TEST(CString, ResourceStringsAndInserts) {
     EXPECT_STREQ(part, "");
     EXPECT_FALSE(AfxExtractSubString(part, "a\nb", 5));
 }
+
+TEST(ResourceChain, StringsAreFoundInRegisteredModules) {
+    // A string the system's user32 has and this program lacks.
+    HMODULE hUser = ::GetModuleHandle("user32.dll");
+    ASSERT_NE(hUser, nullptr);
+    UINT nID = 0;
+    char buf[256];
+    for (UINT id = 1; id < 4096 && nID == 0; id++)
+        if (::LoadString(hUser, id, buf, sizeof buf) > 0 && ::LoadString(nullptr, id, buf, sizeof buf) == 0) nID = id;
+    ASSERT_NE(nID, 0u);
+    ::LoadString(hUser, nID, buf, sizeof buf);
+
+    CString s;
+    EXPECT_FALSE(s.LoadString(nID));
+    AFX_EXTENSION_MODULE module = {};
+    ASSERT_TRUE(AfxInitExtensionModule(module, hUser));
+    CDynLinkLibrary* pLibrary = new CDynLinkLibrary(module);
+    EXPECT_TRUE(s.LoadString(nID));
+    EXPECT_STREQ(s, buf);
+    EXPECT_TRUE(s.LoadString(IDS_GREETING));  // the program's own strings still come first
+    AfxTermExtensionModule(module);
+    UNUSED(pLibrary);  // deleted with its module
+    EXPECT_FALSE(s.LoadString(nID));
+}

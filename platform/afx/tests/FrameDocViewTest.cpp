@@ -154,6 +154,31 @@ TEST(FrameDocView, SingleDocumentTemplateRoutesCommandsAndUpdatesAtIdle) {
     pFrame->SendMessage(WM_COMMAND, ID_TEST_RUN);
     EXPECT_EQ(g_nRunsByDoc, 1);  // refused while disabled
 
+    // Opening a menu asks the update handlers; commands without any
+    // handler are greyed.
+    HMENU hFile = ::GetSubMenu(::GetMenu(pFrame->m_hWnd), 0);
+    pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)hFile, 0);
+    EXPECT_TRUE(::GetMenuState(hFile, ID_TEST_RUN, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(hFile, ID_TEST_STOP, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(hFile, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED);
+    pView->m_bRunEnabled = TRUE;
+    pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)hFile, 0);
+    EXPECT_FALSE(::GetMenuState(hFile, ID_TEST_RUN, MF_BYCOMMAND) & MF_GRAYED);
+
+    // A key of the frame's accelerator table, pressed in the view, reaches
+    // the frame through the PreTranslateMessage chain.
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    BYTE keysCtrl[256];
+    memcpy(keysCtrl, keys, sizeof keys);
+    keysCtrl[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keysCtrl);
+    MSG msg = {pView->m_hWnd, WM_KEYDOWN, 'R', 0x00130001};
+    EXPECT_TRUE(pApp->PreTranslateMessage(&msg));
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(g_nRunsByDoc, 2);
+    pView->m_bRunEnabled = FALSE;
+
     // Idle time updates the bar's buttons and the status pane.
     EXPECT_TRUE(pApp->OnIdle(0));
     HWND hRun = ::GetDlgItem(pFrame->m_wndBar.m_hWnd, IDC_BAR_RUN);

@@ -27,6 +27,7 @@
 #include "afx/CDocument.h"
 #include "afx/CView.h"
 #include "afx/CDocTemplate.h"
+#include "afx/CDynLinkLibrary.h"
 #include "afx/AfxTestSeam.h"
 
 #if __has_include("afx/AfxUi.h")

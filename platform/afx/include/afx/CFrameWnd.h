@@ -108,7 +108,6 @@ protected:
     UINT m_nIdleFlags;
     BOOL m_bInRecalcLayout;
     UINT m_nIDTracking;
-    DWORD m_dwFrameStyle;  // FWS_ styles given at creation
 
     DECLARE_MESSAGE_MAP()
     friend class CWinApp;

@@ -17,11 +17,13 @@ public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
     ~CWinApp() override;
 
-    // Start-up data; the program may point the names at its own strings.
+    // Start-up data.  The four names are heap strings (malloc) that the
+    // object frees when it ends; a program replaces one by freeing it and
+    // storing its own _strdup copy.
     LPCTSTR m_pszAppName;       // defaults to AFX_IDS_APP_TITLE, else the exe name
-    LPCTSTR m_pszExeName;
-    LPCTSTR m_pszHelpFilePath;
-    LPCTSTR m_pszProfileName;   // INI file of the profile functions
+    LPCTSTR m_pszExeName;       // the exe's name without extension
+    LPCTSTR m_pszHelpFilePath;  // the exe's path with ".HLP"
+    LPCTSTR m_pszProfileName;   // INI file of the profile functions: the exe's name with ".INI"
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance;
     LPTSTR m_lpCmdLine;
@@ -83,9 +85,6 @@ public:
     afx_msg void OnAppExit();
     afx_msg void OnHelp();
 
-    // Storage of the default names, and start-up state.
-    CString m_strAppName;
-    CString m_strExeName;
     BOOL m_bShellOpen;
     BOOL m_bOleInit;
 
