@@ -235,6 +235,11 @@ LRESULT CBurnProgressDlg::OnProgressEvent(WPARAM code, LPARAM value) {
         Tick(FALSE);
         break;
     case PROGRESS_RESULT: {
+        // The result is sent, so it would overtake the progress posted just
+        // before it: show that progress first.
+        MSG pending;
+        while (::PeekMessage(&pending, m_hWnd, WM_PROGRESS_EVENT, WM_PROGRESS_EVENT, PM_REMOVE))
+            ::DispatchMessage(&pending);
         StopTiming();
         if ((HRESULT)value == S_OK) m_barCurrent.SetPos(100);
         const CString detail(static_cast<LPCTSTR>(m_strDetail));

@@ -147,7 +147,9 @@ BOOL CProgressSink::GetCancelFlag() {
 void CProgressSink::ShowProgressWindow(BOOL show) {
     CBurnProgressDlg* window = Window();
     if (!window) return;
-    window->EnableCancel(m_bCancellable);
+    // The button follows the innermost scope, whichever scope shows the window.
+    CProgressSink* innermost = g_pInnermost;
+    window->EnableCancel(innermost ? innermost->m_bCancellable : m_bCancellable);
     window->Reset(FALSE);
     window->Start(100);
     ::ShowWindow(window->m_hWnd, show ? SW_SHOW : SW_HIDE);

@@ -2,7 +2,6 @@
 
 namespace {
 WORKER_APP_HOOKS g_hooks = {};
-BOOL g_bJobDone = FALSE;  // kept here while no application listens
 }  // namespace
 
 void gfnSetWorkerAppHooks(const WORKER_APP_HOOKS* hooks) { g_hooks = hooks ? *hooks : WORKER_APP_HOOKS{}; }
@@ -13,10 +12,7 @@ int gfnAppDiscKind() { return g_hooks.GetDiscKind ? g_hooks.GetDiscKind() : 0; }
 BOOL gfnAppFastProgress() { return g_hooks.IsFastProgress ? g_hooks.IsFastProgress() : FALSE; }
 
 void gfnAppSetJobDone(BOOL done) {
-    if (g_hooks.SetJobDone)
-        g_hooks.SetJobDone(done);
-    else
-        g_bJobDone = done;
+    if (g_hooks.SetJobDone) g_hooks.SetJobDone(done);
 }
 
 void gfnAppWorkingFolder(char* buffer, int size) {

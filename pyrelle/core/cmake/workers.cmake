@@ -7,3 +7,4 @@ target_include_directories(pyrelle_core PUBLIC ${CMAKE_SOURCE_DIR}/platform/res/
 if(TARGET pyrelle_core_tests)
   target_sources(pyrelle_core_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/res/PyrelleRes/progress.rc)
 endif()
+target_link_libraries(pyrelle_core PUBLIC devmgr)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PowerGuard.h"
+#include "afx/Afx.h"
 
 namespace {
 BOOL ScreenSaverActive() {
@@ -41,5 +42,35 @@ TEST_F(PowerGuardTest, LeavesAnInactiveOrUnrequestedScreenSaverAlone) {
         CPowerGuard guard(CPowerGuard::kLowPowerTimer | CPowerGuard::kPowerOffTimer);
         EXPECT_TRUE(ScreenSaverActive());
     }
+}
+}  // namespace
+
+namespace {
+BYTE g_acLine = 0;
+BOOL ReadPower(SYSTEM_POWER_STATUS* status) {
+    status->ACLineStatus = g_acLine;
+    return TRUE;
+}
+
+TEST(PowerGuardBattery, AsksOnlyOnBatteryWhenTold) {
+    gfnSetPowerStatusReader(&ReadPower);
+    struct Answer {
+        static int Hook(void* context, HWND, LPCTSTR, LPCTSTR, UINT, UINT) {
+            ++*static_cast<int*>(context);
+            return IDNO;
+        }
+    };
+    int asked = 0;
+    AfxSetMessageBoxHook(&Answer::Hook, &asked);
+    g_acLine = 0;  // battery
+    EXPECT_FALSE(gfnConfirmOnBattery(20040, TRUE));
+    EXPECT_TRUE(gfnConfirmOnBattery(20040, FALSE));
+    g_acLine = 255;  // unknown
+    EXPECT_TRUE(gfnConfirmOnBattery(20040, TRUE));
+    g_acLine = 1;
+    EXPECT_TRUE(gfnConfirmOnBattery(20040, TRUE));
+    EXPECT_EQ(1, asked);
+    AfxSetMessageBoxHook(nullptr, nullptr);
+    gfnSetPowerStatusReader(nullptr);
 }
 }  // namespace

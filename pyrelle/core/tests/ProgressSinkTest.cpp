@@ -132,6 +132,8 @@ TEST_F(ProgressSinkTest, CancelFollowsTheInnermostScope) {
         CProgressSink writing(nullptr, 1, FALSE);
         EXPECT_FALSE(writing.IsCancellable());
         EXPECT_FALSE(dlg.CancelEnabled()) << "no cancel while a disc is written";
+        job.ShowProgressWindow(TRUE);
+        EXPECT_FALSE(dlg.CancelEnabled()) << "showing the window again keeps it so";
         CProgressSink inner(nullptr, 1, TRUE);
         EXPECT_FALSE(inner.IsCancellable()) << "an inner scope of a writing scope cannot cancel either";
         dlg.m_bCancel = TRUE;  // however the flag got set, the engine is not told

@@ -12,6 +12,8 @@
 
 #include "progress_ids.h"
 
+namespace progresstest {
+
 struct ProgressEvent {
     int code;
     LPARAM value;
@@ -38,8 +40,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        // Kept once handled: a result handles the progress still queued
+        // before it first.
+        const LRESULT result = CBurnProgressDlg::WindowProc(message, wParam, lParam);
         if (message == WM_PROGRESS_EVENT) events.push_back({(int)wParam, lParam});
-        return CBurnProgressDlg::WindowProc(message, wParam, lParam);
+        return result;
     }
 };
 
@@ -96,3 +101,6 @@ public:
     CRecordingProgressDlg dlg;
     BOOL created = FALSE;
 };
+}  // namespace progresstest
+
+using namespace progresstest;

@@ -3,136 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "DiscReadyChecks.h"
+#include "SpeedCombo.h"
 #include "SpeedConversion.h"
+#include "progress_ids.h"
 #include "SpeedProbe.h"
+#include "DiscReadyFakeRecorder.h"
 #include "engine/EngineInterfaces.h"
 
 namespace {
-void PutBE16(BYTE* p, DWORD v) {
-    p[0] = (BYTE)(v >> 8);
-    p[1] = (BYTE)v;
-}
-void PutBE32(BYTE* p, DWORD v) {
-    PutBE16(p, v >> 16);
-    PutBE16(p + 2, v);
-}
-
-// A recorder that answers the capabilities page and performance queries
-// from a list of supported write speeds (highest first); the current speed
-// is the highest supported one not above the last SET CD SPEED.
-class FakeDrive : public IEngineDevice, public IEngineDeviceControl, public IEngineWriteSpeeds {
-public:
-    std::vector<DWORD> supported;
-    std::vector<DWORD> descriptors;   // GET PERFORMANCE type 3 answers
-    std::vector<ENGINE_WRITE_SPEED> list;
-    DWORD discFlags = ENGINE_DISC_CDR | ENGINE_DISC_WRITABLE;
-    WORD blockDescriptorLength = 8;
-    DWORD top = 0;
-    BOOL busy = FALSE;
-    int locks = 0;
-    int setSpeedCalls = 0;
-    BOOL offerList = TRUE;
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IEngineDevice) *out = static_cast<IEngineDevice*>(this);
-        else if (iid == IID_IEngineDeviceControl) *out = static_cast<IEngineDeviceControl*>(this);
-        else if (iid == IID_IEngineWriteSpeeds && offerList) *out = static_cast<IEngineWriteSpeeds*>(this);
-        else {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
-    // IEngineDevice
-    HRESULT STDMETHODCALLTYPE GetDiscFlags(DWORD* flags, DWORD*) override {
-        *flags = discFlags;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* caps) override {
-        *caps = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetBurnProof(int) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Erase(int, IUnknown*) override { return E_NOTIMPL; }
-
-    // IEngineDeviceControl
-    int STDMETHODCALLTYPE GetSenseKey() override { return 0; }
-    int STDMETHODCALLTYPE GetAsc() override { return 0; }
-    int STDMETHODCALLTYPE GetAscq() override { return 0; }
-    int STDMETHODCALLTYPE ModeSense(BYTE* buffer, int length, int, int pageCode) override {
-        if (pageCode != 0x2A) return 0;
-        std::fill(buffer, buffer + length, 0);
-        PutBE16(buffer + 6, blockDescriptorLength);
-        const int page = 8 + blockDescriptorLength;
-        if (page + 32 > length) return 1;  // a drive answering nonsense
-        buffer[page] = 0x2A;
-        PutBE16(buffer + page + 8, top);
-        PutBE16(buffer + page + 14, current_);
-        return 1;
-    }
-    int STDMETHODCALLTYPE ReadDiscInformation(BYTE*, int) override { return 0; }
-    int STDMETHODCALLTYPE ReadDvdStructure(BYTE*, int, int, int, int) override { return 0; }
-    int STDMETHODCALLTYPE GetConfiguration(BYTE*, int, int, int) override { return 0; }
-    int STDMETHODCALLTYPE GetPerformance(BYTE* buffer, int length, int type, int, int) override {
-        std::fill(buffer, buffer + length, 0);
-        if (type == 3) {
-            PutBE32(buffer, 4 + 16 * (DWORD)descriptors.size());
-            for (size_t k = 0; k < descriptors.size(); ++k) PutBE32(buffer + 16 + 16 * k, descriptors[k]);
-            return 1;
-        }
-        PutBE32(buffer + 4, current_);
-        PutBE32(buffer + 12, current_);
-        return 1;
-    }
-    int STDMETHODCALLTYPE SetSpeed(int speed, int) override {
-        ++setSpeedCalls;
-        current_ = supported.empty() ? 0 : supported.back();
-        for (DWORD s : supported)
-            if (s <= (DWORD)speed) {
-                current_ = s;
-                break;
-            }
-        return 1;
-    }
-    HRESULT STDMETHODCALLTYPE SetTray(int) override { return S_OK; }
-    int STDMETHODCALLTYPE TestUnitReady() override { return 1; }
-    HRESULT STDMETHODCALLTYPE SetMediumRemoval(int) override { return S_OK; }
-    BYTE* STDMETHODCALLTYPE GetBuffer(int* size) override {
-        *size = sizeof(buffer_);
-        return buffer_;
-    }
-    HRESULT STDMETHODCALLTYPE Lock() override {
-        ++locks;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Unlock() override {
-        --locks;
-        return S_OK;
-    }
-    BYTE STDMETHODCALLTYPE IsBusy() override { return busy ? 1 : 0; }
-    int STDMETHODCALLTYPE SetTimeout(int) override { return 1; }
-    int STDMETHODCALLTYPE ExecuteCommand(int, BYTE*, int, int, const BYTE*) override { return 0; }
-
-    // IEngineWriteSpeeds
-    HRESULT STDMETHODCALLTYPE GetCount(int* count) override {
-        *count = (int)list.size();
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetSpeed(int index, ENGINE_WRITE_SPEED* entry) override {
-        if (index < 0 || index >= (int)list.size()) return E_INVALIDARG;
-        *entry = list[index];
-        return S_OK;
-    }
-
-private:
-    DWORD current_ = 0;
-    BYTE buffer_[ENGINE_BUFFER_BYTES] = {};
-};
-
+using testfake::FakeDrive;
 std::vector<DWORD> Probe(FakeDrive& drive, BOOL isDVD, int capacity = 100) {
     std::vector<DWORD> speeds(capacity);
     int count = gfnProbeDriveSpeeds(&drive, isDVD, speeds.data(), capacity);
@@ -201,5 +81,96 @@ TEST(SpeedProbe, HighestSpeedSkipsTheMaximumEntry) {
     EXPECT_TRUE(gfnGetDriveMaxWriteSpeed(static_cast<IEngineDevice*>(&drive), &kbps, &perX));
     EXPECT_EQ(8467u, kbps);
     EXPECT_EQ(176u, perX);
+}
+
+FakeDrive* g_drive = nullptr;
+
+// A drop-down list on a hidden parent, the recorder answered by a fake.
+class SpeedComboTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AfxSetResourceHandle(::GetModuleHandle(nullptr));
+        g_drive = &drive;
+        DISC_READY_HOOKS hooks = {};
+        hooks.GetDeviceInterface = [](int, IUnknown** out) {
+            *out = static_cast<IEngineDevice*>(g_drive);
+            return S_OK;
+        };
+        hooks.IsDeviceBusy = [](int) { return g_drive->busy; };
+        gfnSetDiscReadyHooks(&hooks);
+        parentHwnd = ::CreateWindowA("STATIC", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        parent.Attach(parentHwnd);
+        ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 80, 200), &parent, 100));
+    }
+    void TearDown() override {
+        gfnSetDiscReadyHooks(nullptr);
+        combo.DestroyWindow();
+        parent.Detach();
+        ::DestroyWindow(parentHwnd);
+    }
+    std::vector<std::pair<std::string, DWORD>> Items() {
+        std::vector<std::pair<std::string, DWORD>> items;
+        for (int i = 0; i < combo.GetCount(); ++i) {
+            CString text;
+            combo.GetLBText(i, text);
+            items.push_back({static_cast<LPCTSTR>(text), (DWORD)combo.GetItemData(i)});
+        }
+        return items;
+    }
+    static std::string Text(UINT id, int a = 0, int b = 0, int c = 0) {
+        CString text;
+        if (id == IDS_SPEED_MAX)
+            text.LoadString(id);
+        else if (id == IDS_SPEED_CD)
+            text.Format(id, a, b);
+        else
+            text.Format(id, a, b, c);
+        return static_cast<LPCTSTR>(text);
+    }
+    FakeDrive drive;
+    HWND parentHwnd = nullptr;
+    CWnd parent;
+    CComboBox combo;
+};
+
+TEST_F(SpeedComboTest, EngineListKeepsThePreviousChoice) {
+    drive.discFlags = ENGINE_DISC_DVD;
+    drive.list = {{0, 0xFFFF, 1, 11080}, {0, 80, 10, 11080}, {0, 24, 10, 3324}};
+    EXPECT_EQ(1385u, gfnFillWriteSpeedCombo('E', &combo));
+    EXPECT_EQ((std::vector<std::pair<std::string, DWORD>>{{Text(IDS_SPEED_MAX), 11080},
+                                                          {Text(IDS_SPEED_DVD, 8, 0, 11080), 11080},
+                                                          {Text(IDS_SPEED_DVD, 2, 4, 3324), 3324}}),
+              Items());
+    EXPECT_EQ(0, combo.GetCurSel());
+    combo.SetCurSel(2);
+    gfnFillWriteSpeedCombo('E', &combo);
+    EXPECT_EQ(2, combo.GetCurSel());
+
+    drive.list.clear();
+    EXPECT_EQ(0u, gfnFillWriteSpeedCombo('E', &combo));
+    EXPECT_EQ((std::vector<std::pair<std::string, DWORD>>{{Text(IDS_SPEED_MAX), 0xFFFFFFFFu}}), Items());
+    EXPECT_EQ(-1, combo.GetCurSel());
+
+    drive.busy = TRUE;
+    drive.list = {{0, 40, 1, 7056}};
+    gfnFillWriteSpeedCombo('E', &combo);
+    EXPECT_EQ(1, combo.GetCount()) << "a busy recorder leaves the list alone";
+}
+
+TEST_F(SpeedComboTest, DriveProbeListsEachWholeSpeedUnderMaximum) {
+    drive.top = 7056;
+    drive.supported = {7056, 7040, 4234};
+    gfnFillDriveSpeedCombo('E', &combo);
+    EXPECT_EQ((std::vector<std::pair<std::string, DWORD>>{{Text(IDS_SPEED_MAX), 7056},
+                                                          {Text(IDS_SPEED_CD, 40, 6000), 7056},
+                                                          {Text(IDS_SPEED_CD, 24, 3600), 4234}}),
+              Items());
+    EXPECT_EQ(0, combo.GetCurSel());
+
+    drive.top = 0;  // no speed reported at all
+    drive.supported.clear();
+    combo.ResetContent();
+    gfnFillDriveSpeedCombo('E', &combo);
+    EXPECT_EQ((std::vector<std::pair<std::string, DWORD>>{{Text(IDS_SPEED_MAX), 0xFFFF}}), Items());
 }
 }  // namespace

@@ -1,0 +1,235 @@
+#include "DiscReadyChecks.h"
+
+#include "WorkerAppState.h"
+#include "afx/Afx.h"
+#include "engine/EngineInterfaces.h"
+#include "kvs/TxDevMgr.h"
+#include "progress_ids.h"
+
+namespace {
+DISC_READY_HOOKS g_hooks = {};
+}  // namespace
+
+HRESULT gfnGetRecorderDevice(int drive, IUnknown** device) {
+    *device = nullptr;
+    const HRESULT hr = g_hooks.GetDeviceInterface ? g_hooks.GetDeviceInterface(drive, device)
+                                                  : kvsGetDeviceInterface(drive, device);
+    if (SUCCEEDED(hr) && !*device) return E_FAIL;
+    return hr;
+}
+
+BOOL gfnIsRecorderBusy(int drive) { return g_hooks.IsDeviceBusy ? g_hooks.IsDeviceBusy(drive) : kvsIsDeviceBusy(drive); }
+
+namespace {
+HRESULT QueryDiscState(int drive, DWORD* flags) {
+    *flags = 0;
+    if (g_hooks.QueryDiscState) return g_hooks.QueryDiscState(drive, flags);
+    IUnknown* unknown = nullptr;
+    HRESULT hr = gfnGetRecorderDevice(drive, &unknown);
+    if (FAILED(hr)) return hr;
+    IEngineDevice* device = nullptr;
+    hr = unknown->QueryInterface(IID_IEngineDevice, (void**)&device);
+    unknown->Release();
+    if (FAILED(hr)) return hr;
+    hr = device->GetDiscFlags(flags, nullptr);
+    device->Release();
+    return hr;
+}
+
+DWORD CachedDiscState(int drive) { return g_hooks.GetCachedDiscState ? g_hooks.GetCachedDiscState(drive) : 0; }
+
+BOOL IsEngineCode(HRESULT hr) { return (DWORD)hr >= 0x80041389u && (DWORD)hr <= 0x80041643u; }
+
+void ShowFailure(HRESULT hr) {
+    if (hr == ENGINE_E_BUSY) {
+        AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
+    } else if (IsEngineCode(hr)) {
+        AfxMessageBox(LOWORD(hr), MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        CString text;
+        text.Format(IDS_ERR_CODE, (unsigned)hr);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+// An OK/Cancel question; without prompt the answer is Cancel.
+BOOL AskRetry(BOOL prompt, UINT id) { return prompt && AfxMessageBox(id, MB_OKCANCEL) == IDOK; }
+
+BOOL AskRetryKind(BOOL prompt, const char* kind) {
+    if (!prompt) return FALSE;
+    CString text;
+    text.Format(IDS_INSERT_KIND, kind);
+    return AfxMessageBox(text, MB_OKCANCEL) == IDOK;
+}
+
+// The device's capability word, 0 when it cannot be read.
+DWORD Capabilities(IUnknown* unknown) {
+    IEngineDevice* device = nullptr;
+    DWORD caps = 0;
+    if (SUCCEEDED(unknown->QueryInterface(IID_IEngineDevice, (void**)&device)) && device) {
+        device->GetCapabilities(&caps);
+        device->Release();
+    }
+    return caps;
+}
+}  // namespace
+
+void gfnSetDiscReadyHooks(const DISC_READY_HOOKS* hooks) { g_hooks = hooks ? *hooks : DISC_READY_HOOKS{}; }
+
+int gfnGetWorkTempPath(int size, char* buffer) {
+    if (!buffer || size <= 1) return 0;
+    buffer[0] = 0;
+    gfnAppWorkingFolder(buffer, size);
+    const BOOL usable = buffer[0] && [&] {
+        // The folder is used only when a file can be made in it.
+        char probe[MAX_PATH];
+        if (!GetTempFileNameA(buffer, "pyw", 0, probe)) return FALSE;
+        DeleteFileA(probe);
+        return TRUE;
+    }();
+    if (!usable) {
+        buffer[0] = 0;
+        DWORD n = GetTempPathA((DWORD)size, buffer);
+        if (n == 0 || n >= (DWORD)size) buffer[0] = 0;
+    }
+    int length = lstrlenA(buffer);
+    if (length > size - 1) length = size - 1;
+    if (length == 0 || buffer[length - 1] != '\\') {
+        if (length < size - 1) {
+            buffer[length] = '\\';
+            buffer[length + 1] = 0;
+        } else {
+            buffer[length - 1] = '\\';
+        }
+    }
+    return length;
+}
+
+void gfnSetJobResult(HRESULT hr) { gfnAppSetJobDone(hr == S_OK && !gfnAppLauncherOpen()); }
+
+double gfnBlocksToUnits(unsigned count, int blockSize, int unit, int power) {
+    double divisor = 1.0;
+    for (int i = 0; i < power; ++i) divisor *= unit;
+    return (double)count * blockSize / divisor;
+}
+
+BOOL gfnHasFreeBlocks(IUnknown* device) {
+    IEngineDiscRoom* room = nullptr;
+    if (!device || FAILED(device->QueryInterface(IID_IEngineDiscRoom, (void**)&room)) || !room) return FALSE;
+    DWORD flags = 0, a = 0, third = 0, b = 0;
+    const HRESULT hr = room->GetRoom(&flags, &a, &third, &b);
+    room->Release();
+    return SUCCEEDED(hr) && (flags & 0xc000) && (flags & 0x10) && a < b && b - a > 256;
+}
+
+BOOL gfnIsDeviceAvailable(int drive) {
+    IUnknown* device = nullptr;
+    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
+    BOOL available = TRUE;
+    IEngineDeviceLock* lock = nullptr;
+    if (SUCCEEDED(device->QueryInterface(IID_IEngineDeviceLock, (void**)&lock)) && lock) {
+        available = SUCCEEDED(lock->Lock());
+        if (available) lock->Unlock();
+        lock->Release();
+    }
+    device->Release();
+    return available;
+}
+
+BOOL gfnLoadEjectDisc(int drive, BOOL eject) {
+    IUnknown* device = nullptr;
+    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
+    IEngineDeviceControl* control = nullptr;
+    device->QueryInterface(IID_IEngineDeviceControl, (void**)&control);
+    device->Release();
+    // Without drive control the tray did not move: not a success.
+    if (!control) return FALSE;
+    HRESULT hr = E_FAIL;
+    if (!control->IsBusy()) {
+        hr = control->Lock();
+        if (SUCCEEDED(hr)) {
+            const HRESULT tray = control->SetTray(eject ? 1 : 0);
+            control->SetTimeout(30);
+            hr = control->Unlock();
+            if (FAILED(tray)) hr = tray;
+        }
+    }
+    control->Release();
+    return SUCCEEDED(hr);
+}
+
+BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWORD allowed) {
+    if (retries) *retries = 0;
+    if (drive == 0 || accepted == 0) return TRUE;
+    if (accepted & 0x80) accepted |= 0x10;
+    IUnknown* device = nullptr;
+    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
+    const DWORD caps = Capabilities(device);
+
+    BOOL ready = FALSE;
+    for (;;) {
+        DWORD flags = 0;
+        HRESULT hr = QueryDiscState(drive, &flags);
+        if (hr == ENGINE_E_BUSY && (flags = CachedDiscState(drive)) != 0) hr = S_OK;
+        if (FAILED(hr)) {
+            if (prompt) ShowFailure(hr);
+            break;
+        }
+        if (flags == 0) {
+            if (!AskRetry(prompt, accepted == DISC_ACCEPT_WRITABLE_OR_APPENDABLE ? IDS_INSERT_WRITABLE : IDS_INSERT_DISC))
+                break;
+            if (retries) ++*retries;
+            continue;
+        }
+        if (flags & 0xc0000) flags &= ~0x16b3u;
+        if (accepted == DISC_ACCEPT_WRITABLE_OR_APPENDABLE && (flags & 0x10) && gfnHasFreeBlocks(device) &&
+            !(caps & 0x40000)) {
+            if (!AskRetry(prompt, IDS_DISC_NO_ROOM)) break;
+            if (retries) ++*retries;
+            continue;
+        }
+        if (!(flags & allowed) || !(flags & accepted)) {
+            if (!AskRetry(prompt, IDS_WRONG_DISC)) break;
+            if (retries) ++*retries;
+            continue;
+        }
+        ready = TRUE;
+        break;
+    }
+    device->Release();
+    return ready;
+}
+
+BOOL gfnCheckWritableDisc(int drive, BOOL prompt, BOOL eraseOnWorker) {
+    if (drive <= 0) return TRUE;
+    if (!gfnIsDeviceAvailable(drive)) {
+        if (prompt) AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    for (;;) {
+        DWORD flags = 0;
+        const HRESULT hr = QueryDiscState(drive, &flags);
+        if (FAILED(hr) || flags == 0) {
+            if (hr == ENGINE_E_BUSY) {
+                if (prompt) AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
+                return FALSE;
+            }
+            if (AskRetry(prompt, IDS_INSERT_DISC)) continue;
+            return FALSE;
+        }
+        const BOOL cdProject = gfnAppDiscKind() == 0;
+        if (cdProject && !(flags & 0xc000)) {
+            if (AskRetryKind(prompt, "CD-R/RW")) continue;
+            return FALSE;
+        }
+        if (flags & 0x1) return TRUE;
+        if (flags & 0x2) {
+            // A rewritable disc holding data is erased only when the user
+            // agrees, and the job goes on only when the erase worked.
+            if (!prompt || AfxMessageBox(IDS_ERASE_REWRITABLE, MB_OKCANCEL) != IDOK) return FALSE;
+            return gfnBlankDisc(drive, 0, eraseOnWorker);
+        }
+        if (AskRetryKind(prompt, cdProject ? "CD-R/RW" : "DVD-R/-RW/+R/+RW")) continue;
+        return FALSE;
+    }
+}
