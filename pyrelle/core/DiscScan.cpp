@@ -1,24 +1,12 @@
 #include "DiscScan.h"
 
 #include "DeviceHelpers.h"
+#include "DiscReadyChecks.h"
 #include "media_ids.h"
 #include "progress_ids.h"
 
 #include <engine/EngineInterfaces.h>
 #include <kvs/TxDevMgr.h>
-
-namespace {
-
-// The recorder can be had and is not held by another program.
-BOOL IsRecorderAvailable(int letter) {
-    IUnknown* device = nullptr;
-    if (FAILED(gfnGetDeviceInterface(letter, &device)) || !device) return FALSE;
-    const BOOL available = SUCCEEDED(gfnTestDeviceLock(device));
-    device->Release();
-    return available;
-}
-
-}  // namespace
 
 BOOL gfnCanScanDisc(int letter, DWORD* discFlags, int* messageId) {
     DWORD flags = 0;
@@ -43,7 +31,7 @@ BOOL gfnCanScanDisc(int letter, DWORD* discFlags, int* messageId) {
 }
 
 HRESULT gfnScanDisc(int letter, CWnd* parent) {
-    if (!IsRecorderAvailable(letter)) {
+    if (!gfnIsDeviceAvailable(letter)) {
         AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
         return ENGINE_E_BUSY;
     }
