@@ -17,6 +17,7 @@
 
 #include <shlobj.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 IMPLEMENT_DYNAMIC(CKVSApp, CWinApp)
@@ -43,6 +44,14 @@ BEGIN_MESSAGE_MAP(CKVSApp, CWinApp)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The application's names are heap strings the application object frees:
+// a name is replaced by a copy of its own.
+void replaceName(LPCTSTR& name, const char* value)
+{
+    free((void*)name);
+    name = _strdup(value);
+}
 
 // Tick count of the last help-viewer launch, process-wide.
 DWORD g_lastHelpLaunch = 0;
@@ -277,9 +286,7 @@ BOOL CKVSApp::InitAppEnvironment()
         *dot = 0;
     snprintf(m_szProfilePath, MAX_PATH, "%s%s.INI", m_szProfileFolder, exeName);
     m_strProfile = m_szProfilePath;
-    // The application object owns (and frees) its profile name.
-    free((void*)m_pszProfileName);
-    m_pszProfileName = _strdup(m_szProfilePath);
+    replaceName(m_pszProfileName, m_strProfile);
 
     // 3. The resource library, from the program's own folder only.
     char resPath[MAX_PATH];
@@ -310,18 +317,18 @@ BOOL CKVSApp::InitAppEnvironment()
     // 8. Help file beside the program.
     m_strHelpFile = exeFolder;
     m_strHelpFile += "Ignita.chm";
-    m_pszHelpFilePath = m_strHelpFile;
+    replaceName(m_pszHelpFilePath, m_strHelpFile);
 
     // 9. Application name.
     char title[MAX_PATH];
     if (m_bRestricted) {
         if (LoadStringA(m_hResources, 103, title, MAX_PATH) > 0) {
             m_strTitle = title;
-            m_pszAppName = m_strTitle;
+            replaceName(m_pszAppName, m_strTitle);
         }
     } else if (qlcGetProductName(m_hInstance, title, 3, 0)) {
         m_strTitle = title;
-        m_pszAppName = m_strTitle;
+        replaceName(m_pszAppName, m_strTitle);
     }
 
     // 10 to 12.

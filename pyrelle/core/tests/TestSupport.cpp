@@ -5,13 +5,15 @@
 #include <shlwapi.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 namespace pyrelle_test {
 
 AppFixture::AppFixture() : profile(dir.file("Pyrelle.INI"))
 {
     app.m_hInstance = GetModuleHandleA(nullptr);
-    app.m_pszProfileName = _strdup(profile.c_str());  // the app frees it
+    free((void*)app.m_pszProfileName);
+    app.m_pszProfileName = _strdup(profile.c_str());
 }
 
 std::string SharedIniPath()

@@ -1,0 +1,50 @@
+// The application's device refresh after recorders went away: the current
+// recorder is picked again from the device list.
+
+#include "DeviceListWorld.h"
+
+#include "TestSupport.h"
+
+using testkit::EngineWorld;
+using testkit::RecorderSpec;
+
+TEST_F(DeviceListWorld, RefreshAfterARecorderWasUnplugged) {
+    pyrelle_test::ScratchRegistry scratch;
+    pyrelle_test::AppFixture fx;
+    RecorderSpec reader = EngineWorld::dvdReader('E');
+    reader.caps = 0x00002000;
+    ASSERT_EQ(S_OK, World({reader, EngineWorld::cdWriter('F'), EngineWorld::dvdWriter('G')}));
+    fx.app.m_nRecorder = 'F';
+    fx.app.RefreshDevices();
+    EXPECT_EQ('F', fx.app.m_nRecorder);
+    EXPECT_EQ(3, theDeviceList.GetCount());
+
+    CurrentWorld().setKey('F', "Present", "0");
+    fx.app.RefreshDevices();
+    EXPECT_EQ('G', fx.app.m_nRecorder);
+    EXPECT_EQ(2, theDeviceList.GetCount());
+    EXPECT_EQ(0, fx.app.FindRecorderByAddress(1, 1, 0));
+
+    // Only a reader is left: no recorder.
+    CurrentWorld().setKey('G', "Present", "0");
+    fx.app.RefreshDevices();
+    EXPECT_EQ(0, fx.app.m_nRecorder);
+    fx.app.WriteBackDriveSearch();
+}
+
+TEST_F(DeviceListWorld, DeviceChangeDuringAJobIsHandledAtItsEnd) {
+    pyrelle_test::ScratchRegistry scratch;
+    pyrelle_test::AppFixture fx;
+    ASSERT_EQ(S_OK, World({EngineWorld::cdWriter('F'), EngineWorld::dvdWriter('G')}));
+    fx.app.m_nRecorder = 'F';
+    {
+        CDeviceListRebuildHold job;
+        CurrentWorld().setKey('F', "Present", "0");
+        fx.app.RefreshDevices();
+        EXPECT_EQ('F', fx.app.m_nRecorder) << "the job keeps its recorder";
+        EXPECT_EQ(2, theDeviceList.GetCount());
+    }
+    EXPECT_EQ(1, theDeviceList.GetCount());
+    EXPECT_EQ('G', fx.app.m_nRecorder);
+    fx.app.WriteBackDriveSearch();
+}
