@@ -1,5 +1,7 @@
 #include "WorkerRunner.h"
 
+#include "DeviceList.h"
+
 namespace {
 PFN_BEGIN_WORKER g_pfnBegin = nullptr;
 
@@ -44,6 +46,9 @@ HRESULT gfnRunWorkerThread(AFX_THREADPROC proc, void* request) {
         return E_FAIL;
     }
 
+    // A device change while the worker runs must not rebuild the device
+    // list under the engine objects it holds; the rebuild waits for its end.
+    CDeviceListRebuildHold deviceListHold;
     BOOL quit = FALSE;
     WPARAM quitCode = 0;
     for (BOOL ended = FALSE; !ended;) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DeviceList.h"
 #include "ProgressSink.h"
 #include "ProgressTestSupport.h"
 #include "WorkerRunner.h"
@@ -138,6 +139,35 @@ TEST_F(WorkerRunnerTest, WorkerThatCannotStartIsAFailure) {
     gfnSetWorkerThreadStarter(&FailingStarter);
     EXPECT_TRUE(FAILED(gfnRunWorkerThread(&NeverRuns, &req)));
     EXPECT_FALSE(req.ran);
+}
+
+struct DeviceChangeJob {
+    testkit::EngineWorld* world;
+    HRESULT rebuild;
+    int countDuringJob;
+};
+
+// A recorder appears while the worker runs and the device change asks for a
+// rebuild of the list.
+UINT RecorderAddedDuringJob(LPVOID param) {
+    DeviceChangeJob* job = static_cast<DeviceChangeJob*>(param);
+    job->world->add(testkit::EngineWorld::cdWriter('F')).write();
+    job->rebuild = theDeviceList.Rebuild();
+    job->countDuringJob = theDeviceList.GetCount();
+    return 0;
+}
+
+TEST_F(WorkerRunnerTest, DeviceListIsRebuiltOnlyAfterTheJob) {
+    testkit::EngineWorld world;
+    world.add(testkit::EngineWorld::dvdWriter('E')).write();
+    ASSERT_EQ(S_OK, theDeviceList.Rebuild());
+    ASSERT_EQ(1, theDeviceList.GetCount());
+    DeviceChangeJob job = {&world, E_FAIL, -1};
+    EXPECT_EQ(S_OK, gfnRunWorkerThread(&RecorderAddedDuringJob, &job));
+    EXPECT_EQ(S_FALSE, job.rebuild) << "put off while the worker may hold engine objects";
+    EXPECT_EQ(1, job.countDuringJob);
+    EXPECT_EQ(2, theDeviceList.GetCount());
+    theDeviceList.Release();
 }
 
 TEST_F(WorkerRunnerTest, QuitDuringAJobIsKeptForTheCaller) {
