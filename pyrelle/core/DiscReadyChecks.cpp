@@ -1,5 +1,7 @@
 #include "DiscReadyChecks.h"
 
+#include "DeviceHelpers.h"
+#include "DeviceList.h"
 #include "WorkerAppState.h"
 #include "afx/Afx.h"
 #include "engine/EngineInterfaces.h"
@@ -13,7 +15,7 @@ DISC_READY_HOOKS g_hooks = {};
 HRESULT gfnGetRecorderDevice(int drive, IUnknown** device) {
     *device = nullptr;
     const HRESULT hr = g_hooks.GetDeviceInterface ? g_hooks.GetDeviceInterface(drive, device)
-                                                  : kvsGetDeviceInterface(drive, device);
+                                                  : gfnGetDeviceInterface(drive, device);
     if (SUCCEEDED(hr) && !*device) return E_FAIL;
     return hr;
 }
@@ -24,19 +26,20 @@ namespace {
 HRESULT QueryDiscState(int drive, DWORD* flags) {
     *flags = 0;
     if (g_hooks.QueryDiscState) return g_hooks.QueryDiscState(drive, flags);
-    IUnknown* unknown = nullptr;
-    HRESULT hr = gfnGetRecorderDevice(drive, &unknown);
+    IUnknown* device = nullptr;
+    HRESULT hr = gfnGetRecorderDevice(drive, &device);
     if (FAILED(hr)) return hr;
-    IEngineDevice* device = nullptr;
-    hr = unknown->QueryInterface(IID_IEngineDevice, (void**)&device);
-    unknown->Release();
-    if (FAILED(hr)) return hr;
-    hr = device->GetDiscFlags(flags, nullptr);
+    // The device list's query maps the engine's raw word to the disc flags.
+    hr = theDeviceList.QueryDiscState(device, flags, nullptr, nullptr, nullptr, FALSE, nullptr);
     device->Release();
     return hr;
 }
 
-DWORD CachedDiscState(int drive) { return g_hooks.GetCachedDiscState ? g_hooks.GetCachedDiscState(drive) : 0; }
+DWORD CachedDiscState(int drive) {
+    if (g_hooks.GetCachedDiscState) return g_hooks.GetCachedDiscState(drive);
+    DWORD flags = 0;
+    return SUCCEEDED(theDeviceList.GetCachedDiscState(drive, &flags, nullptr, nullptr)) ? flags : 0;
+}
 
 BOOL IsEngineCode(HRESULT hr) { return (DWORD)hr >= 0x80041389u && (DWORD)hr <= 0x80041643u; }
 

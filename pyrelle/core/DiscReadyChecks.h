@@ -7,10 +7,10 @@
 
 struct IUnknown;
 
-// How the checks reach the recorders and the device list; the application
-// installs these at start-up (tests install fakes).  Null members keep the
-// defaults: the device from TXDEVMGR, the raw disc flags of the device, no
-// cached state, TXDEVMGR's busy test.
+// How the checks reach the recorders and the device list; tests install
+// fakes.  Null members keep the defaults: the device and the mapped disc
+// flags through the device list, its cached flags for a busy recorder, and
+// TXDEVMGR's busy test.
 struct DISC_READY_HOOKS {
     HRESULT (*GetDeviceInterface)(int drive, IUnknown** device);
     // Disc-state flags of the drive, fresh from the recorder.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DeviceList.h"
 #include "DiscReadyChecks.h"
 #include "DiscReadyFakeRecorder.h"
 #include "Requests.h"
@@ -9,6 +10,7 @@
 #include "ProgressTestSupport.h"
 #include "WorkerAppState.h"
 #include "engine/EngineInterfaces.h"
+#include "testkit/EngineWorld.h"
 
 namespace {
 using FakeRecorder = testfake::FakeDrive;
@@ -310,3 +312,21 @@ TEST_F(TargetDiscTest, DiscThatCannotBeContinuedIsErasedOnRequest) {
     EXPECT_EQ(LoadText(IDS_ERASE_FAILED_DISC), boxes.texts.back());
 }
 }  // namespace
+
+// Without fakes the check reads the recorders through the device list: a
+// blank disc is ready, and a busy recorder answers from the list's cache.
+TEST(DiscReadyDeviceList, ChecksGoThroughTheDeviceListAndItsCache) {
+    testkit::EngineWorld world;
+    world.add(testkit::EngineWorld::dvdWriter('E')).write();
+    ASSERT_EQ(S_OK, theDeviceList.Rebuild());
+    EXPECT_TRUE(gfnCheckDiscReady('E', DISC_ACCEPT_WRITABLE_OR_APPENDABLE, FALSE, nullptr, 0xFFFFFFFF));
+
+    world.setKey('E', "Busy", "1");
+    EXPECT_FALSE(gfnCheckDiscReady('E', DISC_ACCEPT_WRITABLE_OR_APPENDABLE, FALSE, nullptr, 0xFFFFFFFF))
+        << "busy, and nothing cached yet";
+    world.setKey('E', "Busy", "0");
+    ASSERT_EQ(S_OK, theDeviceList.RefreshDiscInfo('E'));
+    world.setKey('E', "Busy", "1");
+    EXPECT_TRUE(gfnCheckDiscReady('E', DISC_ACCEPT_WRITABLE_OR_APPENDABLE, FALSE, nullptr, 0xFFFFFFFF));
+    theDeviceList.Release();
+}
