@@ -1,8 +1,8 @@
 #pragma once
 // What the workers, progress windows and disc checks need from the
-// application object, reached through hooks that the application installs
-// at start-up (tests install their own).  Without hooks: project family 0,
-// launcher closed, CD projects, no fast progress, no working folder.
+// application object: read from Pyrelle's application object and settings,
+// unless a test installs hooks of its own.  Without either: project family
+// 0, launcher closed, CD projects, no fast progress, no working folder.
 
 #include <windows.h>
 
