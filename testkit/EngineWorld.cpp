@@ -66,14 +66,14 @@ EngineWorld::EngineWorld() {
 
 EngineWorld::~EngineWorld() { SetEnvironmentVariableA(kEnv, m_hadPrevious ? m_previous.c_str() : nullptr); }
 
-RecorderSpec EngineWorld::dvdWriter(char letter) {
-    RecorderSpec r;
+RecorderSetup EngineWorld::dvdWriter(char letter) {
+    RecorderSetup r;
     r.letter = letter;
     return r;
 }
 
-RecorderSpec EngineWorld::cdWriter(char letter) {
-    RecorderSpec r;
+RecorderSetup EngineWorld::cdWriter(char letter) {
+    RecorderSetup r;
     r.letter = letter;
     r.model = "CDRW TEST";
     r.address[1] = 1;
@@ -85,8 +85,8 @@ RecorderSpec EngineWorld::cdWriter(char letter) {
     return r;
 }
 
-RecorderSpec EngineWorld::dvdReader(char letter) {
-    RecorderSpec r;
+RecorderSetup EngineWorld::dvdReader(char letter) {
+    RecorderSetup r;
     r.letter = letter;
     r.model = "DVDROM TEST";
     r.address[1] = 2;
@@ -97,12 +97,12 @@ RecorderSpec EngineWorld::dvdReader(char letter) {
     return r;
 }
 
-EngineWorld& EngineWorld::add(const RecorderSpec& recorder) {
+EngineWorld& EngineWorld::add(const RecorderSetup& recorder) {
     m_recorders.push_back(recorder);
     return *this;
 }
 
-EngineWorld& EngineWorld::fault(const FaultSpec& fault) {
+EngineWorld& EngineWorld::fault(const FaultSetup& fault) {
     m_faults.push_back(fault);
     return *this;
 }
@@ -117,7 +117,7 @@ EngineWorld& EngineWorld::log(bool on) {
     return *this;
 }
 
-std::string EngineWorld::faultText(const FaultSpec& f) {
+std::string EngineWorld::faultText(const FaultSetup& f) {
     char buf[256];
     std::snprintf(buf, sizeof buf, "[Fault%d]\r\nOperation=%s\r\nDrive=%s\r\nHResult=0x%08lX\r\nAtPercent=%d\r\nCount=%d\r\n",
                   ++m_faultCount, f.operation.c_str(), f.drive ? std::string(1, f.drive).c_str() : "", f.hr,
@@ -129,7 +129,7 @@ void EngineWorld::write() {
     std::ostringstream out;
     out << "[World]\r\nTimeScale=" << m_timeScale << "\r\nLog=" << (m_log ? 1 : 0) << "\r\n";
     int n = 0;
-    for (const RecorderSpec& r : m_recorders) {
+    for (const RecorderSetup& r : m_recorders) {
         char caps[16];
         std::snprintf(caps, sizeof caps, "0x%08lX", r.caps);
         out << "\r\n[Recorder" << ++n << "]\r\n"
@@ -152,7 +152,7 @@ void EngineWorld::write() {
     }
     std::string text = out.str();
     m_faultCount = 0;
-    for (const FaultSpec& f : m_faults) text += "\r\n" + faultText(f);
+    for (const FaultSetup& f : m_faults) text += "\r\n" + faultText(f);
     m_dir.writeFile("world.ini", text);
     SetEnvironmentVariableA(kEnv, m_dir.path().c_str());
 }
@@ -180,7 +180,7 @@ std::string EngineWorld::key(char letter, const std::string& key) const {
     return std::string();
 }
 
-void EngineWorld::addFault(const FaultSpec& fault) {
+void EngineWorld::addFault(const FaultSetup& fault) {
     std::string text = readFile(iniPath());
     m_faultCount = 100 + m_faultCount;
     m_dir.writeFile("world.ini", text + "\r\n" + faultText(fault));

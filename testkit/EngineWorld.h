@@ -15,7 +15,7 @@ namespace testkit {
 
 // One recorder and the disc in it.  Values left at -1 or empty take the
 // engine's defaults for the medium and state.
-struct RecorderSpec {
+struct RecorderSetup {
     char letter = 'E';
     std::string vendor = "TALIX";
     std::string model = "DVDRW TEST";
@@ -47,7 +47,7 @@ struct RecorderSpec {
 
 // A fault: the named engine operation fails with hr, at once or when its
 // progress reaches atPercent; count 0 keeps it for every call.
-struct FaultSpec {
+struct FaultSetup {
     std::string operation;
     char drive = 0;  // 0: any drive
     unsigned long hr = 0x80004005;
@@ -65,12 +65,12 @@ public:
 
     // A DVD writer with a blank DVD-R, a CD writer with a blank CD-R, a
     // DVD reader with a DVD-ROM.
-    static RecorderSpec dvdWriter(char letter = 'E');
-    static RecorderSpec cdWriter(char letter = 'F');
-    static RecorderSpec dvdReader(char letter = 'G');
+    static RecorderSetup dvdWriter(char letter = 'E');
+    static RecorderSetup cdWriter(char letter = 'F');
+    static RecorderSetup dvdReader(char letter = 'G');
 
-    EngineWorld& add(const RecorderSpec& recorder);
-    EngineWorld& fault(const FaultSpec& fault);
+    EngineWorld& add(const RecorderSetup& recorder);
+    EngineWorld& fault(const FaultSetup& fault);
     EngineWorld& timeScale(double scale);
     EngineWorld& log(bool on);
     // Writes world.ini and sets TXENGINE_WORLD to the folder.
@@ -82,7 +82,7 @@ public:
     // A key of a recorder as the world file holds it now.
     std::string key(char letter, const std::string& key) const;
     // Adds a fault to the written world.
-    void addFault(const FaultSpec& fault);
+    void addFault(const FaultSetup& fault);
 
     const std::string& folder() const { return m_dir.path(); }
     std::string iniPath() const { return m_dir.file("world.ini"); }
@@ -92,14 +92,14 @@ public:
     void writeContent(char letter, const std::string& bytes) const;
 
 private:
-    std::string faultText(const FaultSpec& fault);
+    std::string faultText(const FaultSetup& fault);
     TempDir m_dir;
     std::string m_previous;
     bool m_hadPrevious = false;
     double m_timeScale = 0;
     bool m_log = true;
-    std::vector<RecorderSpec> m_recorders;
-    std::vector<FaultSpec> m_faults;
+    std::vector<RecorderSetup> m_recorders;
+    std::vector<FaultSetup> m_faults;
     int m_faultCount = 0;
 };
 

@@ -21,18 +21,18 @@ struct Row {
     int a1, a2, a3;
 };
 
-std::vector<testkit::RecorderSpec> Describe(const std::vector<Row>& rows) {
-    std::vector<testkit::RecorderSpec> specs;
+std::vector<testkit::RecorderSetup> Describe(const std::vector<Row>& rows) {
+    std::vector<testkit::RecorderSetup> setups;
     for (const Row& r : rows) {
-        testkit::RecorderSpec spec;
-        spec.letter = r.letter;
-        spec.caps = r.caps;
-        spec.address[0] = r.a1;
-        spec.address[1] = r.a2;
-        spec.address[2] = r.a3;
-        specs.push_back(spec);
+        testkit::RecorderSetup setup;
+        setup.letter = r.letter;
+        setup.caps = r.caps;
+        setup.address[0] = r.a1;
+        setup.address[1] = r.a2;
+        setup.address[2] = r.a3;
+        setups.push_back(setup);
     }
-    return specs;
+    return setups;
 }
 
 int Scan(const std::vector<Row>& rows, DWORD mask) {
@@ -85,12 +85,12 @@ TEST_F(DeviceTable, TablesOfZeroOneAndThreeRecorders) {
 
 TEST_F(DeviceTable, UnobtainableDeviceAndNameWithoutBracket) {
     // F's device cannot be obtained; G's engine name lacks "<".
-    testkit::RecorderSpec g = Drive('G');
+    testkit::RecorderSetup g = Drive('G');
     g.extra.push_back({"Name", "TALIX VIRTUAL RECORDER G"});
     g.address[0] = 3;
     g.address[1] = 4;
     g.address[2] = 5;
-    testkit::RecorderSpec f = Drive('F');
+    testkit::RecorderSetup f = Drive('F');
     f.address[0] = f.address[1] = f.address[2] = 7;
     World({Drive('E'), g, f}, {Fault("GetDevice", 'F', ENGINE_E_DEVICE_GONE)});
     // The last device's step decides the result.
@@ -207,7 +207,7 @@ TEST_F(DeviceTable, ClassCountersAreReplacedByARebuild) {
 }
 
 TEST_F(DeviceTable, NameBufferRules) {
-    testkit::RecorderSpec e = Drive('E');
+    testkit::RecorderSetup e = Drive('E');
     e.extra.push_back({"Name", "<E: TALIX DVDRW"});
     World({e});
     ASSERT_EQ(kvsInitDevice(), S_OK);

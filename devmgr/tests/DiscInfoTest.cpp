@@ -45,7 +45,7 @@ TEST_F(DiscInfo, DiscFlagsAndBookTypesPerMediumKind) {
         {"DVD+RW", "appendable", 0xDF012018, 0x4001C, 0x200000 | k120mm},
     };
     for (const MediumCase& c : cases) {
-        testkit::RecorderSpec e = Drive('E', c.medium, c.state);
+        testkit::RecorderSetup e = Drive('E', c.medium, c.state);
         e.caps = c.caps;
         World({e});
         ASSERT_EQ(kvsInitDevice(), S_OK);
@@ -72,7 +72,7 @@ TEST_F(DiscInfo, CdRwBookTypeNeedsNoConfigurationQuery) {
 }
 
 TEST_F(DiscInfo, NoDiscBusyDriveAndUnknownIndex) {
-    testkit::RecorderSpec busy = Drive('F');
+    testkit::RecorderSetup busy = Drive('F');
     busy.busy = true;
     World({Drive('E', "none"), busy});
     ASSERT_EQ(kvsInitDevice(), S_OK);
@@ -109,7 +109,7 @@ TEST_F(DiscInfo, DiscSpaceOfBlankAppendableAndClosedDiscs) {
         {"DVD-R", "closed", 2298496, 0, 1500000},
     };
     for (const Case& c : cases) {
-        testkit::RecorderSpec e = Drive('E', c.medium, c.state);
+        testkit::RecorderSetup e = Drive('E', c.medium, c.state);
         e.used = (long)c.used;
         World({e});
         SCOPED_TRACE(std::string(c.medium) + " " + c.state);
@@ -124,7 +124,7 @@ TEST_F(DiscInfo, DiscSpaceOfBlankAppendableAndClosedDiscs) {
 }
 
 TEST_F(DiscInfo, DiscSpaceOutputsMayBeLeftOut) {
-    testkit::RecorderSpec e = Drive('E', "CD-R", "appendable");
+    testkit::RecorderSetup e = Drive('E', "CD-R", "appendable");
     e.used = 1234;
     World({e});
     ASSERT_EQ(kvsInitDevice(), S_OK);
@@ -174,7 +174,7 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     struct Case {
         DWORD volumeSize, freeBlocks;
     } cases[] = {{777, 2295104 - 777}, {3000000, 0}};
-    testkit::RecorderSpec dvdRw = Drive('E', "DVD+RW", "closed");
+    testkit::RecorderSetup dvdRw = Drive('E', "DVD+RW", "closed");
     dvdRw.used = 20000;
     for (const Case& c : cases) {
         World({dvdRw}, {Fault("GetUsedBlocks", 'E', E_FAIL)}).writeContent('E', IsoImage(c.volumeSize));
@@ -188,7 +188,7 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     }
 
     // An appendable disc's open track tells its next writable address.
-    testkit::RecorderSpec cdR = Drive('E', "CD-R", "appendable");
+    testkit::RecorderSetup cdR = Drive('E', "CD-R", "appendable");
     cdR.used = 20000;
     World({cdR}, {Fault("GetUsedBlocks", 'E', E_FAIL)});
     ASSERT_EQ(kvsInitDevice(), S_OK);
@@ -214,7 +214,7 @@ TEST_F(DiscInfo, DualLayerCapacityAndBlockSizeComeFromTheRecorder) {
         DWORD blockSize;
     } cases[] = {{"512", 2048}, {"2048", 2048}, {"4096", 4096}};
     for (const Case& c : cases) {
-        testkit::RecorderSpec dl = Drive('E', "DVD+R DL", "closed");
+        testkit::RecorderSetup dl = Drive('E', "DVD+R DL", "closed");
         dl.capacity = 1000;
         dl.used = 0;
         dl.extra.push_back({"BlockSize", c.reported});
@@ -230,7 +230,7 @@ TEST_F(DiscInfo, DualLayerCapacityAndBlockSizeComeFromTheRecorder) {
 }
 
 TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {
-    testkit::RecorderSpec cd = Drive('E', "CD-R", "appendable");
+    testkit::RecorderSetup cd = Drive('E', "CD-R", "appendable");
     cd.used = 4096;
     cd.tracks = 3;
     World({cd});
@@ -258,7 +258,7 @@ TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {
     EXPECT_EQ(info.dRecordedSizeKB, 0.0);
 
     // A video-recording disc is measured by the VR control.
-    testkit::RecorderSpec vr = Drive('E', "DVD-RW", "appendable");
+    testkit::RecorderSetup vr = Drive('E', "DVD-RW", "appendable");
     vr.content = "vr";
     vr.vrTitles = 3;
     vr.used = 10000;

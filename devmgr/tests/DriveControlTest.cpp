@@ -22,7 +22,7 @@ TEST_F(DriveControl, EjectOpensAndLoadCloses) {
 }
 
 TEST_F(DriveControl, AutoEjectClosesATrayThatOpenedAtOnce) {
-    testkit::RecorderSpec open = Drive('E');
+    testkit::RecorderSetup open = Drive('E');
     open.trayOpen = true;
     testkit::EngineWorld& world = World({open});
     ASSERT_EQ(kvsInitDevice(), S_OK);
@@ -35,7 +35,7 @@ TEST_F(DriveControl, AutoEjectClosesATrayThatOpenedAtOnce) {
 }
 
 TEST_F(DriveControl, BusyAndUnknownRecorders) {
-    testkit::RecorderSpec busy = Drive('F');
+    testkit::RecorderSetup busy = Drive('F');
     busy.busy = true;
     testkit::EngineWorld& world = World({Drive('E'), busy});
     ASSERT_EQ(kvsInitDevice(), S_OK);
@@ -58,7 +58,7 @@ TEST_F(DriveControl, EjectReportsATrayThatDidNotMove) {
 }
 
 TEST_F(DriveControl, EraseHandsItsArgumentsToTheEngine) {
-    testkit::RecorderSpec rw = Drive('E', "CD-RW", "appendable");
+    testkit::RecorderSetup rw = Drive('E', "CD-RW", "appendable");
     rw.used = 5000;
     testkit::EngineWorld& world = World({rw, Drive('F', "CD-R", "appendable")});
     ASSERT_EQ(kvsInitDevice(), S_OK);
@@ -73,15 +73,15 @@ TEST_F(DriveControl, EraseHandsItsArgumentsToTheEngine) {
 TEST_F(DriveControl, WaitForReadyAnswers) {
     struct Case {
         const char* what;
-        testkit::RecorderSpec drive;
+        testkit::RecorderSetup drive;
         int seconds;
         BOOL strict;
         BOOL expected;
         DWORD maxMs;
     };
-    testkit::RecorderSpec trayOpen = Drive('E');
+    testkit::RecorderSetup trayOpen = Drive('E');
     trayOpen.trayOpen = true;
-    testkit::RecorderSpec busy = Drive('E');
+    testkit::RecorderSetup busy = Drive('E');
     busy.busy = true;
     const Case cases[] = {
         {"ready", Drive('E'), 5, TRUE, TRUE, 1000},
@@ -116,7 +116,7 @@ TEST_F(DriveControl, StrictWaitPollsUntilTheTimeOutWithoutSpinning) {
 
 TEST_F(DriveControl, WaitSeesALoadedDiscBecomeReady) {
     // Closing the tray spins the disc up for 2 s x 0.25.
-    testkit::RecorderSpec open = Drive('E');
+    testkit::RecorderSetup open = Drive('E');
     open.trayOpen = true;
     World({open}, {}, 0.25);
     ASSERT_EQ(kvsInitDevice(), S_OK);
@@ -164,9 +164,9 @@ TEST_F(DriveControl, WaitKeepsWindowsAliveAndLeavesAQuitForTheCaller) {
 }
 
 TEST_F(DriveControl, MountUdfChoosesTheSlotByTheFlagsLowByte) {
-    testkit::RecorderSpec udf = Drive('E', "DVD+RW", "appendable");
+    testkit::RecorderSetup udf = Drive('E', "DVD+RW", "appendable");
     udf.fileSystem = "udf102";
-    testkit::RecorderSpec iso = Drive('F', "CD-R", "appendable");
+    testkit::RecorderSetup iso = Drive('F', "CD-R", "appendable");
     iso.fileSystem = "iso9660";
     World({udf, iso});
     ASSERT_EQ(kvsInitDevice(), S_OK);

@@ -22,16 +22,16 @@ protected:
     }
 
     // A recorder with a disc of the given medium and state.
-    static testkit::RecorderSpec Drive(char letter, const char* medium = "CD-R",
+    static testkit::RecorderSetup Drive(char letter, const char* medium = "CD-R",
                                        const char* state = "blank") {
-        testkit::RecorderSpec r;
+        testkit::RecorderSetup r;
         r.letter = letter;
         r.medium = medium;
         r.state = state;
         return r;
     }
-    static testkit::FaultSpec Fault(const char* operation, char drive, HRESULT hr) {
-        testkit::FaultSpec f;
+    static testkit::FaultSetup Fault(const char* operation, char drive, HRESULT hr) {
+        testkit::FaultSetup f;
         f.operation = operation;
         f.drive = drive;
         f.hr = (unsigned long)hr;
@@ -39,8 +39,8 @@ protected:
     }
 
     // Writes a new world of these recorders and faults.
-    testkit::EngineWorld& World(const std::vector<testkit::RecorderSpec>& recorders,
-                                const std::vector<testkit::FaultSpec>& faults = {},
+    testkit::EngineWorld& World(const std::vector<testkit::RecorderSetup>& recorders,
+                                const std::vector<testkit::FaultSetup>& faults = {},
                                 double timeScale = 0) {
         m_world.reset();  // gives TXENGINE_WORLD back first
         m_world.reset(new testkit::EngineWorld());

@@ -40,7 +40,7 @@ TEST(EngineRegistration, EveryClassIsCreatedThroughCom) {
 
 TEST(EngineDeviceManager, WorldsOfZeroOneAndThreeRecorders) {
     struct Case {
-        std::vector<testkit::RecorderSpec> recorders;
+        std::vector<testkit::RecorderSetup> recorders;
     };
     std::vector<Case> cases = {
         {{}},
@@ -56,22 +56,22 @@ TEST(EngineDeviceManager, WorldsOfZeroOneAndThreeRecorders) {
         ASSERT_EQ(S_OK, manager->GetDeviceCount(&count));
         ASSERT_EQ((int)c.recorders.size(), count);
         for (int i = 0; i < count; ++i) {
-            const auto& spec = c.recorders[(size_t)i];
+            const auto& setup = c.recorders[(size_t)i];
             char* name = nullptr;
             ASSERT_EQ(S_OK, manager->GetDeviceName(i, &name));
-            EXPECT_EQ(std::string("<") + spec.letter + ": " + spec.vendor + " " + spec.model + " " + spec.revision,
+            EXPECT_EQ(std::string("<") + setup.letter + ": " + setup.vendor + " " + setup.model + " " + setup.revision,
                       name);
             int a1 = -1, a2 = -1, a3 = -1;
             ASSERT_EQ(S_OK, manager->GetDeviceAddress(i, &a1, &a2, &a3));
-            EXPECT_EQ(spec.address[0], a1);
-            EXPECT_EQ(spec.address[1], a2);
-            EXPECT_EQ(spec.address[2], a3);
+            EXPECT_EQ(setup.address[0], a1);
+            EXPECT_EQ(setup.address[1], a2);
+            EXPECT_EQ(setup.address[2], a3);
             Ptr<IUnknown> unk;
             ASSERT_EQ(S_OK, manager->GetDevice(i, unk.out()));
             auto device = query<IEngineDevice>(unk.get(), IID_IEngineDevice);
             DWORD caps = 0;
             ASSERT_EQ(S_OK, device->GetCapabilities(&caps));
-            EXPECT_EQ(spec.caps, caps);
+            EXPECT_EQ(setup.caps, caps);
         }
         Ptr<IUnknown> none;
         EXPECT_EQ(E_INVALIDARG, manager->GetDevice(count, none.out()));

@@ -8,7 +8,7 @@ namespace enginetest {
 namespace {
 
 using testkit::EngineWorld;
-using testkit::FaultSpec;
+using testkit::FaultSetup;
 
 const HRESULT kInjected = (HRESULT)0x800413A0L;
 
@@ -142,13 +142,13 @@ TEST(FileDiscImage, CancelFaultAndBadPathLeaveNoImage) {
     EXPECT_FALSE(testkit::fileExists(path));
 
     for (int atPercent : {0, 50}) {
-        world.addFault(FaultSpec{"WriteImage", 0, (unsigned long)kInjected, atPercent, 1});
+        world.addFault(FaultSetup{"WriteImage", 0, (unsigned long)kInjected, atPercent, 1});
         ProgressSink sink;
         for (const char* name : {"fault.iso", "fault.ixb"}) {
             SCOPED_TRACE(name);
             EXPECT_EQ(kInjected, image->Write(0x20000000, 0, out.file(name).c_str(), &sink, nullptr, nullptr));
             EXPECT_FALSE(testkit::fileExists(out.file(name)));
-            world.addFault(FaultSpec{"WriteImage", 0, (unsigned long)kInjected, atPercent, 1});
+            world.addFault(FaultSetup{"WriteImage", 0, (unsigned long)kInjected, atPercent, 1});
         }
         if (atPercent) {
             EXPECT_LT(sink.percents.back(), atPercent);
@@ -246,7 +246,7 @@ TEST(DeviceDiscImage, AppendsSessionsThatKeepEarlierFiles) {
 
 TEST(DeviceDiscImage, FullDiscIsRefusedAndNothingWritten) {
     EngineWorld world;
-    testkit::RecorderSpec small = EngineWorld::cdWriter('F');
+    testkit::RecorderSetup small = EngineWorld::cdWriter('F');
     small.capacity = 300;
     world.add(small).write();
     testkit::TempDir src;
@@ -270,7 +270,7 @@ TEST(DeviceDiscImage, CancelAndFaultsLeaveTheDiscAsItWas) {
     ProgressSink cancel(40);
     EXPECT_EQ(E_ABORT, image->Write("", 0x20000001, 0, 0x80200000, &cancel, nullptr));
     for (int atPercent : {0, 60}) {
-        world.addFault(FaultSpec{"Write", 'E', (unsigned long)kInjected, atPercent, 1});
+        world.addFault(FaultSetup{"Write", 'E', (unsigned long)kInjected, atPercent, 1});
         EXPECT_EQ(kInjected, image->Write("", 0x20000001, 0, 0x80200000, nullptr, nullptr));
     }
     EXPECT_EQ("blank", world.key('E', "State"));
@@ -288,7 +288,7 @@ TEST(DeviceDiscImage, CancelAndFaultsLeaveTheDiscAsItWas) {
 
 TEST(DeviceDiscImage, EraseThroughTheImageEmptiesDiscAndLayout) {
     EngineWorld world;
-    testkit::RecorderSpec rw = EngineWorld::cdWriter('F');
+    testkit::RecorderSetup rw = EngineWorld::cdWriter('F');
     rw.medium = "CD-RW";
     world.add(rw).write();
     testkit::TempDir src;
@@ -327,7 +327,7 @@ TEST(DeviceDiscImage, DiscChangedSinceTheBindingIsNotWrittenOver) {
 
 TEST(DeviceDiscImage, UnboundImageAndMissingDiscAreReported) {
     EngineWorld world;
-    testkit::RecorderSpec empty = EngineWorld::dvdWriter('E');
+    testkit::RecorderSetup empty = EngineWorld::dvdWriter('E');
     empty.medium = "none";
     world.add(empty).write();
     auto image = create<IDeviceDiscImage>(CLSID_EngineDeviceDiscImage, IID_IDeviceDiscImage);

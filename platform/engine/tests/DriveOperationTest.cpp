@@ -13,8 +13,8 @@ DWORD flagsOf(char letter) {
     return flags;
 }
 
-testkit::RecorderSpec writerWith(const char* medium, const char* state) {
-    testkit::RecorderSpec r = EngineWorld::dvdWriter('E');
+testkit::RecorderSetup writerWith(const char* medium, const char* state) {
+    testkit::RecorderSetup r = EngineWorld::dvdWriter('E');
     r.medium = medium;
     r.state = state;
     return r;
@@ -34,9 +34,9 @@ TEST(EngineErase, BlankingEmptiesTheDiscAndReportsProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.medium);
         EngineWorld world;
-        testkit::RecorderSpec spec = writerWith(c.medium, "closed");
-        spec.used = 5000;
-        world.add(spec).write();
+        testkit::RecorderSetup setup = writerWith(c.medium, "closed");
+        setup.used = 5000;
+        world.add(setup).write();
         world.writeContent('E', std::string(4096, 'x'));
         ProgressSink sink;
         ASSERT_EQ(S_OK, deviceFor('E')->Erase(c.full ? ENGINE_ERASE_FULL : 0, &sink));
@@ -67,10 +67,10 @@ TEST(EngineErase, RefusesDiscsThatCannotBeBlanked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.medium);
         EngineWorld world;
-        testkit::RecorderSpec spec = c.cdWriter ? EngineWorld::cdWriter('E') : writerWith(c.medium, c.state);
-        spec.medium = c.medium;
-        spec.state = c.state;
-        world.add(spec).write();
+        testkit::RecorderSetup setup = c.cdWriter ? EngineWorld::cdWriter('E') : writerWith(c.medium, c.state);
+        setup.medium = c.medium;
+        setup.state = c.state;
+        world.add(setup).write();
         EXPECT_EQ(c.hr, deviceFor('E')->Erase(0, nullptr));
     }
 }
@@ -198,9 +198,9 @@ TEST(EngineTray, EmptyDriveAnswersMediumNotPresent) {
 
 TEST(EngineBusy, ARecorderHeldElsewhereAnswersBusy) {
     EngineWorld world;
-    testkit::RecorderSpec spec = writerWith("DVD-R", "blank");
-    spec.busy = true;
-    world.add(spec).write();
+    testkit::RecorderSetup setup = writerWith("DVD-R", "blank");
+    setup.busy = true;
+    world.add(setup).write();
     auto device = deviceFor('E');
     auto lock = query<IEngineDeviceLock>(device.get(), IID_IEngineDeviceLock);
     auto control = query<IEngineDeviceControl>(device.get(), IID_IEngineDeviceControl);

@@ -7,12 +7,12 @@ namespace enginetest {
 namespace {
 
 using testkit::EngineWorld;
-using testkit::FaultSpec;
+using testkit::FaultSetup;
 
 const HRESULT kInjected = (HRESULT)0x800413A0L;
 
-testkit::RecorderSpec cdrw() {
-    testkit::RecorderSpec r = EngineWorld::dvdWriter('E');
+testkit::RecorderSetup cdrw() {
+    testkit::RecorderSetup r = EngineWorld::dvdWriter('E');
     r.medium = "CD-RW";
     r.state = "closed";
     return r;
@@ -26,7 +26,7 @@ TEST(EngineFaults, NamedOperationFailsAtOnceOrPartWay) {
     for (const Case& c : {Case{0, 0}, Case{40, 39}}) {
         SCOPED_TRACE(c.atPercent);
         EngineWorld world;
-        world.add(cdrw()).fault(FaultSpec{"Erase", 'E', (unsigned long)kInjected, c.atPercent, 1}).write();
+        world.add(cdrw()).fault(FaultSetup{"Erase", 'E', (unsigned long)kInjected, c.atPercent, 1}).write();
         ProgressSink sink;
         EXPECT_EQ(kInjected, deviceFor('E')->Erase(0, &sink));
         EXPECT_EQ(c.reported, sink.percents.size());
@@ -40,8 +40,8 @@ TEST(EngineFaults, FaultsKeepToTheirDriveAndCount) {
     EngineWorld world;
     world.add(EngineWorld::dvdWriter('E'))
         .add(EngineWorld::cdWriter('F'))
-        .fault(FaultSpec{"GetDiscFlags", 'F', (unsigned long)kInjected, 0, 0})
-        .fault(FaultSpec{"Lock", 0, (unsigned long)ENGINE_E_BUSY, 0, 2})
+        .fault(FaultSetup{"GetDiscFlags", 'F', (unsigned long)kInjected, 0, 0})
+        .fault(FaultSetup{"Lock", 0, (unsigned long)ENGINE_E_BUSY, 0, 2})
         .write();
     DWORD flags = 0;
     EXPECT_EQ(S_OK, deviceFor('E')->GetDiscFlags(&flags, nullptr));

@@ -7,7 +7,7 @@ namespace enginetest {
 namespace {
 
 using testkit::EngineWorld;
-using testkit::FaultSpec;
+using testkit::FaultSetup;
 
 const HRESULT kInjected = (HRESULT)0x800413A1L;
 
@@ -61,7 +61,7 @@ TEST(ImageBurner, SimulationFaultsAndBadImagesLeaveTheDiscBlank) {
     ProgressSink sink;
     EXPECT_EQ(S_OK, burner()->Burn(image.c_str(), control.get(), &sink, 0x84, 0));
     EXPECT_EQ(100u, sink.percents.size());
-    world.addFault(FaultSpec{"BurnImage", 'F', (unsigned long)kInjected, 50, 1});
+    world.addFault(FaultSetup{"BurnImage", 'F', (unsigned long)kInjected, 50, 1});
     EXPECT_EQ(kInjected, burner()->Burn(image.c_str(), control.get(), nullptr, 0x4, 0));
     ProgressSink cancel(20);
     EXPECT_EQ(E_ABORT, burner()->Burn(image.c_str(), control.get(), &cancel, 0x4, 0));

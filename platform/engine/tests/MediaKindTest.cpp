@@ -46,11 +46,11 @@ TEST(EngineMediaKinds, EveryKindAnswersAsItsDisc) {
     for (const MediumCase& c : kCases) {
         SCOPED_TRACE(std::string(c.medium) + " " + c.state + (c.writer ? " in a writer" : " in a reader"));
         EngineWorld world;
-        testkit::RecorderSpec spec = c.writer ? EngineWorld::dvdWriter('E') : EngineWorld::dvdReader('E');
-        spec.medium = c.medium;
-        spec.state = c.state;
-        spec.layers = c.layers;
-        world.add(spec).write();
+        testkit::RecorderSetup setup = c.writer ? EngineWorld::dvdWriter('E') : EngineWorld::dvdReader('E');
+        setup.medium = c.medium;
+        setup.state = c.state;
+        setup.layers = c.layers;
+        world.add(setup).write();
         auto device = deviceFor('E');
         ASSERT_TRUE(device);
 

@@ -104,12 +104,12 @@ TEST(EngineFileDeleter, DeletesAFileAndAnswersNothingElse) {
 
 TEST(EngineMediaInfo, VolumeAndTrackCount) {
     EngineWorld world;
-    testkit::RecorderSpec spec = EngineWorld::dvdWriter('E');
-    spec.state = "appendable";
-    spec.used = 123456;
-    spec.tracks = 3;
-    spec.sessions = 3;
-    world.add(spec).write();
+    testkit::RecorderSetup setup = EngineWorld::dvdWriter('E');
+    setup.state = "appendable";
+    setup.used = 123456;
+    setup.tracks = 3;
+    setup.sessions = 3;
+    world.add(setup).write();
     auto media = create<IEngineMediaInfo>(CLSID_EngineMediaInfo, IID_IEngineMediaInfo);
     DWORD kind = 0;
     EXPECT_EQ(E_UNEXPECTED, media->GetKind(&kind));  // not opened yet
@@ -126,7 +126,7 @@ TEST(EngineMediaInfo, VolumeAndTrackCount) {
 
 TEST(EngineVRControl, VideoRecordingDiscsAnswerTheirSize) {
     EngineWorld world;
-    testkit::RecorderSpec vr = EngineWorld::dvdWriter('E');
+    testkit::RecorderSetup vr = EngineWorld::dvdWriter('E');
     vr.medium = "DVD-RW";
     vr.state = "appendable";
     vr.content = "vr";
@@ -162,13 +162,13 @@ TEST(EngineVRControl, VideoRecordingDiscsAnswerTheirSize) {
 
 TEST(EngineDiscServices, TrackReaderFindsTheIsoVolumeOfTheLastSession) {
     EngineWorld world;
-    testkit::RecorderSpec spec = EngineWorld::dvdWriter('E');
-    spec.medium = "CD-R";
-    spec.state = "appendable";
-    spec.used = 20000;
-    spec.sessions = 2;
-    spec.tracks = 2;
-    world.add(spec).write();
+    testkit::RecorderSetup setup = EngineWorld::dvdWriter('E');
+    setup.medium = "CD-R";
+    setup.state = "appendable";
+    setup.used = 20000;
+    setup.sessions = 2;
+    setup.tracks = 2;
+    world.add(setup).write();
     // A primary volume descriptor at sector 16 with a volume space size.
     std::string image(17 * 2048, '\0');
     std::memcpy(&image[16 * 2048], "\x01" "CD001", 6);
@@ -214,13 +214,13 @@ TEST(EngineDiscServices, TrackReaderFindsTheIsoVolumeOfTheLastSession) {
 
 TEST(EngineDiscServices, ContentRoomAppendAndQueryAnswers) {
     EngineWorld world;
-    testkit::RecorderSpec spec = EngineWorld::dvdWriter('E');
-    spec.medium = "DVD+RW";
-    spec.state = "closed";
-    spec.used = 5000;
-    spec.fileSystem = "iso9660+udf102";
-    spec.formatted = true;
-    world.add(spec).write();
+    testkit::RecorderSetup setup = EngineWorld::dvdWriter('E');
+    setup.medium = "DVD+RW";
+    setup.state = "closed";
+    setup.used = 5000;
+    setup.fileSystem = "iso9660+udf102";
+    setup.formatted = true;
+    world.add(setup).write();
     auto device = deviceFor('E');
     auto content = create<IEngineDiscContent>(CLSID_EngineDiscContent, IID_IEngineDiscContent);
     DWORD used = 0;

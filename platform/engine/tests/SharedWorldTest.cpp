@@ -39,10 +39,10 @@ DWORD runProbe(const std::string& args, HANDLE* process = nullptr) {
 
 TEST(EngineSharing, TwoProcessesSeeOneDisc) {
     EngineWorld world;
-    testkit::RecorderSpec spec = EngineWorld::dvdWriter('E');
-    spec.medium = "CD-RW";
-    spec.state = "closed";
-    world.add(spec).write();
+    testkit::RecorderSetup setup = EngineWorld::dvdWriter('E');
+    setup.medium = "CD-RW";
+    setup.state = "closed";
+    world.add(setup).write();
 
     // The other program sees our disc...
     EXPECT_EQ(0x8010u, runProbe("flags E"));
@@ -88,9 +88,9 @@ TEST(EngineSharing, ALockHeldByAnotherProcessMakesTheRecorderBusy) {
 
 TEST(EngineSharing, ALockOfAProgramThatDiedIsFree) {
     EngineWorld world;
-    testkit::RecorderSpec spec = EngineWorld::dvdWriter('E');
-    spec.extra = {{"LockPid", "4000000"}, {"LockCount", "1"}};  // no such process
-    world.add(spec).write();
+    testkit::RecorderSetup setup = EngineWorld::dvdWriter('E');
+    setup.extra = {{"LockPid", "4000000"}, {"LockCount", "1"}};  // no such process
+    world.add(setup).write();
     auto lock = query<IEngineDeviceLock>(deviceFor('E').get(), IID_IEngineDeviceLock);
     EXPECT_EQ(S_OK, lock->Lock());
     lock->Unlock();

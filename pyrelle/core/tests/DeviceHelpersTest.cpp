@@ -8,7 +8,7 @@
 #include "DeviceHelpers.h"
 
 using testkit::EngineWorld;
-using testkit::RecorderSpec;
+using testkit::RecorderSetup;
 
 class DeviceHelpersTest : public DeviceListWorld {};
 
@@ -27,7 +27,7 @@ class DiscAnalysisTest : public DeviceListWorld, public ::testing::WithParamInte
 
 TEST_P(DiscAnalysisTest, ReadDiscInfoMapsTheAnalysis) {
     const AnalysisCase& c = GetParam();
-    RecorderSpec r = Drive(EngineWorld::dvdWriter('E'), c.medium, c.state, c.fileSystem);
+    RecorderSetup r = Drive(EngineWorld::dvdWriter('E'), c.medium, c.state, c.fileSystem);
     r.formatted = c.formatted;
     ASSERT_EQ(S_OK, World({r}));
     DWORD kind = 0xdead, flags = 0xdead;
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AnalysisCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceHelpersTest, ReadDiscInfoReportsARecorderLockedElsewhere) {
-    RecorderSpec r = Drive(EngineWorld::dvdWriter('E'), "DVD-ROM", "closed", "iso9660");
+    RecorderSetup r = Drive(EngineWorld::dvdWriter('E'), "DVD-ROM", "closed", "iso9660");
     ASSERT_EQ(S_OK, World({r}, {Fault("Lock", 'E', ENGINE_E_BUSY)}));
     DWORD kind = 0, flags = 0;
     EXPECT_EQ(ENGINE_E_BUSY, gfnReadDiscInfo('E', &kind, &flags, nullptr));
@@ -61,7 +61,7 @@ TEST_F(DeviceHelpersTest, ReadDiscInfoReportsARecorderLockedElsewhere) {
 }
 
 TEST_F(DeviceHelpersTest, BusyRecorderAnswersFromTheCache) {
-    RecorderSpec r = Drive(EngineWorld::dvdWriter('E'), "DVD-RW", "closed", "udf200");
+    RecorderSetup r = Drive(EngineWorld::dvdWriter('E'), "DVD-RW", "closed", "udf200");
     r.formatted = true;
     ASSERT_EQ(S_OK, World({r}));
     CurrentWorld().setKey('E', "Busy", "1");
@@ -109,7 +109,7 @@ class RecorderFlagsTest : public DeviceListWorld, public ::testing::WithParamInt
 
 TEST_P(RecorderFlagsTest, OptionValues) {
     const RecorderFlagsCase& c = GetParam();
-    RecorderSpec r = Drive(EngineWorld::cdWriter('F'), c.medium);
+    RecorderSetup r = Drive(EngineWorld::cdWriter('F'), c.medium);
     r.extra.push_back({"Features", c.features});
     ASSERT_EQ(S_OK, World({r}));
     DWORD a = 9, b = 9, cdText = 9;

@@ -6,12 +6,12 @@
 #include "TestSupport.h"
 
 using testkit::EngineWorld;
-using testkit::RecorderSpec;
+using testkit::RecorderSetup;
 
 TEST_F(DeviceListWorld, RefreshAfterARecorderWasUnplugged) {
     pyrelle_test::ScratchRegistry scratch;
     pyrelle_test::AppFixture fx;
-    RecorderSpec reader = EngineWorld::dvdReader('E');
+    RecorderSetup reader = EngineWorld::dvdReader('E');
     reader.caps = 0x00002000;
     ASSERT_EQ(S_OK, World({reader, EngineWorld::cdWriter('F'), EngineWorld::dvdWriter('G')}));
     fx.app.m_nRecorder = 'F';

@@ -10,12 +10,12 @@
 #include "media_ids.h"
 
 using testkit::EngineWorld;
-using testkit::RecorderSpec;
+using testkit::RecorderSetup;
 
 namespace {
 
-RecorderSpec Reader(char letter) {
-    RecorderSpec r = EngineWorld::dvdReader(letter);
+RecorderSetup Reader(char letter) {
+    RecorderSetup r = EngineWorld::dvdReader(letter);
     r.caps = 0x00002000;  // reads CDs only
     r.address[1] = 3;
     r.medium = "CD-ROM";
@@ -95,12 +95,12 @@ TEST_F(DeviceListTest, NoRecordersIsAnEmptyListAndSuccess) {
 }
 
 TEST_F(DeviceListTest, DeviceChangesShowAfterARebuild) {
-    RecorderSpec e = EngineWorld::dvdWriter('E'), f = EngineWorld::cdWriter('F');
+    RecorderSetup e = EngineWorld::dvdWriter('E'), f = EngineWorld::cdWriter('F');
     ASSERT_EQ(S_OK, World({e, f}));
     ASSERT_EQ("EF", Letters());
 
     // A recorder plugged in.
-    RecorderSpec h = EngineWorld::dvdWriter('H');
+    RecorderSetup h = EngineWorld::dvdWriter('H');
     h.address[1] = 5;
     CurrentWorld().add(h).write();
     EXPECT_EQ("EF", Letters()) << "nothing changes before the rebuild";
@@ -136,7 +136,7 @@ TEST_F(DeviceListTest, RebuildDuringAJobWaitsForItsEnd) {
     ASSERT_EQ(S_OK, theDeviceList.RefreshDiscInfo('E'));
     WRITE_SPEED_LIST held = {};
     ASSERT_EQ(S_OK, theDeviceList.GetSpeedList('E', &held));
-    RecorderSpec f = EngineWorld::cdWriter('F');
+    RecorderSetup f = EngineWorld::cdWriter('F');
     CurrentWorld().add(f).write();
     {
         CDeviceListRebuildHold job;
@@ -154,7 +154,7 @@ TEST_F(DeviceListTest, RebuildDuringAJobWaitsForItsEnd) {
 }
 
 TEST_F(DeviceListTest, RefreshFillsTheCacheAndABusyRecorderAnswersFromIt) {
-    RecorderSpec e = Drive(EngineWorld::dvdWriter('E'), "DVD+R", "appendable", "iso9660");
+    RecorderSetup e = Drive(EngineWorld::dvdWriter('E'), "DVD+R", "appendable", "iso9660");
     e.used = 5000;
     ASSERT_EQ(S_OK, World({e}));
 
@@ -227,7 +227,7 @@ TEST_F(DeviceListTest, RefreshOfABusyRecorderFailsAndLeavesTheCacheInvalid) {
 TEST_F(DeviceListTest, ReadOnlyClearingOnlyWhenAsked) {
     // A CD-RW holding data in a drive that only reads it: the engine adds
     // 0x40000 to the raw word.
-    RecorderSpec r = Drive(Reader('G'), "CD-RW", "appendable", "iso9660");
+    RecorderSetup r = Drive(Reader('G'), "CD-RW", "appendable", "iso9660");
     ASSERT_EQ(S_OK, World({r}));
     IUnknown* device = nullptr;
     ASSERT_EQ(S_OK, theDeviceList.GetDeviceInterface('G', &device));
@@ -243,7 +243,7 @@ TEST_F(DeviceListTest, ReadOnlyClearingOnlyWhenAsked) {
 
 struct SpeedCase {
     const char* name;
-    RecorderSpec (*recorder)(char);
+    RecorderSetup (*recorder)(char);
     const char* medium;
     const char* state;
     std::vector<int> speeds;

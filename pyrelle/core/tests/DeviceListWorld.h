@@ -22,15 +22,15 @@ protected:
     }
 
     // A recorder of the testkit's kinds with this disc.
-    static testkit::RecorderSpec Drive(testkit::RecorderSpec r, const char* medium, const char* state = "blank",
+    static testkit::RecorderSetup Drive(testkit::RecorderSetup r, const char* medium, const char* state = "blank",
                                        const char* fileSystem = "") {
         r.medium = medium;
         r.state = state;
         r.fileSystem = fileSystem;
         return r;
     }
-    static testkit::FaultSpec Fault(const char* operation, char drive, HRESULT hr, int count = 1) {
-        testkit::FaultSpec f;
+    static testkit::FaultSetup Fault(const char* operation, char drive, HRESULT hr, int count = 1) {
+        testkit::FaultSetup f;
         f.operation = operation;
         f.drive = drive;
         f.hr = (unsigned long)hr;
@@ -39,8 +39,8 @@ protected:
     }
 
     // Writes a new world of these recorders and rebuilds the list over it.
-    HRESULT World(const std::vector<testkit::RecorderSpec>& recorders,
-                  const std::vector<testkit::FaultSpec>& faults = {}) {
+    HRESULT World(const std::vector<testkit::RecorderSetup>& recorders,
+                  const std::vector<testkit::FaultSetup>& faults = {}) {
         theDeviceList.Release();
         m_world.reset();  // gives TXENGINE_WORLD back first
         m_world.reset(new testkit::EngineWorld());

@@ -10,7 +10,7 @@ TEST(Devices, RefreshKeepsOrPicksTheRecorder)
 {
     pyrelle_test::ScratchRegistry scratch;
     testkit::EngineWorld world;
-    testkit::RecorderSpec reader = testkit::EngineWorld::dvdReader('D');
+    testkit::RecorderSetup reader = testkit::EngineWorld::dvdReader('D');
     reader.caps = 0x00002000;  // offered as no target
     reader.address[0] = 7;
     world.add(reader).add(testkit::EngineWorld::dvdWriter('E')).add(testkit::EngineWorld::cdWriter('F'));

@@ -10,7 +10,7 @@
 #include "progress_ids.h"
 
 using testkit::EngineWorld;
-using testkit::RecorderSpec;
+using testkit::RecorderSetup;
 
 namespace {
 
@@ -52,7 +52,7 @@ class DiscScanTest : public DeviceListWorld, public ::testing::WithParamInterfac
 
 TEST_P(DiscScanTest, ScansOrSaysWhyNot) {
     const ScanCase& c = GetParam();
-    RecorderSpec r = c.writer ? EngineWorld::dvdWriter('E') : EngineWorld::dvdReader('E');
+    RecorderSetup r = c.writer ? EngineWorld::dvdWriter('E') : EngineWorld::dvdReader('E');
     if (!c.writer) r.caps = 0x00012000;
     ASSERT_EQ(S_OK, World({Drive(r, c.medium, c.state, c.fileSystem)}));
     if (c.busy) CurrentWorld().setKey('E', "Busy", "1");
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceListWorld, DiscScanPassesTheEngineResultOn) {
-    RecorderSpec r = Drive(EngineWorld::cdWriter('F'), "CD-RW", "appendable", "udf150");
+    RecorderSetup r = Drive(EngineWorld::cdWriter('F'), "CD-RW", "appendable", "udf150");
     ASSERT_EQ(S_OK, World({r}, {Fault("Scan", 'F', E_UNEXPECTED)}));
     ShownMessages shown;
     EXPECT_EQ(E_UNEXPECTED, gfnScanDisc('F', nullptr));

@@ -11,7 +11,7 @@
 #include "Requests.h"
 
 using testkit::EngineWorld;
-using testkit::RecorderSpec;
+using testkit::RecorderSetup;
 
 namespace {
 
@@ -146,8 +146,8 @@ DWORD Capacity(char letter) {
 class LayoutSpaceTest : public DeviceListWorld {};
 
 TEST_F(LayoutSpaceTest, DiscRoomByFileSystem) {
-    RecorderSpec e = Drive(EngineWorld::dvdWriter('E'), "DVD-R");
-    RecorderSpec f = Drive(EngineWorld::cdWriter('F'), "none");
+    RecorderSetup e = Drive(EngineWorld::dvdWriter('E'), "DVD-R");
+    RecorderSetup f = Drive(EngineWorld::cdWriter('F'), "none");
     ASSERT_EQ(S_OK, World({e, f}));
     const ULONGLONG room = Capacity('E') * kBlock;
     ASSERT_EQ(2298496 * kBlock, room);

@@ -8,7 +8,7 @@
 #include "MediaNames.h"
 
 using testkit::EngineWorld;
-using testkit::RecorderSpec;
+using testkit::RecorderSetup;
 
 namespace {
 

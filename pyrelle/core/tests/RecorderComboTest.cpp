@@ -10,20 +10,20 @@
 #include "media_ids.h"
 
 using testkit::EngineWorld;
-using testkit::RecorderSpec;
+using testkit::RecorderSetup;
 
 namespace {
 
 // A DVD-RAM writer that reads CDs and writes nothing else.
-RecorderSpec RamWriter(char letter) {
-    RecorderSpec r = EngineWorld::dvdWriter(letter);
+RecorderSetup RamWriter(char letter) {
+    RecorderSetup r = EngineWorld::dvdWriter(letter);
     r.caps = 0x80002000;
     r.address[1] = 4;
     return r;
 }
 
-RecorderSpec CdReader(char letter) {
-    RecorderSpec r = EngineWorld::dvdReader(letter);
+RecorderSetup CdReader(char letter) {
+    RecorderSetup r = EngineWorld::dvdReader(letter);
     r.caps = 0x00002000;
     r.address[1] = 3;
     r.medium = "CD-ROM";

@@ -218,7 +218,7 @@ UINT EraseTwice(LPVOID param) {
 
 TEST_F(WorkerRunnerTest, CancelReachesTheEngineThroughItsProgressCallback) {
     testkit::EngineWorld world;
-    testkit::RecorderSpec cd = testkit::EngineWorld::cdWriter('F');
+    testkit::RecorderSetup cd = testkit::EngineWorld::cdWriter('F');
     cd.medium = "CD-RW";
     cd.state = "appendable";
     world.add(cd).write();
