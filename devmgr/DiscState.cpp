@@ -32,9 +32,10 @@ bool AppendCheckSaysOpen(IUnknown* device) {
 
 }  // namespace
 
-DWORD MapDiscFlags(IUnknown* device, DWORD f) {
+DWORD MapDiscFlags(IUnknown* device, DWORD f, bool restrictedOverwriteRewritable, bool clearOnReadOnly) {
     const DWORD kLocked = 0x40000 | 0x80000;
-    if ((f & 0x8) || (f & 0x40) || ((f & 0x400) && !(f & 0x10000))) {
+    const bool rewritable400 = (f & 0x400) && (restrictedOverwriteRewritable || !(f & 0x10000));
+    if ((f & 0x8) || (f & 0x40) || rewritable400) {
         if (f & kLocked) {
             f &= ~0x1u;
         } else {
@@ -49,7 +50,7 @@ DWORD MapDiscFlags(IUnknown* device, DWORD f) {
     } else if ((f & 0x8000) && (f & 0x10)) {
         f |= 0x20;
     }
-    if (f & kLocked) f &= ~(0x1000u | 0x80u | 0x20u | 0x2u);
+    if (clearOnReadOnly && (f & kLocked)) f &= ~(0x1000u | 0x80u | 0x20u | 0x2u);
     return f;
 }
 

@@ -10,7 +10,11 @@
 HRESULT GetMappedDiscFlags(IUnknown* device, DWORD* flags);
 
 // The mapping of a raw word alone; `device` answers the append check.
-DWORD MapDiscFlags(IUnknown* device, DWORD raw);
+// Pyrelle's device list maps in two ways of its own: a restricted-overwrite
+// DVD-RW (0x400) always takes the rewritable branch, and the read-only bits
+// are cleared only when it asks for that.
+DWORD MapDiscFlags(IUnknown* device, DWORD raw, bool restrictedOverwriteRewritable = false,
+                   bool clearOnReadOnly = true);
 
 // Book-type flags from the drive's physical format, disc information or
 // configuration reply.

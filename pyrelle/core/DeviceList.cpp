@@ -1,6 +1,7 @@
 #include "DeviceList.h"
 
 #include "DeviceHelpers.h"
+#include "DiscState.h"
 #include "KVSApp.h"
 #include "SpeedConversion.h"
 #include "VolumeDescriptorReader.h"
@@ -15,40 +16,6 @@
 CDeviceList theDeviceList;
 
 namespace {
-
-const DWORD kReadOnlyRaw = 0x40000 | 0x80000;
-
-bool AppendCheckSaysOpen(IUnknown* device) {
-    IEngineAppendCheck* check = nullptr;
-    if (FAILED(device->QueryInterface(IID_IEngineAppendCheck, (void**)&check)) || !check) return false;
-    int closed = 1;
-    check->GetClosed(&closed);
-    check->Release();
-    return closed == 0;
-}
-
-// The device-manager library's mapping of a raw disc-state word, except
-// that a restricted-overwrite DVD-RW (0x400) always takes the rewritable
-// branch, and the read-only clearing happens only when asked for.
-DWORD MapDiscFlags(IUnknown* device, DWORD f, BOOL clearOnReadOnly) {
-    if (f & (0x8 | 0x40 | 0x400)) {
-        if (f & kReadOnlyRaw) {
-            f &= ~0x1u;
-        } else {
-            if (f & (0x8 | 0x40)) f |= 0x2;
-            bool writable = !(f & 0x10) || AppendCheckSaysOpen(device);
-            if (f & 0x8) f |= 0x80;
-            if (writable)
-                f |= 0x1;
-            else
-                f &= ~0x1u;
-        }
-    } else if ((f & 0x8000) && (f & 0x10)) {
-        f |= 0x20;
-    }
-    if (clearOnReadOnly && (f & kReadOnlyRaw)) f &= ~(0x1000u | 0x80u | 0x20u | 0x2u);
-    return f;
-}
 
 void FreeSpeedArray(int* speeds) { free(speeds); }
 
@@ -234,7 +201,7 @@ HRESULT CDeviceList::QueryDiscState(IUnknown* device, DWORD* flags, DWORD* secon
         hr = engineDevice->GetDiscFlags(&raw, &free);
     }
     if (second) *second = free;
-    if (flags) *flags = SUCCEEDED(hr) ? MapDiscFlags(device, raw, clearOnReadOnly) : raw;
+    if (flags) *flags = SUCCEEDED(hr) ? MapDiscFlags(device, raw, true, clearOnReadOnly != FALSE) : raw;
     return hr;
 }
 
