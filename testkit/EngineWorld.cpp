@@ -90,7 +90,7 @@ RecorderSetup EngineWorld::dvdReader(char letter) {
     r.letter = letter;
     r.model = "DVDROM TEST";
     r.address[1] = 2;
-    r.caps = 0x00012000;
+    r.caps = 0x00006000;
     r.writeSpeedsCd.clear();
     r.writeSpeedsDvd.clear();
     r.medium = "DVD-ROM";

@@ -21,7 +21,7 @@ struct RecorderSetup {
     std::string model = "DVDRW TEST";
     std::string revision = "1.00";
     int address[3] = {1, 0, 0};
-    unsigned long caps = 0xFF052018;  // reads CD and DVD, writes every kind
+    unsigned long caps = 0xFF046018;  // reads CD and DVD, writes every kind
     std::string readSpeedsCd = "8448";
     std::string writeSpeedsCd = "8448,7040,5632,4224";
     std::string readSpeedsDvd = "22160";

@@ -47,7 +47,7 @@ TEST_F(DeviceTable, TablesOfZeroOneAndThreeRecorders) {
     const std::vector<std::vector<Row>> worlds = {
         {},
         {{'E', 0x01002000, 1, 2, 3}},
-        {{'E', 0xFF052018, 1, 0, 0}, {'F', 0x03002018, 1, 1, 0}, {'G', 0x00012000, 2, 0, 5}},
+        {{'E', 0xFF046018, 1, 0, 0}, {'F', 0x03002018, 1, 1, 0}, {'G', 0x00006000, 2, 0, 5}},
     };
     for (const auto& rows : worlds) {
         World(Describe(rows));
@@ -98,7 +98,7 @@ TEST_F(DeviceTable, UnobtainableDeviceAndNameWithoutBracket) {
     ASSERT_EQ(kvsGetTotalDevice(), 3);
 
     EXPECT_EQ(kvsGetDriveLetter(1), 0);
-    EXPECT_EQ(kvsGetDeviceCap(1), 0xFF052018u);
+    EXPECT_EQ(kvsGetDeviceCap(1), 0xFF046018u);
     int a1 = 0, a2 = 0, a3 = 0;
     EXPECT_TRUE(kvsGetDeviceAddr(1, &a1, &a2, &a3, nullptr));
     EXPECT_EQ(a1 * 100 + a2 * 10 + a3, 345);
@@ -193,7 +193,7 @@ TEST_F(DeviceTable, DeviceClientIsTheBoundRecorderClient) {
 }
 
 TEST_F(DeviceTable, ClassCountersAreReplacedByARebuild) {
-    const std::vector<Row> first = {{'E', 0xFF052018, 0, 0, 0},
+    const std::vector<Row> first = {{'E', 0xFF046018, 0, 0, 0},
                                     {'F', 0x03002018, 0, 0, 0},
                                     {'G', 0x00010000, 0, 0, 0}};
     const std::vector<Row> second = {{'H', 0x05002000, 0, 0, 0}, {'I', 0x80000000, 0, 0, 0}};

@@ -24,25 +24,25 @@ struct MediumCase {
 TEST_F(DiscInfo, DiscFlagsAndBookTypesPerMediumKind) {
     const DWORD k120mm = 0x20000000;
     const MediumCase cases[] = {
-        {"CD-R", "blank", 0xFF052018, 0x4001, 0x2},
-        {"CD-R", "appendable", 0xFF052018, 0x4011, 0x2},
-        {"CD-R", "closed", 0xFF052018, 0x4010, 0x2},
-        {"CD-RW", "blank", 0xFF052018, 0x8001, 0x4},
-        {"CD-RW", "appendable", 0xFF052018, 0x8031, 0x4},  // gains 0x20
-        {"CD-ROM", "closed", 0xFF052018, 0x20010, 0x1},
-        {"DVD-ROM", "closed", 0xFF052018, 0x20014, 0x10000 | k120mm},
-        {"DVD-R", "blank", 0xFF052018, 0x2005, 0x40000 | k120mm},
-        {"DVD-RW", "blank", 0xFF052018, 0x205, 0x80000 | k120mm},
-        {"DVD+R", "appendable", 0xFF052018, 0x115, 0x100000 | k120mm},
-        {"DVD+RW", "blank", 0xFF052018, 0x8F, 0x200000 | k120mm},
-        {"DVD+RW", "appendable", 0xFF052018, 0x9F, 0x200000 | k120mm},
+        {"CD-R", "blank", 0xFF046018, 0x4001, 0x2},
+        {"CD-R", "appendable", 0xFF046018, 0x4011, 0x2},
+        {"CD-R", "closed", 0xFF046018, 0x4010, 0x2},
+        {"CD-RW", "blank", 0xFF046018, 0x8001, 0x4},
+        {"CD-RW", "appendable", 0xFF046018, 0x8031, 0x4},  // gains 0x20
+        {"CD-ROM", "closed", 0xFF046018, 0x20010, 0x1},
+        {"DVD-ROM", "closed", 0xFF046018, 0x20014, 0x10000 | k120mm},
+        {"DVD-R", "blank", 0xFF046018, 0x2005, 0x40000 | k120mm},
+        {"DVD-RW", "blank", 0xFF046018, 0x205, 0x80000 | k120mm},
+        {"DVD+R", "appendable", 0xFF046018, 0x115, 0x100000 | k120mm},
+        {"DVD+RW", "blank", 0xFF046018, 0x8F, 0x200000 | k120mm},
+        {"DVD+RW", "appendable", 0xFF046018, 0x9F, 0x200000 | k120mm},
         // Holding data and closed: overwritable in place but not appendable.
-        {"DVD+RW", "closed", 0xFF052018, 0x9E, 0x200000 | k120mm},
-        {"DVD-RAM", "blank", 0xFF052018, 0x47, 0x20000 | k120mm},
-        {"DVD+R DL", "blank", 0xFF052018, 0x800105, 0x400000 | 0x10000000 | k120mm},
+        {"DVD+RW", "closed", 0xFF046018, 0x9E, 0x200000 | k120mm},
+        {"DVD-RAM", "blank", 0xFF046018, 0x47, 0x20000 | k120mm},
+        {"DVD+R DL", "blank", 0xFF046018, 0x800105, 0x400000 | 0x10000000 | k120mm},
         // A recorder that cannot write the disc: no 0x1, 0x2, 0x20, 0x80, 0x1000.
-        {"DVD-RAM", "blank", 0x7F012018, 0x40044, 0x20000 | k120mm},
-        {"DVD+RW", "appendable", 0xDF012018, 0x4001C, 0x200000 | k120mm},
+        {"DVD-RAM", "blank", 0x7F006018, 0x40044, 0x20000 | k120mm},
+        {"DVD+RW", "appendable", 0xDF006018, 0x4001C, 0x200000 | k120mm},
     };
     for (const MediumCase& c : cases) {
         testkit::RecorderSetup e = Drive('E', c.medium, c.state);

@@ -59,7 +59,7 @@ std::string defaultWorld() {
            "Model=DVDRW DX-1640\r\n"
            "Revision=1.02\r\n"
            "Address=1,0,0\r\n"
-           "Caps=0xFF052018\r\n"
+           "Caps=0xFF046018\r\n"
            "ReadSpeedsCd=8448\r\n"
            "WriteSpeedsCd=8448,7040,5632,4224,2816\r\n"
            "ReadSpeedsDvd=22160\r\n"

@@ -235,7 +235,7 @@ TEST(EngineDiscServices, ContentRoomAppendAndQueryAnswers) {
     EXPECT_EQ(2295104u, capacity);
     DWORD caps = 0, dl = 0;
     ASSERT_EQ(S_OK, query<IEngineDiscQuery>(device.get(), IID_IEngineDiscQuery)->GetCapabilities(&caps, &dl, 0, 0));
-    EXPECT_EQ(0xFF052018u, caps);
+    EXPECT_EQ(0xFF046018u, caps);
     EXPECT_EQ(ENGINE_DL_DVDPLUSR | ENGINE_DL_DVDR | ENGINE_DL_LAYER_JUMP, dl);
     DWORD word = 0;
     ASSERT_EQ(S_OK, query<IEngineDriveFeatures>(device.get(), IID_IEngineDriveFeatures)->GetFeatures(&word));

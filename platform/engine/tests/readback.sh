@@ -69,7 +69,7 @@ done
 
 # Two sessions on a DVD-R: the second keeps the files of the first.
 mkdir -p "$out/world"
-printf '[World]\nTimeScale=0\n[Recorder1]\nLetter=E\nCaps=0xFF052018\nMedium=DVD-R\nState=blank\n' >"$out/world/world.ini"
+printf '[World]\nTimeScale=0\n[Recorder1]\nLetter=E\nCaps=0xFF046018\nMedium=DVD-R\nState=blank\n' >"$out/world/world.ini"
 "$wine_exec" "$tool" disc E "$(win "$out/src1")" 1 open || fail "first session"
 second=$(sed -n 's/^Used=//p' "$out/world/world.ini" | tr -d '\r')
 "$wine_exec" "$tool" disc E "$(win "$out/src2")" 1 close || fail "second session"

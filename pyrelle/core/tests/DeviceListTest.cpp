@@ -176,7 +176,7 @@ TEST_F(DeviceListTest, RefreshFillsTheCacheAndABusyRecorderAnswersFromIt) {
     EXPECT_EQ(5000u, cachedUsed);
     DWORD caps = 0;
     EXPECT_EQ(S_OK, theDeviceList.GetCachedDeviceCaps('E', &caps));
-    EXPECT_EQ(0xFF052018u, caps);
+    EXPECT_EQ(0xFF046018u, caps);
 
     // The recorder is now in use: the cached values answer.
     CurrentWorld().setKey('E', "Busy", "1");
@@ -197,7 +197,7 @@ TEST_F(DeviceListTest, RefreshFillsTheCacheAndABusyRecorderAnswersFromIt) {
     EXPECT_EQ(nullptr, speeds.pSpeeds);
     DWORD statusFlags = 1, statusCaps = 0;
     EXPECT_EQ(S_OK, theDeviceList.GetDeviceStatus('E', nullptr, &statusCaps, TRUE));
-    EXPECT_EQ(0xFF052018u, statusCaps);
+    EXPECT_EQ(0xFF046018u, statusCaps);
     EXPECT_EQ(ENGINE_E_BUSY, theDeviceList.GetDeviceStatus('E', &statusFlags, nullptr, TRUE));
     EXPECT_EQ(0u, statusFlags);
     EXPECT_EQ(E_FAIL, theDeviceList.GetDeviceStatus(0, &statusFlags, &statusCaps, TRUE));

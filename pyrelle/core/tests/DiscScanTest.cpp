@@ -53,7 +53,7 @@ class DiscScanTest : public DeviceListWorld, public ::testing::WithParamInterfac
 TEST_P(DiscScanTest, ScansOrSaysWhyNot) {
     const ScanCase& c = GetParam();
     RecorderSetup r = c.writer ? EngineWorld::dvdWriter('E') : EngineWorld::dvdReader('E');
-    if (!c.writer) r.caps = 0x00012000;
+    if (!c.writer) r.caps = 0x00006000;
     ASSERT_EQ(S_OK, World({Drive(r, c.medium, c.state, c.fileSystem)}));
     if (c.busy) CurrentWorld().setKey('E', "Busy", "1");
 
