@@ -1,6 +1,7 @@
 // The progress and busy dialogs as the user sees them: filled with the
 // longest texts they show, every control stays inside the window, no two
-// overlap and no text is cut.  With PYRELLE_SCREENSHOT_DIR set to a folder,
+// overlap, no text is cut (or it ends in "...") and a "&" in a file name
+// shows as typed.  With PYRELLE_SCREENSHOT_DIR set to a folder,
 // each dialog is also saved there as a picture (for a person to look at).
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ std::vector<std::string> LayoutFaults(HWND dialog) {
     ::GetClientRect(dialog, &client);
     std::vector<std::pair<HWND, RECT>> children;
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!(::GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+        if (!(style & WS_VISIBLE)) continue;
         RECT rc;
         ::GetWindowRect(child, &rc);
         ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
@@ -45,7 +47,6 @@ std::vector<std::string> LayoutFaults(HWND dialog) {
 
         char text[512] = "";
         ::GetWindowTextA(child, text, sizeof text);
-        const LONG style = ::GetWindowLongA(child, GWL_STYLE);
         if (ClassOf(child) != "Static" || !*text) continue;
         if (std::strchr(text, '&') && !(style & SS_NOPREFIX))
             faults.push_back("control " + id + " shows & as an underline: \"" + text + "\"");
