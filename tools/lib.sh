@@ -79,15 +79,19 @@ suite_start_wineserver() {
 }
 
 # Makes the 32-bit prefix once: no window-manager waits when windows close,
-# and a crashing program prints its backtrace and ends instead of waiting
-# on a crash dialog nobody can see.
+# a crashing program prints its backtrace and ends instead of waiting on a
+# crash dialog nobody can see, and Wine's own TrueType fonts (Marlett draws
+# the caption buttons) sit in the prefix's font folder, where it finds them.
 suite_prepare_prefix() {
-  local ready="$WINEPREFIX/.suite-ready-2"
+  local ready="$WINEPREFIX/.suite-ready-3"
   if [ ! -f "$ready" ]; then
     suite_log "preparing Wine prefix in $WINEPREFIX"
     [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    if [ -d /usr/share/wine/fonts ]; then
+      cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    fi
     touch "$ready"
   fi
 }
