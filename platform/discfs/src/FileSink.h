@@ -1,7 +1,9 @@
 #pragma once
 // A BlockSink over a Win32 file handle, with a large write buffer that a
 // second thread writes out while the caller fills the next one, so reading
-// the sources and writing the image overlap.
+// the sources and writing the image overlap.  Long runs of zero bytes are
+// passed over rather than written (a sparse file where the file system
+// allows it), so the sink must only ever write past the end of the file.
 
 #include <discfs/ImageWriter.h>
 
@@ -29,6 +31,7 @@ public:
 private:
     static const size_t kBufferSize = 4 << 20;
 
+    HRESULT writeOut(const uint8_t* data, size_t len);  // on the thread
     HRESULT handOff();  // gives the filled buffer to the writer thread
     HRESULT waitIdle();
     void work();
@@ -37,6 +40,7 @@ private:
     std::vector<uint8_t> m_buffer;   // filled by the caller
     std::vector<uint8_t> m_writing;  // written by the thread (while m_busy)
     bool m_busy = false, m_stop = false;
+    bool m_skipped = false;          // the last bytes were passed over (thread, then flush)
     HRESULT m_error = S_OK;
     std::mutex m_lock;
     std::condition_variable m_changed;
