@@ -3,6 +3,9 @@
 # writing through its COM objects, beside genisoimage -J -R on the same tree.
 # Usage (from the worktree, after tools/test.sh has built and registered):
 #   platform/engine/tools/bench.sh [work folder] [A] [B] [C]
+# BENCH_BUILD=<build folder> measures another build than ./build (for
+# instance one configured with -DCMAKE_BUILD_TYPE=Release, built and
+# registered with SUITE_BUILD=<build folder> tools/test.sh).
 # Trees: A = 40,960 empty files in 4,096 folders; B = 100,000 files of 4 KiB
 # in 1,000 folders; C = 8 files of 512 MiB (sparse on disk).  Needs
 # genisoimage (Debian package genisoimage).
@@ -11,8 +14,9 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=${1:-$root/build/bench}
 shift || true
 trees=${*:-A B C}
-wine_exec=$root/build/wine-exec.sh
-tool=$root/build/bin/TxImageWriter.exe
+build=${BENCH_BUILD:-$root/build}
+wine_exec=$build/wine-exec.sh
+tool=$build/bin/TxImageWriter.exe
 win() { local p=$1; echo "Z:${p//\//\\}"; }
 
 make_tree() {  # <name> <folder>
@@ -42,7 +46,10 @@ for t in $trees; do
     src=$work/tree$t
     make_tree "$t" "$src"
     out=$work/engine-$t.iso
+    # Each side starts with no dirty pages of the other's image to write back.
+    sync
     engine=$(TXENGINE_WORLD=$(win "$work/world") "$wine_exec" "$tool" bench "$(win "$src")" "$(win "$out")")
+    sync
     start=$(date +%s.%N)
     genisoimage -quiet -J -R -o "$work/geniso-$t.iso" "$src" 2>/dev/null
     gen=$(echo "$(date +%s.%N) - $start" | bc)
