@@ -13,54 +13,46 @@
 
 namespace comserver {
 
+// IUnknown and LockServer of a class object, which holds the module loaded
+// while it lives; CreateInstance is the class's own.
+class ClassFactoryBase : public IClassFactory {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP LockServer(BOOL lock) override;
+
+protected:
+    ClassFactoryBase() = default;
+    virtual ~ClassFactoryBase() = default;
+    ClassFactoryBase(const ClassFactoryBase&) = delete;
+    ClassFactoryBase& operator=(const ClassFactoryBase&) = delete;
+
+    // Hands out a newly made class object (null when it could not be made)
+    // as iid; the object goes when nothing takes it.
+    static HRESULT handOut(ClassFactoryBase* factory, REFIID iid, void** object);
+
+private:
+    ModuleLock m_moduleLock;
+    volatile LONG m_refs = 0;
+};
+
 template <class T>
-class ClassFactory : public IClassFactory {
+class ClassFactory : public ClassFactoryBase {
 public:
     // Hands out a new class object for T (the getClassObject of its entry).
     static HRESULT getClassObject(REFIID iid, void** object) {
         if (!object) return E_POINTER;
         *object = nullptr;
-        ClassFactory* factory = new (std::nothrow) ClassFactory;
-        if (!factory) return E_OUTOFMEMORY;
-        factory->AddRef();
-        HRESULT hr = factory->QueryInterface(iid, object);
-        factory->Release();
-        return hr;
-    }
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory))
-            return E_NOINTERFACE;
-        *object = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&m_refs); }
-    STDMETHODIMP_(ULONG) Release() override {
-        LONG refs = InterlockedDecrement(&m_refs);
-        if (refs == 0) delete this;
-        return refs;
+        return handOut(new (std::nothrow) ClassFactory, iid, object);
     }
 
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
         return createAggregatable<T>(outer, iid, object);
     }
-    STDMETHODIMP LockServer(BOOL lock) override {
-        if (lock)
-            serverModule().lock();
-        else
-            serverModule().unlock();
-        return S_OK;
-    }
 
 private:
     ClassFactory() = default;
-    virtual ~ClassFactory() = default;
-
-    ModuleLock m_moduleLock;
-    volatile LONG m_refs = 0;
 };
 
 // One creatable class of a server: its class id and its class object.

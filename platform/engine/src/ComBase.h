@@ -1,19 +1,20 @@
 #pragma once
 // Reference counting and interface lookup shared by the engine's objects.
 // Objects are free-threaded: counts are interlocked and state lives in the
-// world file, so any thread may call any object.
+// world file, so any thread may call any object.  Each live object holds
+// the module loaded.
 
 #include <windows.h>
 #include <objbase.h>
 
-#include "EngineModule.h"
+#include "comserver/ServerModule.h"
 
 namespace txengine {
 
 class ObjectBase {
 public:
-    ObjectBase() { moduleAddRef(); }
-    virtual ~ObjectBase() { moduleRelease(); }
+    ObjectBase() = default;
+    virtual ~ObjectBase() = default;
     ObjectBase(const ObjectBase&) = delete;
     ObjectBase& operator=(const ObjectBase&) = delete;
 
@@ -26,6 +27,7 @@ protected:
     }
 
 private:
+    comserver::ModuleLock m_moduleLock;
     LONG m_ref = 1;
 };
 

@@ -1,8 +1,7 @@
 // Entry points of the engine DLL: the class factory, unloading and
 // self-registration under HKEY_CLASSES_ROOT\CLSID.
 
-#include "EngineModule.h"
-
+#include <windows.h>
 #include <objbase.h>
 #include <olectl.h>
 
@@ -11,34 +10,23 @@
 #include <new>
 #include <string>
 
-#include "ComBase.h"
 #include "EngineClasses.h"
 #include "World.h"
+#include "comserver/ClassFactory.h"
+#include "comserver/ServerModule.h"
 
 namespace txengine {
 
-HINSTANCE g_module = nullptr;
-static LONG g_count = 0;
-
-void moduleAddRef() { InterlockedIncrement(&g_count); }
-void moduleRelease() { InterlockedDecrement(&g_count); }
-LONG moduleCount() { return g_count; }
-
 namespace {
 
-class ClassFactory : public ObjectBase, public IClassFactory {
+// The class object of one engine class.  Engine objects are not
+// aggregatable and each is made in the world named at its creation.
+class EngineClassFactory : public comserver::ClassFactoryBase {
 public:
-    explicit ClassFactory(const EngineClass* cls) : m_class(cls) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (answerInterface<IClassFactory>(riid, IID_IUnknown, this, ppv) ||
-            answerInterface<IClassFactory>(riid, IID_IClassFactory, this, ppv))
-            return S_OK;
-        return E_NOINTERFACE;
+    // Hands out a new class object for cls.
+    static HRESULT getClassObject(const EngineClass* cls, REFIID riid, void** ppv) {
+        return handOut(new (std::nothrow) EngineClassFactory(cls), riid, ppv);
     }
-    TXENGINE_REFCOUNT
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -54,13 +42,9 @@ public:
         }
     }
 
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock) moduleAddRef();
-        else moduleRelease();
-        return S_OK;
-    }
-
 private:
+    explicit EngineClassFactory(const EngineClass* cls) : m_class(cls) {}
+
     const EngineClass* m_class;
 };
 
@@ -101,10 +85,7 @@ void deleteTree(HKEY root, const std::string& key) {
 using namespace txengine;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_module = instance;
-        DisableThreadLibraryCalls(instance);
-    }
+    if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
     return TRUE;
 }
 
@@ -113,19 +94,14 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid,
     *ppv = nullptr;
     const EngineClass* cls = findEngineClass(clsid);
     if (!cls) return CLASS_E_CLASSNOTAVAILABLE;
-    ClassFactory* factory = new (std::nothrow) ClassFactory(cls);
-    if (!factory) return E_OUTOFMEMORY;
-    HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
+    return EngineClassFactory::getClassObject(cls, riid, ppv);
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return moduleCount() == 0 ? S_OK : S_FALSE; }
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return comserver::serverModule().canUnloadNow(); }
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(g_module, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
+    std::string path = comserver::serverModule().path();
+    if (path.empty()) return SELFREG_E_CLASS;
     int count;
     const EngineClass* classes = engineClasses(&count);
     for (int i = 0; i < count; ++i) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "EngineModule.h"
+#include "comserver/ServerModule.h"
 
 namespace txengine {
 
@@ -145,9 +145,7 @@ World::World(const std::string& folder) : m_folder(folder) {
 std::string World::folderFromEnvironment() {
     std::string folder = envVar("TXENGINE_WORLD");
     if (!folder.empty()) return folder;
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(g_module, path, MAX_PATH);
-    std::string dir(path, n);
+    std::string dir = comserver::serverModule().path();
     size_t slash = dir.find_last_of("\\/");
     dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
     return dir + "\\world";
