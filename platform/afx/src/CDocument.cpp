@@ -77,6 +77,15 @@ BOOL CDocument::OnNewDocument() {
     return TRUE;
 }
 
+void CDocument::SerializeFile(CFile& file, UINT archiveMode) {
+    CArchive ar(&file, archiveMode | CArchive::bNoFlushOnDelete);
+    ar.m_pDocument = this;
+    CWaitCursor wait;
+    Serialize(ar);
+    ar.Close();
+    file.Close();
+}
+
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
     CFile file;
     CFileException fe;
@@ -87,12 +96,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
     DeleteContents();
     SetModifiedFlag(TRUE);
     try {
-        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        CWaitCursor wait;
-        Serialize(ar);
-        ar.Close();
-        file.Close();
+        SerializeFile(file, CArchive::load);
     } catch (CException* e) {
         file.Abort();
         DeleteContents();
@@ -112,12 +116,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
         return FALSE;
     }
     try {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        CWaitCursor wait;
-        Serialize(ar);
-        ar.Close();
-        file.Close();
+        SerializeFile(file, CArchive::store);
     } catch (CException* e) {
         // Leave no half-written file behind.
         file.Abort();

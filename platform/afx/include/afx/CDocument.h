@@ -51,6 +51,9 @@ public:
     BOOL m_bEmbedded;
 
 protected:
+    // Runs Serialize over an archive on the open file (CArchive::load or
+    // store) and closes both; throws what the archive or the file throws.
+    void SerializeFile(CFile& file, UINT archiveMode);
     afx_msg void OnFileClose();
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
