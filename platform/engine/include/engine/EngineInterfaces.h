@@ -32,12 +32,16 @@
 #define ENGINE_E_SOURCE_UNREADABLE ((HRESULT)0x8004151AL) // 5402 a layout file's source cannot be read
 #define ENGINE_E_SOURCE_CHANGED  ((HRESULT)0x8004151BL)  // 5403 a source file shrank while written
 #define ENGINE_E_NOT_AN_IMAGE    ((HRESULT)0x8004151CL)  // 5404 no readable file system or image
+#define ENGINE_E_CANNOT_CONTINUE ((HRESULT)0x800415E1L)  // 5601 the disc's file system cannot be read
 #define ENGINE_E_DISC_CHANGED    ((HRESULT)0x800415E2L)  // 5602 the disc changed since the binding
 #define ENGINE_E_INSIDE_ITSELF   ((HRESULT)0x800415E7L)  // 5607 a folder moved into itself
 #define ENGINE_E_FILE_TOO_LARGE  ((HRESULT)0x800415E8L)  // 5608 a file the file system cannot hold
 #define ENGINE_E_DISC_FULL       ((HRESULT)0x800415E9L)  // 5609 the layout does not fit on the disc
 #define ENGINE_E_COPY_INSIDE_ITSELF ((HRESULT)0x800415EAL)  // 5610 a folder copied into itself
 #define ENGINE_E_BAD_FILE_SYSTEM ((HRESULT)0x800415EBL)  // 5611 a file-system code that cannot be written
+// Success with a message: the disc bound, but some of its folders could not
+// be read; the layout holds what could be.
+#define ENGINE_S_PARTLY_READ     ((HRESULT)0x000415E3L)  // 5603
 
 // ---------------------------------------------------------------------------
 // Raw disc-state flags (IEngineDevice::GetDiscFlags, IEngineDiscStatus).
