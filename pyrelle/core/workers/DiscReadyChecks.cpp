@@ -2,6 +2,7 @@
 
 #include "DeviceHelpers.h"
 #include "DeviceList.h"
+#include "ResultMessages.h"
 #include "WorkerAppState.h"
 #include "afx/Afx.h"
 #include "engine/EngineInterfaces.h"
@@ -41,17 +42,13 @@ DWORD CachedDiscState(int drive) {
     return SUCCEEDED(theDeviceList.GetCachedDiscState(drive, &flags, nullptr, nullptr)) ? flags : 0;
 }
 
-BOOL IsEngineCode(HRESULT hr) { return (DWORD)hr >= 0x80041389u && (DWORD)hr <= 0x80041643u; }
-
 void ShowFailure(HRESULT hr) {
     if (hr == ENGINE_E_BUSY) {
         AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
-    } else if (IsEngineCode(hr)) {
+    } else if (gfnIsEngineResult(hr) && gfnHasMessageText(LOWORD(hr))) {
         AfxMessageBox(LOWORD(hr), MB_OK | MB_ICONEXCLAMATION);
     } else {
-        CString text;
-        text.Format(IDS_ERR_CODE, (unsigned)hr);
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(gfnResultMessageText(hr), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
