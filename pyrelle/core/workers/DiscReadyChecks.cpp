@@ -94,7 +94,10 @@ int gfnGetWorkTempPath(int size, char* buffer) {
     }
     int length = lstrlenA(buffer);
     if (length > size - 1) length = size - 1;
-    if (length == 0 || buffer[length - 1] != '\\') {
+    // No folder at all: a lone backslash would name the root of the current
+    // drive.
+    if (length == 0) return 0;
+    if (buffer[length - 1] != '\\') {
         if (length < size - 1) {
             buffer[length] = '\\';
             buffer[length + 1] = 0;
