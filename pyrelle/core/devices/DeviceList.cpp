@@ -89,21 +89,25 @@ void CDeviceList::EndRebuildHold() {
 }
 
 void CDeviceList::RetireSpeeds(WRITE_SPEED_LIST* list) {
-    if (int* speeds = list->pSpeeds) {
-        // Only an array that a copy may still point at has to wait for the
-        // next release; any other goes now.
-        INT_PTR handed = -1;
-        for (INT_PTR i = 0; i < m_handedOutSpeeds.GetSize() && handed < 0; ++i)
-            if (m_handedOutSpeeds[i] == speeds) handed = i;
-        if (handed >= 0) {
-            m_handedOutSpeeds.RemoveAt(handed);
-            m_retiredSpeeds.Add(speeds);
-        } else {
-            FreeSpeedArray(speeds);
-        }
-    }
+    int* speeds = list->pSpeeds;
     list->pSpeeds = nullptr;
     list->nCount = 0;
+    if (!speeds) return;
+    // An array that is still some recorder's list, or waits already, stays
+    // as it is.  One that a copy may still point at waits for the next
+    // release; any other goes now.
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
+        if (m_entries[i].speeds.pSpeeds == speeds) return;
+    for (INT_PTR i = 0; i < m_retiredSpeeds.GetSize(); ++i)
+        if (m_retiredSpeeds[i] == speeds) return;
+    for (INT_PTR i = 0; i < m_handedOutSpeeds.GetSize(); ++i) {
+        if (m_handedOutSpeeds[i] == speeds) {
+            m_handedOutSpeeds.RemoveAt(i);
+            m_retiredSpeeds.Add(speeds);
+            return;
+        }
+    }
+    FreeSpeedArray(speeds);
 }
 
 void CDeviceList::ReplaceSpeeds(WRITE_SPEED_LIST* list, const WRITE_SPEED_LIST& fresh) {
