@@ -12,7 +12,8 @@ HRESULT ReadWhole(const PlanFile& f, std::vector<uint8_t>* data)
     HANDLE h = CreateFileW(f.node->sourcePath.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING, 0, NULL);
     if (h == INVALID_HANDLE_VALUE) return kErrSourceMissing;
-    data->resize(size_t(f.size));
+    // Padded to whole blocks here, so the writer passes the bytes on as they are.
+    data->assign(size_t((f.size + kBlock - 1) / kBlock * kBlock), 0);
     DWORD got = 0;
     HRESULT hr = S_OK;
     if (!ReadFile(h, data->data(), DWORD(f.size), &got, NULL)) hr = HRESULT_FROM_WIN32(GetLastError());
@@ -54,10 +55,12 @@ void ReadAhead::work()
         {
             std::unique_lock<std::mutex> hold(m_lock);
             m_workable.wait(hold, [this] {
-                return m_stop || m_taken == m_files.size() || m_taken < m_consumed + kWindow;
+                return m_stop || m_taken == m_files.size() ||
+                       (m_taken < m_consumed + kWindow && m_bytesAhead + m_files[m_taken]->size <= kWindowBytes);
             });
             if (m_stop || m_taken == m_files.size()) return;
             i = m_taken++;
+            m_bytesAhead += m_files[i]->size;
         }
         std::vector<uint8_t> data;
         HRESULT hr = ReadWhole(*m_files[i], &data);
@@ -80,6 +83,7 @@ HRESULT ReadAhead::next(std::vector<uint8_t>* bytes)
     bytes->swap(slot.data);
     std::vector<uint8_t>().swap(slot.data);
     HRESULT hr = slot.hr;
+    m_bytesAhead -= m_files[m_consumed]->size;
     ++m_consumed;
     hold.unlock();
     m_workable.notify_all();

@@ -1,7 +1,9 @@
 #pragma once
-// Reads small source files ahead on a few threads, so that opening many
-// files (slow under some systems) overlaps with writing the image.  The
-// files are handed out strictly in the order given.
+// Reads small source files ahead on several threads, so that opening many
+// files (each open costs a round trip to the system under some hosts, and
+// round trips of several threads overlap) keeps pace with writing the
+// image.  The files are handed out strictly in the order given; memory is
+// bounded by a window of files and bytes read but not yet taken.
 
 #include "SessionPlan.h"
 
@@ -17,12 +19,15 @@ public:
     static const uint64_t kMaxFileSize = 256 * 1024;  // larger files are read in the writer's stream
     static bool Suits(const PlanFile& file);
 
-    ReadAhead(std::vector<const PlanFile*> files, unsigned threads);
+    static const unsigned kThreads = 16;
+
+    explicit ReadAhead(std::vector<const PlanFile*> files, unsigned threads = kThreads);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // The bytes of the next file in order (waits for them).
+    // The bytes of the next file in order, zero-padded to whole blocks
+    // (waits for them).
     HRESULT next(std::vector<uint8_t>* bytes);
 
 private:
@@ -31,13 +36,15 @@ private:
         HRESULT hr = S_OK;
         std::vector<uint8_t> data;
     };
-    static const size_t kWindow = 256;  // files read ahead at most
+    static const size_t kWindow = 4096;              // files read ahead at most
+    static const uint64_t kWindowBytes = 48u << 20;  // and their bytes at most
 
     void work();
 
     std::vector<const PlanFile*> m_files;
     std::vector<Slot> m_slots;
     size_t m_taken = 0, m_consumed = 0;
+    uint64_t m_bytesAhead = 0;  // of the files taken but not yet consumed
     bool m_stop = false;
     std::mutex m_lock;
     std::condition_variable m_workable, m_ready;
