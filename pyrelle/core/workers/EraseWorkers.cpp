@@ -87,7 +87,9 @@ UINT gfnBlankDiscThreadProc(LPVOID param) {
     const HRESULT init = CoInitialize(nullptr);
     request->dwMode &= ~0x2u;
     HRESULT result = 1;
-    if (gfnCheckDiscReady(request->nDrive, kRewritableDisc, FALSE, nullptr, 0xFFFFFFFF))
+    // The check tells the user why a disc is not ready (no disc, the wrong
+    // kind, the recorder in use): the job then ends without a message.
+    if (gfnCheckDiscReady(request->nDrive, kRewritableDisc, TRUE, nullptr, 0xFFFFFFFF))
         result = gfnBlankDiscNow(request);
     request->hrResult = result;
     Finish(request->nType, scope, result, FALSE);
@@ -178,7 +180,7 @@ UINT gfnFormatDiscThreadProc(LPVOID param) {
     HRESULT result = 1;
     {
         CProgressSink scope(nullptr, 1, TRUE);
-        if (gfnCheckDiscReady(request->nDrive, kFormattableDisc, FALSE, nullptr, 0xFFFFFFFF)) result = gfnRunFormatRequest(request);
+        if (gfnCheckDiscReady(request->nDrive, kFormattableDisc, TRUE, nullptr, 0xFFFFFFFF)) result = gfnRunFormatRequest(request);
         request->hrResult = result;
         Finish(request->nType, scope, result, FALSE);
     }
