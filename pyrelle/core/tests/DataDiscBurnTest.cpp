@@ -127,6 +127,81 @@ TEST_F(DataDiscBurnTest, ImageFilesAreWrittenAndBurn) {
     }
 }
 
+TEST_F(DataDiscBurnTest, FailedImageWriteLeavesNoImage) {
+    ASSERT_EQ(S_OK, World({}));
+    const std::string tree = MakeTree("failing image", 9);
+    CDiscLayoutSession session;
+    BURN_REQUEST request;
+    MakeLayout(session, request, 0, tree, ENGINE_FS_ISO9660, "IMAGE");
+    const std::string path = dir.file("failing.iso");
+    lstrcpynA(request.szImagePath, path.c_str(), sizeof request.szImagePath);
+    CurrentWorld().addFault({"WriteImage", 0, (unsigned long)kWriteFault, 50, 1});
+    EXPECT_EQ(kWriteFault, RunJob(&gfnWriteDiscImageThreadProc, &request));
+    EXPECT_FALSE(jobDone.back());
+    EXPECT_FALSE(testkit::fileExists(path));
+    WIN32_FIND_DATAA found;
+    HANDLE left = ::FindFirstFileA(dir.file("failing.iso*").c_str(), &found);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, left) << "a part of the image was left: " << found.cFileName;
+    if (left != INVALID_HANDLE_VALUE) ::FindClose(left);
+
+    // Without a layout nothing is written and the job is not done.
+    request.pLayoutImage = nullptr;
+    EXPECT_EQ(kNoResult, RunJob(&gfnWriteDiscImageThreadProc, &request));
+    EXPECT_FALSE(jobDone.back());
+}
+
+TEST_F(DataDiscBurnTest, ExistingDiscProjectWritesItsNextSession) {
+    ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+    const std::string first = MakeTree("on disc", 10);
+    const std::string added = MakeTree("added", 11);
+    ASSERT_EQ(S_OK, Burn('E', first, ENGINE_FS_ISO9660));
+    const unsigned start = (unsigned)std::stoul(Key('E', "Used"));
+
+    // The project lives in the recorder-bound image, which shows the disc's
+    // files; the new ones join them and are written in place.
+    CDiscLayoutSession session;
+    ASSERT_EQ(S_OK, session.Create('E', FALSE, TRUE, TRUE, TRUE));
+    ASSERT_FALSE(session.IsDetached());
+    ILayoutFolder* root = nullptr;
+    ASSERT_EQ(S_OK, session.GetRootFolder(&root));
+    int count = 0;
+    root->GetCount(&count);
+    EXPECT_EQ(3, count) << "the first session's items";
+    AddTree(root, added);
+    root->Release();
+    BURN_REQUEST request = {};
+    request.cbSize = sizeof request;
+    request.nDrive = 'E';
+    request.nSpeed = -1;
+    request.dwFileSystem = ENGINE_FS_ISO9660;
+    request.nCopies = 1;
+    request.pDeviceImage = session.GetDeviceImage();
+    request.pSession = &session;
+    request.dwDiscMask = 0xFFFFFFFF;
+    EXPECT_EQ(S_OK, RunJob(&gfnBurnDataDirectThreadProc, &request));
+    EXPECT_EQ("2", Key('E', "Sessions"));
+    EXPECT_TRUE(ui.prompts().empty());
+    Expect("dvdr-existing-disc", ContentPath('E'), "xorriso", {first, added}, start);
+}
+
+TEST_F(DataDiscBurnTest, DoubleLayerDiscIsClosedOnlyWithConsent) {
+    testkit::RecorderSetup r = testkit::EngineWorld::dvdWriter('E');
+    r.medium = "DVD-R DL";
+    ASSERT_EQ(S_OK, World({r}));
+    const std::string tree = MakeTree("double layer", 12);
+    // The recorder can jump layers: the user may keep the disc open (No),
+    // close it (Yes) or stop (Cancel).
+    ui.answerNext(IDCANCEL);
+    EXPECT_EQ(S_FALSE, Burn('E', tree, ENGINE_FS_ISO9660));
+    EXPECT_EQ("blank", Key('E', "State"));
+    ui.answerNext(IDYES);
+    EXPECT_EQ(S_OK, Burn('E', tree, ENGINE_FS_ISO9660));
+    EXPECT_EQ("closed", Key('E', "State"));
+    ASSERT_EQ(2u, ui.prompts().size());
+    EXPECT_EQ((UINT)IDS_DL_CLOSE_OR_OPEN, ui.prompts()[0].promptId);
+    EXPECT_EQ((UINT)IDS_DL_CLOSE_OR_OPEN, ui.prompts()[1].promptId);
+}
+
 TEST_F(DataDiscBurnTest, CopiesAskForTheNextDisc) {
     ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
     const std::string tree = MakeTree("copies", 4);

@@ -102,6 +102,8 @@ HRESULT DataDiscWorld::RunJob(AFX_THREADPROC proc, void* request, BOOL cancellab
     return result;
 }
 
+void DataDiscWorld::AddTree(ILayoutFolder* folder, const std::string& tree) { AddEntries(folder, tree); }
+
 std::string DataDiscWorld::MakeTree(const std::string& name, int seed) {
     const std::string root = dir.makeDir(name);
     srand((unsigned)seed);

@@ -55,6 +55,8 @@ protected:
     // A source tree of a few files and folders (names with spaces and mixed
     // case, an empty file, some random bytes); returns its folder.
     std::string MakeTree(const std::string& name, int seed);
+    // Adds each entry of the disk folder to the layout folder.
+    static void AddTree(ILayoutFolder* folder, const std::string& tree);
     // A detached layout holding the tree's entries, with label and file
     // system, and a burn request for it.
     void MakeLayout(CDiscLayoutSession& session, BURN_REQUEST& request, int drive, const std::string& tree,
