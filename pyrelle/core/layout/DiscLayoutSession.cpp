@@ -31,28 +31,11 @@ std::wstring Wide(const char* text) {
     return out;
 }
 
-std::string Narrow(const wchar_t* text) {
-    if (!text || !*text) return std::string();
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out((size_t)n, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize((size_t)n - 1);
-    return out;
-}
-
 ILayoutFolder* ChildFolder(ILayoutFolder* parent, int index) {
     IUnknown* child = nullptr;
     if (FAILED(parent->GetItem(index, &child)) || !child) return nullptr;
-    ILayoutFolder* folder = nullptr;
-    if (FAILED(child->QueryInterface(IID_ILayoutFolder, (void**)&folder))) folder = nullptr;
+    ILayoutFolder* folder = gfnQueryLayoutFolder(child);
     child->Release();
-    return folder;
-}
-
-ILayoutFolder* AsFolder(IUnknown* item) {
-    ILayoutFolder* folder = nullptr;
-    if (!item || FAILED(item->QueryInterface(IID_ILayoutFolder, (void**)&folder))) return nullptr;
     return folder;
 }
 
@@ -234,8 +217,8 @@ HRESULT CDiscLayoutSession::CopyLayoutToDeviceImage() {
     const wchar_t* wideLabel = nullptr;
     HRESULT hr = m_pLayoutImage->GetVolumeLabel(&label, &wideLabel);
     if (FAILED(hr)) return hr;
-    const std::string text = wideLabel && *wideLabel ? Narrow(wideLabel) : label ? label : "";
-    hr = m_pDeviceImage->SetVolumeLabel(text.c_str());
+    const CString text = wideLabel && *wideLabel ? gfnLayoutTextToAnsi(wideLabel) : CString(label ? label : "");
+    hr = m_pDeviceImage->SetVolumeLabel(text);
     if (FAILED(hr)) return hr;
 
     ILayoutFolder* source = nullptr;
@@ -267,7 +250,7 @@ HRESULT CDiscLayoutSession::CopyLayoutToDeviceImage() {
                                                                           : Wide(info.pszName);
                 IUnknown* made = nullptr;
                 hr = t->AddFolder(nullptr, name.c_str(), nullptr, nullptr, &made);
-                ILayoutFolder* copy = AsFolder(made);
+                ILayoutFolder* copy = gfnQueryLayoutFolder(made);
                 if (made) made->Release();
                 ILayoutFolder* original = SUCCEEDED(hr) ? ChildFolder(s, j) : nullptr;
                 if (SUCCEEDED(hr) && (!copy || !original)) hr = E_FAIL;

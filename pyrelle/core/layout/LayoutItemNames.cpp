@@ -9,15 +9,7 @@ namespace {
 
 const int kStringBuffer = 4090;
 
-std::string Narrow(const wchar_t* text) {
-    if (!text || !*text) return std::string();
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out((size_t)n, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize((size_t)n - 1);
-    return out;
-}
+std::string Narrow(const wchar_t* text) { return static_cast<LPCTSTR>(gfnLayoutTextToAnsi(text)); }
 
 std::string NameText(const char* ansi, const wchar_t* wide, BOOL ansiOnly) {
     if (ansiOnly || !wide || !*wide) return ansi ? ansi : "";
@@ -59,11 +51,7 @@ void ToString(const std::string& value, CString* text) {
     }
 }
 
-ILayoutFolder* AsFolder(IUnknown* item) {
-    ILayoutFolder* folder = nullptr;
-    if (!item || FAILED(item->QueryInterface(IID_ILayoutFolder, (void**)&folder))) return nullptr;
-    return folder;
-}
+ILayoutFolder* AsFolder(IUnknown* item) { return gfnQueryLayoutFolder(item); }
 
 // The identity of a COM object: its IUnknown pointer.
 IUnknown* Identity(IUnknown* item) {
@@ -93,6 +81,23 @@ HRESULT ParentOf(IUnknown* item, IUnknown** parent) {
 }
 
 }  // namespace
+
+ILayoutFolder* gfnQueryLayoutFolder(IUnknown* item) {
+    ILayoutFolder* folder = nullptr;
+    if (!item || FAILED(item->QueryInterface(IID_ILayoutFolder, (void**)&folder))) return nullptr;
+    return folder;
+}
+
+CString gfnLayoutTextToAnsi(const wchar_t* text) {
+    CString out;
+    if (!text || !*text) return out;
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return out;
+    char* buffer = out.GetBuffer(n);
+    ::WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, n, nullptr, nullptr);
+    out.ReleaseBuffer();
+    return out;
+}
 
 void gfnGetItemInfoText(const LAYOUT_ITEM_INFO* info, char* text, int maxLength, BOOL ansiOnly, int kind) {
     CopyCut(kind == LAYOUT_TEXT_ALT_NAME ? std::string() : ItemText(info, nullptr, ansiOnly, kind), text, maxLength);

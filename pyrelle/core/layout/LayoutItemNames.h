@@ -18,6 +18,11 @@ enum {
     LAYOUT_TEXT_ALT_NAME = 2,
 };
 
+// A layout item's folder interface (one reference), NULL when it has none.
+ILayoutFolder* gfnQueryLayoutFolder(IUnknown* item);
+// A layout text in the ANSI code page.
+CString gfnLayoutTextToAnsi(const wchar_t* text);
+
 // The text of the kind, cut to maxLength - 1 characters; empty for other
 // kinds and absent fields; nothing for a NULL text or a maxLength below 1.
 void gfnGetItemInfoText(const LAYOUT_ITEM_INFO* info, char* text, int maxLength, BOOL ansiOnly, int kind);

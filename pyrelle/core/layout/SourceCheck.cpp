@@ -44,12 +44,6 @@ int Problem(const CString& path, BOOL allowLarge, BOOL checkOpen) {
     return 0;
 }
 
-ILayoutFolder* AsFolder(IUnknown* item) {
-    ILayoutFolder* folder = nullptr;
-    if (!item || FAILED(item->QueryInterface(IID_ILayoutFolder, (void**)&folder))) return nullptr;
-    return folder;
-}
-
 }  // namespace
 
 void gfnSetSourceProblemPrompt(PFN_SOURCE_PROBLEM_PROMPT prompt) { g_prompt = prompt ? prompt : &DefaultPrompt; }
@@ -69,7 +63,7 @@ void gfnAddSourceFailure(CStringArray* failures, const char* path, int kind) {
 
 HRESULT gfnCheckLayoutSources(IUnknown* root, BOOL allowLarge, BOOL checkOpen, CProgressSink* scope,
                               CStringArray* failures) {
-    ILayoutFolder* first = AsFolder(root);
+    ILayoutFolder* first = gfnQueryLayoutFolder(root);
     if (!first) return E_INVALIDARG;
     // Every folder of the layout, breadth first, and the files to check.
     std::vector<ILayoutFolder*> folders(1, first);
@@ -83,7 +77,7 @@ HRESULT gfnCheckLayoutSources(IUnknown* root, BOOL allowLarge, BOOL checkOpen, C
             if (info.dwKind != LAYOUT_KIND_FILE) {
                 IUnknown* child = nullptr;
                 if (SUCCEEDED(folders[f]->GetItem(j, &child)) && child) {
-                    if (ILayoutFolder* sub = AsFolder(child)) folders.push_back(sub);
+                    if (ILayoutFolder* sub = gfnQueryLayoutFolder(child)) folders.push_back(sub);
                     child->Release();
                 }
             } else {

@@ -15,13 +15,6 @@ namespace {
 
 const HRESULT kWriteFault = (HRESULT)0x8004146E;
 
-testkit::RecorderSetup Rewritable(const char* medium, const char* state, const char* fileSystem) {
-    testkit::RecorderSetup r = testkit::EngineWorld::dvdWriter('E');
-    r.medium = medium;
-    r.state = state;
-    r.fileSystem = fileSystem;
-    return r;
-}
 
 class DataDiscBurnTest : public DataDiscWorld {
 public:
@@ -288,7 +281,7 @@ TEST_F(DataDiscBurnTest, SourceChangedAfterItWasAddedIsWrittenAsItIsNow) {
 
 TEST_F(DataDiscBurnTest, RewritableDiscIsErasedOnlyAfterTheUserAgrees) {
     // A closed DVD+RW holding an ISO 9660 session, written with UDF 2.0.
-    testkit::RecorderSetup r = Rewritable("DVD+RW", "closed", "iso9660");
+    testkit::RecorderSetup r = Writer("DVD+RW", "closed", "iso9660");
     ASSERT_EQ(S_OK, World({r}));
     const std::string tree = MakeTree("rewrite", 8);
 

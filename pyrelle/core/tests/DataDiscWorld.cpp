@@ -22,36 +22,38 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     ::CloseHandle(h);
 }
 
-// Adds each entry of a disk folder to a layout folder.
-void AddEntries(ILayoutFolder* root, const std::string& folder) {
+// Calls visit(path, isFolder) for each entry of a disk folder.
+template <class Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
     WIN32_FIND_DATAA found;
     HANDLE find = ::FindFirstFileA(Join(folder, "*").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
         const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string path = Join(folder, name);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            EXPECT_EQ(S_OK, root->AddDiskFolder(path.c_str(), 0, 0, 0, 0, 0, 0)) << path;
-        else
-            EXPECT_EQ(S_OK, root->AddFile(path.c_str(), nullptr, nullptr, nullptr, nullptr)) << path;
+        if (name != "." && name != "..") visit(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } while (::FindNextFileA(find, &found));
     ::FindClose(find);
 }
+
+// Adds each entry of a disk folder to a layout folder.
+void AddEntries(ILayoutFolder* root, const std::string& folder) {
+    ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
+        const std::string path = Join(folder, name);
+        if (isFolder)
+            EXPECT_EQ(S_OK, root->AddDiskFolder(path.c_str(), 0, 0, 0, 0, 0, 0)) << path;
+        else
+            EXPECT_EQ(S_OK, root->AddFile(path.c_str(), nullptr, nullptr, nullptr, nullptr)) << path;
+    });
+}
+
 void CopyTree(const std::string& from, const std::string& to) {
     testkit::makeDirs(to);
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(Join(from, "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    ForEachEntry(from, [&](const std::string& name, bool isFolder) {
+        if (isFolder)
             CopyTree(Join(from, name), Join(to, name));
         else
             ::CopyFileA(Join(from, name).c_str(), Join(to, name).c_str(), FALSE);
-    } while (::FindNextFileA(find, &found));
-    ::FindClose(find);
+    });
 }
 }  // namespace
 

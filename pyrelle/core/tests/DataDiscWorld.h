@@ -55,6 +55,10 @@ protected:
     // A source tree of a few files and folders (names with spaces and mixed
     // case, an empty file, some random bytes); returns its folder.
     std::string MakeTree(const std::string& name, int seed);
+    // The DVD writer E with this disc.
+    static testkit::RecorderSetup Writer(const char* medium, const char* state, const char* fileSystem) {
+        return Drive(testkit::EngineWorld::dvdWriter('E'), medium, state, fileSystem);
+    }
     // Adds each entry of the disk folder to the layout folder.
     static void AddTree(ILayoutFolder* folder, const std::string& tree);
     // A detached layout holding the tree's entries, with label and file

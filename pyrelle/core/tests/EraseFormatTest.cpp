@@ -12,13 +12,6 @@ using namespace datadisc;
 
 namespace {
 
-testkit::RecorderSetup Disc(const char* medium, const char* state, const char* fileSystem) {
-    testkit::RecorderSetup r = testkit::EngineWorld::dvdWriter('E');
-    r.medium = medium;
-    r.state = state;
-    r.fileSystem = fileSystem;
-    return r;
-}
 
 class EraseFormatTest : public DataDiscWorld {
 protected:
@@ -64,7 +57,7 @@ TEST_F(EraseFormatTest, RewritableDiscsAreBlankedAndFormatted) {
         {"DVD-RW format", "DVD-RW", TRUE, 0x30000, "Format", "appendable", "1"},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(S_OK, World({Disc(c.medium, "appendable", "iso9660")})) << c.name;
+        ASSERT_EQ(S_OK, World({Writer(c.medium, "appendable", "iso9660")})) << c.name;
         CurrentWorld().writeContent('E', std::string(4096, 'x'));
         HRESULT stored = E_FAIL;
         const HRESULT sent = c.format ? Format(c.modeOrKind, 0, &stored) : Blank(c.modeOrKind, &stored);
@@ -84,7 +77,7 @@ TEST_F(EraseFormatTest, CancelMidwayLeavesTheDiscAsItWas) {
     for (BOOL format : {FALSE, TRUE}) {
         // Slow enough to be cancelled by hand: the world's clock at 1/50.
         ::SetEnvironmentVariableA("TXENGINE_TIMESCALE", "0.02");
-        ASSERT_EQ(S_OK, World({Disc(format ? "DVD+RW" : "CD-RW", "appendable", "iso9660")}));
+        ASSERT_EQ(S_OK, World({Writer(format ? "DVD+RW" : "CD-RW", "appendable", "iso9660")}));
         CurrentWorld().writeContent('E', std::string(4096, 'x'));
         window().cancelAt = 30;
         HRESULT stored = S_OK;
@@ -117,7 +110,7 @@ TEST_F(EraseFormatTest, FaultsEndWithTheirResult) {
     };
     ui.setDefaultAnswer(IDCANCEL);
     for (const Case& c : cases) {
-        testkit::RecorderSetup r = Disc("CD-RW", "appendable", "iso9660");
+        testkit::RecorderSetup r = Writer("CD-RW", "appendable", "iso9660");
         ASSERT_EQ(S_OK, World({r}));
         if (c.key) CurrentWorld().setKey('E', c.key, c.value);
         if (!c.fault.operation.empty()) CurrentWorld().addFault(c.fault);
@@ -139,7 +132,7 @@ TEST_F(EraseFormatTest, FaultsEndWithTheirResult) {
 }
 
 TEST_F(EraseFormatTest, NestedBlankLeavesTheProgressWindowToItsCaller) {
-    ASSERT_EQ(S_OK, World({Disc("CD-RW", "appendable", "iso9660")}));
+    ASSERT_EQ(S_OK, World({Writer("CD-RW", "appendable", "iso9660")}));
     ERASE_REQUEST request = {};
     request.cbSize = sizeof request;
     request.nType = 3;
@@ -152,7 +145,7 @@ TEST_F(EraseFormatTest, NestedBlankLeavesTheProgressWindowToItsCaller) {
 TEST_F(EraseFormatTest, DiscCheckOffersTheEraseAndBlanks) {
     // A closed DVD+RW holding data cannot be written as it is: the check
     // offers to erase it, and says yes only once the erase worked.
-    ASSERT_EQ(S_OK, World({Disc("DVD+RW", "closed", "iso9660")}));
+    ASSERT_EQ(S_OK, World({Writer("DVD+RW", "closed", "iso9660")}));
     CurrentWorld().addFault({"Erase", 'E', 0x8004146EUL, 40, 1});
     EXPECT_FALSE(gfnCheckWritableDisc('E', TRUE, TRUE));
     EXPECT_EQ("closed", Key('E', "State"));
@@ -165,7 +158,7 @@ TEST_F(EraseFormatTest, DiscCheckOffersTheEraseAndBlanks) {
 TEST_F(EraseFormatTest, RewriteEraseOfTheTargetCheckIsFull) {
     // An appendable DVD-RW holding UDF cannot be continued; the erase
     // offered for it is a full one.
-    ASSERT_EQ(S_OK, World({Disc("DVD-RW", "appendable", "udf102")}));
+    ASSERT_EQ(S_OK, World({Writer("DVD-RW", "appendable", "udf102")}));
     EXPECT_EQ(E_INVALIDARG, gfnEraseRewritableDisc(0, FALSE, FALSE));
     REWRITE_ERASE_REQUEST request = {};
     request.cbSize = sizeof request;

@@ -29,14 +29,19 @@ struct Held {
     }
 };
 
-// Takes and gives back the recorder's lock at once: fails while another
-// program holds the recorder.
-HRESULT TestLock(IUnknown* device) {
-    IEngineDeviceLock* lock = nullptr;
-    if (FAILED(device->QueryInterface(IID_IEngineDeviceLock, (void**)&lock)) || !lock) return S_OK;
-    HRESULT hr = lock->Lock();
-    if (SUCCEEDED(hr)) lock->Unlock();
-    lock->Release();
+// The recorder's device, free of other programs (its lock taken and given
+// back at once), and its disc flags; 0x80041454 when no flags can be read.
+HRESULT ReadDisc(int drive, Held<IEngineDevice>* device, DWORD* flags) {
+    *flags = 0;
+    Held<IUnknown> unknown;
+    HRESULT hr = gfnGetDeviceInterface(drive, &unknown.p);
+    if (SUCCEEDED(hr) && !unknown.p) hr = E_FAIL;
+    if (SUCCEEDED(hr)) hr = gfnTestDeviceLock(unknown.p);
+    if (SUCCEEDED(hr)) hr = unknown.p->QueryInterface(IID_IEngineDevice, (void**)&device->p);
+    if (SUCCEEDED(hr)) {
+        hr = device->p->GetDiscFlags(flags, nullptr);
+        if (*flags == 0) hr = ENGINE_E_BUSY;
+    }
     return hr;
 }
 
@@ -51,26 +56,41 @@ void Finish(int type, CProgressSink& scope, HRESULT result, BOOL sendFirst) {
     }
 }
 
+// The frame of the three erase jobs: the disc is checked first (the check
+// tells the user why it is not ready), the outcome goes into the request
+// on every path and, unless the job is nested, to the progress window.
+template <class Request>
+UINT RunEraseJob(Request* request, DWORD accepted, BOOL prompt, BOOL cancellable, HRESULT notReady, BOOL sendFirst,
+                 HRESULT (*work)(Request*)) {
+    CPowerGuard guard(0xFFFF);
+    if (!request) return 1;
+    const HRESULT init = CoInitialize(nullptr);
+    {
+        CProgressSink scope(nullptr, 1, cancellable);
+        HRESULT result = notReady;
+        if (gfnCheckDiscReady(request->nDrive, accepted, prompt, nullptr, 0xFFFFFFFF)) result = work(request);
+        request->hrResult = result;
+        Finish(request->nType, scope, result, sendFirst);
+    }
+    if (SUCCEEDED(init)) CoUninitialize();
+    return 0;
+}
+
+HRESULT RewriteErase(REWRITE_ERASE_REQUEST* request) {
+    return gfnEraseRewritableDisc(request->nDrive, request->bOption2, request->bQuick);
+}
+
 }  // namespace
 
 HRESULT gfnBlankDiscNow(ERASE_REQUEST* request) {
     if (!request) return E_POINTER;
     if (request->nDrive <= 0) return request->hrResult = E_FAIL;
-    Held<IUnknown> unknown;
-    request->hrResult = gfnGetDeviceInterface(request->nDrive, &unknown.p);
-    CProgressSink scope(nullptr, 100, TRUE);
-    if (SUCCEEDED(request->hrResult) && !unknown.p) request->hrResult = E_FAIL;
-    if (FAILED(request->hrResult)) return request->hrResult;
-    request->hrResult = TestLock(unknown.p);
-    if (FAILED(request->hrResult)) return request->hrResult;
     Held<IEngineDevice> device;
-    request->hrResult = unknown.p->QueryInterface(IID_IEngineDevice, (void**)&device.p);
-    if (FAILED(request->hrResult)) return request->hrResult;
     DWORD flags = 0;
-    request->hrResult = device.p->GetDiscFlags(&flags, nullptr);
-    if (flags == 0) {
-        request->hrResult = ENGINE_E_BUSY;
-    } else if (flags & kRewritableDisc) {
+    request->hrResult = ReadDisc(request->nDrive, &device, &flags);
+    CProgressSink scope(nullptr, 100, TRUE);
+    if (!device.p || flags == 0) return request->hrResult;
+    if (flags & kRewritableDisc) {
         request->hrResult = device.p->Erase((int)request->dwMode, scope.GetProgressEvents2());
     } else if (SUCCEEDED(request->hrResult)) {
         // A disc that cannot be blanked was not blanked.
@@ -81,20 +101,8 @@ HRESULT gfnBlankDiscNow(ERASE_REQUEST* request) {
 
 UINT gfnBlankDiscThreadProc(LPVOID param) {
     ERASE_REQUEST* request = static_cast<ERASE_REQUEST*>(param);
-    CPowerGuard guard(0xFFFF);
-    if (!request) return 1;
-    CProgressSink scope(nullptr, 1, TRUE);
-    const HRESULT init = CoInitialize(nullptr);
-    request->dwMode &= ~0x2u;
-    HRESULT result = 1;
-    // The check tells the user why a disc is not ready (no disc, the wrong
-    // kind, the recorder in use): the job then ends without a message.
-    if (gfnCheckDiscReady(request->nDrive, kRewritableDisc, TRUE, nullptr, 0xFFFFFFFF))
-        result = gfnBlankDiscNow(request);
-    request->hrResult = result;
-    Finish(request->nType, scope, result, FALSE);
-    if (SUCCEEDED(init)) CoUninitialize();
-    return 0;
+    if (request) request->dwMode &= ~0x2u;
+    return RunEraseJob(request, kRewritableDisc, TRUE, TRUE, 1, FALSE, &gfnBlankDiscNow);
 }
 
 HRESULT gfnEraseOrFormatDisc(int drive, DWORD kindBits, DWORD options, BOOL finish, BOOL secondStep) {
@@ -153,18 +161,10 @@ HRESULT gfnEraseOrFormatDisc(int drive, DWORD kindBits, DWORD options, BOOL fini
 HRESULT gfnRunFormatRequest(FORMAT_REQUEST* request) {
     if (!request) return E_POINTER;
     if (request->nDrive <= 0) return request->hrResult = E_FAIL;
-    Held<IUnknown> unknown;
-    request->hrResult = gfnGetDeviceInterface(request->nDrive, &unknown.p);
-    if (SUCCEEDED(request->hrResult) && !unknown.p) request->hrResult = E_FAIL;
-    if (FAILED(request->hrResult)) return request->hrResult;
-    request->hrResult = TestLock(unknown.p);
-    if (FAILED(request->hrResult)) return request->hrResult;
     Held<IEngineDevice> device;
-    request->hrResult = unknown.p->QueryInterface(IID_IEngineDevice, (void**)&device.p);
-    if (FAILED(request->hrResult)) return request->hrResult;
     DWORD flags = 0;
-    request->hrResult = device.p->GetDiscFlags(&flags, nullptr);
-    if (flags == 0) return request->hrResult = ENGINE_E_BUSY;
+    request->hrResult = ReadDisc(request->nDrive, &device, &flags);
+    if (!device.p || flags == 0) return request->hrResult;
     DWORD options = request->dwOptions;
     if ((flags & 0x8000) && !(flags & 0x10) && !(options & 0x1000000)) options |= 0x80000000;
     if (flags & 0x200) options |= 0x40000000;
@@ -173,19 +173,8 @@ HRESULT gfnRunFormatRequest(FORMAT_REQUEST* request) {
 }
 
 UINT gfnFormatDiscThreadProc(LPVOID param) {
-    FORMAT_REQUEST* request = static_cast<FORMAT_REQUEST*>(param);
-    CPowerGuard guard(0xFFFF);
-    if (!request) return 1;
-    const HRESULT init = CoInitialize(nullptr);
-    HRESULT result = 1;
-    {
-        CProgressSink scope(nullptr, 1, TRUE);
-        if (gfnCheckDiscReady(request->nDrive, kFormattableDisc, TRUE, nullptr, 0xFFFFFFFF)) result = gfnRunFormatRequest(request);
-        request->hrResult = result;
-        Finish(request->nType, scope, result, FALSE);
-    }
-    if (SUCCEEDED(init)) CoUninitialize();
-    return 0;
+    return RunEraseJob(static_cast<FORMAT_REQUEST*>(param), kFormattableDisc, TRUE, TRUE, 1, FALSE,
+                       &gfnRunFormatRequest);
 }
 
 HRESULT gfnEraseRewritableDisc(int drive, BOOL option2, BOOL quick) {
@@ -217,18 +206,7 @@ HRESULT gfnEraseRewritableDisc(int drive, BOOL option2, BOOL quick) {
 }
 
 UINT gfnRewriteEraseThreadProc(LPVOID param) {
-    REWRITE_ERASE_REQUEST* request = static_cast<REWRITE_ERASE_REQUEST*>(param);
-    CPowerGuard guard(0xFFFF);
-    if (!request) return 1;
-    const HRESULT init = CoInitialize(nullptr);
-    HRESULT result = 0;
-    {
-        CProgressSink scope(nullptr, 1, FALSE);
-        if (gfnCheckDiscReady(request->nDrive, DISC_ACCEPT_WRITABLE_OR_APPENDABLE, FALSE, nullptr, 0xFFFFFFFF))
-            result = gfnEraseRewritableDisc(request->nDrive, request->bOption2, request->bQuick);
-        Finish(request->nType, scope, result, TRUE);
-        request->hrResult = result;
-    }
-    if (SUCCEEDED(init)) CoUninitialize();
-    return 0;
+    // Not ready: 0, and the caller's own check of the disc speaks.
+    return RunEraseJob(static_cast<REWRITE_ERASE_REQUEST*>(param), DISC_ACCEPT_WRITABLE_OR_APPENDABLE, FALSE, FALSE, 0,
+                       TRUE, &RewriteErase);
 }
