@@ -94,39 +94,45 @@ TEST_F(EraseFormatTest, CancelMidwayLeavesTheDiscAsItWas) {
 }
 
 TEST_F(EraseFormatTest, FaultsEndWithTheirResult) {
+    const HRESULT kFault = (HRESULT)0x8004146E;
     struct Case {
         const char* name;
+        const char* medium;
+        BOOL format;
         const char* key;
         const char* value;
         testkit::FaultSetup fault;
         HRESULT result;
         UINT prompt;  // the message the readiness check shows
     } const cases[] = {
-        {"held by another program", "Busy", "1", {}, S_FALSE, IDS_RECORDER_BUSY},
-        {"no disc", "Medium", "none", {}, S_FALSE, IDS_INSERT_DISC},
-        {"write-once disc", "Medium", "CD-R", {}, S_FALSE, IDS_WRONG_DISC},
-        {"removed", "Present", "0", {}, S_FALSE, kAnyMessage},
-        {"erase error at 50", nullptr, nullptr, {"Erase", 'E', 0x8004146EUL, 50, 1}, (HRESULT)0x8004146E, 0},
+        {"held by another program", "CD-RW", FALSE, "Busy", "1", {}, S_FALSE, IDS_RECORDER_BUSY},
+        {"no disc", "CD-RW", FALSE, "Medium", "none", {}, S_FALSE, IDS_INSERT_DISC},
+        {"write-once disc", "CD-RW", FALSE, "Medium", "CD-R", {}, S_FALSE, IDS_WRONG_DISC},
+        {"removed", "CD-RW", FALSE, "Present", "0", {}, S_FALSE, kAnyMessage},
+        {"erase error at 50", "CD-RW", FALSE, nullptr, nullptr, {"Erase", 'E', 0x8004146EUL, 50, 1}, kFault, 0},
+        {"format held", "DVD+RW", TRUE, "Busy", "1", {}, S_FALSE, IDS_RECORDER_BUSY},
+        {"format error at 99", "DVD+RW", TRUE, nullptr, nullptr, {"Format", 'E', 0x8004146EUL, 99, 1}, kFault, 0},
+        {"finish error", "DVD-RW", TRUE, nullptr, nullptr, {"Finish", 'E', 0x8004146EUL, 0, 1}, kFault, 0},
     };
     ui.setDefaultAnswer(IDCANCEL);
     for (const Case& c : cases) {
-        testkit::RecorderSetup r = Writer("CD-RW", "appendable", "iso9660");
-        ASSERT_EQ(S_OK, World({r}));
+        ASSERT_EQ(S_OK, World({Writer(c.medium, "appendable", "iso9660")}));
         if (c.key) CurrentWorld().setKey('E', c.key, c.value);
         if (!c.fault.operation.empty()) CurrentWorld().addFault(c.fault);
         HRESULT stored = S_OK;
         const size_t shown = ui.prompts().size();
-        const HRESULT sent = Blank(0, &stored);
+        const HRESULT sent = c.format ? Format(0x20000, 0, &stored) : Blank(0, &stored);
         EXPECT_EQ(c.result, sent) << c.name;
+        EXPECT_EQ(c.result, stored) << c.name << ": the request holds the outcome";
         if (c.prompt) {
             ASSERT_LT(shown, ui.prompts().size()) << c.name;
             if (c.prompt != kAnyMessage) {
                 EXPECT_EQ(c.prompt, ui.prompts()[shown].promptId) << c.name;
             }
         }
-        EXPECT_EQ(c.result, stored) << c.name << ": the request holds the outcome";
-        if (!c.key) {
+        if (!c.key && std::string(c.name) != "finish error") {
             EXPECT_EQ("appendable", Key('E', "State")) << c.name;
+            EXPECT_EQ("iso9660", Key('E', "FileSystem")) << c.name;
         }
     }
 }

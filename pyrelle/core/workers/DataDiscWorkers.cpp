@@ -92,7 +92,10 @@ HRESULT WriteCopy(BURN_REQUEST* request, BOOL direct) {
 
 UINT BurnData(BURN_REQUEST* request, BOOL direct) {
     CPowerGuard guard(0xFFFF);
-    if (!request || (!request->pDeviceImage && !request->pLayoutImage)) return 1;
+    if (!request || (!request->pDeviceImage && !request->pLayoutImage)) {
+        gfnSetJobResult(S_FALSE);  // nothing was written: the job is not done
+        return 1;
+    }
     const HRESULT init = CoInitialize(nullptr);
     // The page keeps the count to 1..100; a record filled elsewhere is held
     // to the same range, so a job never ends "done" without a copy.
