@@ -4,6 +4,7 @@
 
 #include "DataDiscWorkers.h"
 #include "DeviceList.h"
+#include "DiscReadyChecks.h"
 #include "data_ids.h"
 #include "progress_ids.h"
 
@@ -150,6 +151,8 @@ TEST_F(DataDiscBurnTest, ExistingDiscProjectWritesItsNextSession) {
     ASSERT_EQ(S_OK, Burn('E', first, ENGINE_FS_ISO9660));
     const unsigned start = (unsigned)std::stoul(Key('E', "Used"));
 
+    // The disc can be continued, as the check before such a project finds.
+    EXPECT_TRUE(gfnCheckTargetDisc('E', TRUE, 1, nullptr));
     // The project lives in the recorder-bound image, which shows the disc's
     // files; the new ones join them and are written in place.
     CDiscLayoutSession session;
