@@ -304,4 +304,15 @@ TEST_F(DataDiscBurnTest, RewritableDiscIsErasedOnlyAfterTheUserAgrees) {
     Expect("dvdplusrw-erased-udf200", ContentPath('E'), "7z", {tree});
 }
 
+TEST_F(DataDiscBurnTest, OverwritableDiscIsBlankedForAnIsoLayout) {
+    ASSERT_EQ(S_OK, World({Writer("DVD+RW", "closed", "iso9660")}));
+    const std::string tree = MakeTree("blanked", 13);
+    EXPECT_EQ(S_OK, Burn('E', tree, ENGINE_FS_ISO9660));
+    ASSERT_EQ(1u, ui.prompts().size());
+    EXPECT_EQ((UINT)IDS_ERASE_FIRST, ui.prompts()[0].promptId);
+    EXPECT_NE(std::string::npos, CurrentWorld().logText().find("Erase(quick)"));
+    EXPECT_EQ("1", Key('E', "Sessions"));
+    Expect("dvdplusrw-blanked-iso", ContentPath('E'), "xorriso", {tree});
+}
+
 }  // namespace
