@@ -315,4 +315,29 @@ TEST_F(DataDiscBurnTest, OverwritableDiscIsBlankedForAnIsoLayout) {
     Expect("dvdplusrw-blanked-iso", ContentPath('E'), "xorriso", {tree});
 }
 
+TEST_F(DataDiscBurnTest, SpeedAndUnderrunProtectionFollowTheRecorder) {
+    struct Case {
+        unsigned long caps;
+        int speed;
+        const char* expected;  // in the call log
+        bool burnProof;
+    } const cases[] = {
+        {0xFF046018, -1, "SelectMaxSpeed", true},
+        {0xFF046008, 5540, "SelectSpeed(5540)", false},  // no buffer-underrun protection
+    };
+    for (const Case& c : cases) {
+        testkit::RecorderSetup r = testkit::EngineWorld::dvdWriter('E');
+        r.caps = c.caps;
+        ASSERT_EQ(S_OK, World({r}));
+        CDiscLayoutSession session;
+        BURN_REQUEST request;
+        MakeLayout(session, request, 'E', MakeTree("speed " + std::to_string(c.speed), 14), ENGINE_FS_ISO9660, "S");
+        request.nSpeed = c.speed;
+        EXPECT_EQ(S_OK, RunJob(&gfnBurnDataDirectThreadProc, &request));
+        const std::string log = CurrentWorld().logText();
+        EXPECT_NE(std::string::npos, log.find(c.expected)) << c.expected;
+        EXPECT_EQ(c.burnProof, log.find("SetBurnProof(on)") != std::string::npos) << c.expected;
+    }
+}
+
 }  // namespace
