@@ -121,7 +121,7 @@ TEST_F(DataDiscBurnTest, ImageFilesAreWrittenAndBurn) {
     }
 }
 
-TEST_F(DataDiscBurnTest, FailedImageWriteLeavesNoImage) {
+TEST_F(DataDiscBurnTest, FailedOrCancelledImageWriteLeavesNoImage) {
     ASSERT_EQ(S_OK, World({}));
     const std::string tree = MakeTree("failing image", 9);
     CDiscLayoutSession session;
@@ -137,6 +137,12 @@ TEST_F(DataDiscBurnTest, FailedImageWriteLeavesNoImage) {
     HANDLE left = ::FindFirstFileA(dir.file("failing.iso*").c_str(), &found);
     EXPECT_EQ(INVALID_HANDLE_VALUE, left) << "a part of the image was left: " << found.cFileName;
     if (left != INVALID_HANDLE_VALUE) ::FindClose(left);
+
+    // Cancelled: no image either.
+    window().cancelAt = -1;
+    EXPECT_EQ(E_ABORT, RunJob(&gfnWriteDiscImageThreadProc, &request, TRUE));
+    window().cancelAt = 0;
+    EXPECT_FALSE(testkit::fileExists(path));
 
     // Without a layout nothing is written and the job is not done.
     request.pLayoutImage = nullptr;

@@ -95,6 +95,7 @@ HRESULT DataDiscWorld::RunJob(AFX_THREADPROC proc, void* request, BOOL cancellab
     {
         CProgressSink job(&m_window, 1, cancellable);
         job.ShowProgressWindow(TRUE);
+        if (m_window.cancelAt < 0) m_window.m_bCancel = TRUE;
         EXPECT_EQ(S_OK, gfnRunWorkerThread(proc, request));
     }
     PumpPending();

@@ -29,7 +29,7 @@ const UINT kAnyMessage = 0xFFFFFFFF;
 class CCancellingProgressDlg : public CRecordingProgressDlg {
 public:
     using CRecordingProgressDlg::CRecordingProgressDlg;
-    int cancelAt = 0;  // 0: never
+    int cancelAt = 0;  // 0: never; -1: before the job's first step
     int highestPercent = 0;
 
 protected:
