@@ -40,8 +40,14 @@ if [ "$headless" -eq 0 ]; then
 fi
 
 wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
+program_pid=$!
+SUITE_PIDS+=("$program_pid")
 sleep "${RUN_SECONDS:-6}"
-mkdir -p "$SUITE_BUILD/screenshots"
+if ! kill -0 "$program_pid" 2>/dev/null; then
+  wait "$program_pid" && code=0 || code=$?
+  suite_log "$program ended (exit code $code) before the screenshot; none saved"
+  exit 1
+fi
 shot="$SUITE_BUILD/screenshots/${program%.exe}.png"
-xwd -root -silent -display "$DISPLAY" | convert xwd:- "$shot"
+suite_screenshot "$shot" || exit 1
 echo "screenshot: $shot"
