@@ -108,6 +108,8 @@ void findMyDocuments(char* out)
     }
 }
 
+const char kConvertFolder[] = "Talix CD-Wav file";
+
 BOOL isFolder(const char* path)
 {
     DWORD attrs = GetFileAttributesA(path);
@@ -343,6 +345,7 @@ BOOL CKVSApp::InitAppEnvironment()
     CString workFolder;
     gfnGetWorkingFolder(&workFolder);
     m_bWorkFolderExisted = isFolder(workFolder);
+    m_convertFolder.Remember(workFolder + kConvertFolder);
     return TRUE;
 }
 
@@ -427,14 +430,11 @@ int CKVSApp::ExitInstance()
 
 void CKVSApp::CleanupOnExit()
 {
-    // (1) The conversion folder is the program's own; the working folder
-    // itself goes only when this run made it, so a folder that held the
-    // user's files before is left alone (emptied of the program's folder).
+    // (1) Of the conversion folder and the working folder only what this
+    // run made goes: either may have held the user's files before.
     CString workFolder;
     gfnGetWorkingFolder(&workFolder);
-    CString convert = workFolder + "Talix CD-Wav file";
-    if (isFolder(convert))
-        gfnDeleteFolderTree(convert);
+    m_convertFolder.Clean();
     if (isFolder(workFolder)) {
         if (!m_bWorkFolderExisted)
             gfnDeleteFolderTree(workFolder);

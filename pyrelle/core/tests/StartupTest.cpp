@@ -124,7 +124,13 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     // conversion folder in it.
     ASSERT_TRUE(qlcSetCommonWorkingFolder(work.path().c_str()));
     std::string userFile = work.writeFile("Ignita\\mine.txt", "keep");
-    work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "scratch");
+    std::string userTrack = work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "the user's");
+    // No "DriveSearch" left by a program that was killed: this start seeds it.
+    HKEY engineKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KVS_ENGINE_KEY, 0, KEY_SET_VALUE, &engineKey) == ERROR_SUCCESS) {
+        RegDeleteValueA(engineKey, "DriveSearch");
+        RegCloseKey(engineKey);
+    }
 
     Process p;
     ASSERT_TRUE(Start(pyrelleExe(), "/dd /n", &p));
@@ -137,14 +143,21 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(IsZoomed(main)) << "an empty profile shows the window maximised";
     EXPECT_NE(nullptr, GetMenu(main));
+    // The program's conversion work during the run.
+    work.writeFile("Ignita\\Talix CD-Wav file\\track02.wav", "scratch");
+    work.writeFile("Ignita\\Talix CD-Wav file\\parts\\a.pcm", "scratch");
 
     PostMessageA(main, WM_CLOSE, 0, 0);
     int code = p.Wait(20000);
     EXPECT_EQ(0, code) << DescribeWindows(p.pid);
 
-    // Shutdown: the conversion folder is gone, the user's file stays; the
-    // preferences and the UI settings were saved; the recorder was written.
-    EXPECT_FALSE(testkit::dirExists(work.file("Ignita\\Talix CD-Wav file")));
+    // Shutdown: what the run added to the conversion folder is gone, the
+    // user's files stay, also in the conversion folder that was there
+    // before; the preferences and the UI settings were saved; the recorder
+    // was written.
+    EXPECT_FALSE(testkit::fileExists(work.file("Ignita\\Talix CD-Wav file\\track02.wav")));
+    EXPECT_FALSE(testkit::dirExists(work.file("Ignita\\Talix CD-Wav file\\parts")));
+    EXPECT_EQ("the user's", testkit::readFile(userTrack));
     EXPECT_EQ("keep", testkit::readFile(userFile));
     const std::string& profile = profileGuard.path;
     EXPECT_EQ(99, (int)GetPrivateProfileIntA("Preference", "UndoLevel", -1, profile.c_str()));
