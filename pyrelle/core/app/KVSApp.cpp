@@ -109,6 +109,7 @@ void findMyDocuments(char* out)
 }
 
 const char kConvertFolder[] = "Talix CD-Wav file";
+const UINT kFileNotFound = 61248;  // "The file %1 cannot be found."
 
 BOOL isFolder(const char* path)
 {
@@ -478,7 +479,12 @@ void CKVSApp::WinHelp(DWORD_PTR, UINT)
     DWORD now = GetTickCount();
     if (g_lastHelpLaunch == 0 || now - g_lastHelpLaunch >= 1000) {
         g_lastHelpLaunch = now;
-        ShellExecuteA(nullptr, "open", m_pszHelpFilePath, nullptr, nullptr, SW_SHOWNORMAL);
+        // Help that cannot open says so rather than doing nothing.
+        if ((INT_PTR)ShellExecuteA(nullptr, "open", m_pszHelpFilePath, nullptr, nullptr, SW_SHOWNORMAL) <= 32) {
+            CString message;
+            AfxFormatString1(message, kFileNotFound, m_pszHelpFilePath);
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        }
         return;
     }
     Sleep(1500);
