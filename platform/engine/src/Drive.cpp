@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ProcessStamp.h"
+#include "WorldCheck.h"
 
 namespace txengine {
 
@@ -180,7 +181,7 @@ HRESULT Drive::setTray(bool open) {
     if (r.trayOpen == open) return S_OK;
     r.trayOpen = open;
     // A closed tray with a disc spins up before the drive is ready.
-    r.readyAt = (!open && r.medium) ? worldTimeMs() + (ULONGLONG)(2000 * m_world->timeScale()) : 0;
+    r.readyAt = (!open && r.medium) ? worldTimeMs() + (ULONGLONG)(kSpinUpMs * m_world->timeScale()) : 0;
     session.save(r);
     return S_OK;
 }

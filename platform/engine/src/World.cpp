@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ProcessStamp.h"
 #include "WorldCheck.h"
 #include "comserver/ServerModule.h"
 
@@ -149,7 +148,8 @@ World::World(const std::string& folder) : m_folder(folder) {
     if (!scale.empty()) {
         m_timeScale = boundedTimeScale(std::strtod(scale.c_str(), nullptr));
         if (m_timeScale != std::strtod(scale.c_str(), nullptr))
-            note(0, "TXENGINE_TIMESCALE " + scale + " is outside 0 to 1: taken as " + std::to_string(m_timeScale), S_OK);
+            note(0, "TXENGINE_TIMESCALE " + scale + " is not a number from 0 to 1: taken as " +
+                        std::to_string(m_timeScale), S_OK);
     }
     if (envVar("TXENGINE_LOG") == "1") m_log = true;
 }
@@ -185,10 +185,13 @@ void World::log(char letter, const char* operation, const std::string& detail, H
 void World::note(char letter, const std::string& text, HRESULT hr) const { append(letter, "World", text, hr); }
 
 void World::noteOnce(char letter, const std::string& text, HRESULT hr) const {
-    std::string key = std::string(1, letter) + text;
-    for (const auto& seen : m_noted)
-        if (seen == key) return;
-    m_noted.push_back(key);
+    {
+        std::lock_guard<std::mutex> hold(m_notedLock);
+        std::string key = std::string(1, letter) + text;
+        for (const auto& seen : m_noted)
+            if (seen == key) return;
+        m_noted.push_back(key);
+    }
     note(letter, text, hr);
 }
 

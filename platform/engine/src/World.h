@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ private:
     void append(char letter, const char* operation, const std::string& detail, HRESULT hr) const;
     std::string m_folder;
     HRESULT m_status = S_OK;
+    mutable std::mutex m_notedLock;
     mutable std::vector<std::string> m_noted;
     double m_timeScale = 1.0;
     bool m_log = false;

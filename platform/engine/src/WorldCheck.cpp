@@ -1,6 +1,7 @@
 #include "WorldCheck.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -98,14 +99,15 @@ double boundedTimeScale(double scale) {
 void repairWorld(IniFile& ini, ULONGLONG nowMs, std::vector<std::pair<char, std::string>>* notes) {
     std::string scaleText = ini.get("World", "TimeScale");
     if (!scaleText.empty()) {
-        double scale = ini.getDouble("World", "TimeScale", 1.0);
-        double bounded = boundedTimeScale(scale);
-        if (bounded != scale || std::isnan(scale)) {
+        // What is no number at all takes the default, real time.
+        double scale = ini.getDouble("World", "TimeScale", NAN);
+        double bounded = std::isnan(scale) ? 1.0 : boundedTimeScale(scale);
+        if (bounded != scale) {
             char text[32];
             std::snprintf(text, sizeof text, "%g", bounded);
             ini.set("World", "TimeScale", text);
-            notes->push_back({0, "TimeScale " + scaleText + " is outside 0 to " + std::to_string((int)kMaxTimeScale) +
-                                     ": set to " + text});
+            notes->push_back({0, "TimeScale " + scaleText + " is not a number from 0 to " +
+                                     std::to_string((int)kMaxTimeScale) + ": set to " + text});
         }
     }
     for (const auto& name : ini.sectionNames()) {

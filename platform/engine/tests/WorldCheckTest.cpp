@@ -161,7 +161,7 @@ TEST(WorldCheck, ReadyTimesAndTimeScaleAreBounded) {
     setup.trayOpen = true;
     world.timeScale(1e12).add(setup).write();
     auto device = deviceFor('E');
-    EXPECT_TRUE(logSays(world, "World(TimeScale 1e+12 is outside 0 to 1: set to 1)")) << world.logText();
+    EXPECT_TRUE(logSays(world, "World(TimeScale 1e+12 is not a number from 0 to 1: set to 1)")) << world.logText();
     auto control = query<IEngineDeviceControl>(device.get(), IID_IEngineDeviceControl);
     ASSERT_EQ(S_OK, control->SetTray(0));
     DWORD flags = 0, status = 0, freeBlocks, capacity, recorded;
