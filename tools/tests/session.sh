@@ -18,7 +18,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A program the user started in the same prefix, on the test run's display.
+# A program the user started in the same prefix, on a display of its own
+# (the test run's display stays to the other tests).
+suite_start_xvfb || exit 1
+others+=("${SUITE_PIDS[@]}")
+SUITE_PIDS=()
 wine notepad >/dev/null 2>&1 </dev/null &
 others+=($!)
 user_program=$!
