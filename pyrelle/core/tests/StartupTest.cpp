@@ -195,6 +195,17 @@ TEST(Startup, HideFlagKeepsTheMainWindowHidden)
     EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
 }
 
+TEST(Startup, FileExitEndsTheProgram)
+{
+    ProfileGuard profileGuard;
+    Process p;
+    ASSERT_TRUE(Start(pyrelleExe(), "/n", &p));
+    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    ASSERT_NE(nullptr, main);
+    PostMessageA(main, WM_COMMAND, ID_APP_EXIT, 0);
+    EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
+}
+
 TEST(Startup, WorkingFolderMadeDuringTheRunIsRemovedAtExit)
 {
     SharedIniGuard shared;
