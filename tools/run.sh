@@ -42,12 +42,13 @@ fi
 wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
 program_pid=$!
 SUITE_PIDS+=("$program_pid")
+shot="$SUITE_BUILD/screenshots/${program%.exe}.png"
+rm -f "$shot"  # a picture of an earlier run is no answer for this one
 sleep "${RUN_SECONDS:-6}"
 if ! kill -0 "$program_pid" 2>/dev/null; then
   wait "$program_pid" && code=0 || code=$?
   suite_log "$program ended (exit code $code) before the screenshot; none saved"
   exit 1
 fi
-shot="$SUITE_BUILD/screenshots/${program%.exe}.png"
 suite_screenshot "$shot" || exit 1
 echo "screenshot: $shot"
