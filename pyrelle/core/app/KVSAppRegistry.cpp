@@ -27,8 +27,8 @@ int CKVSApp::ReadDefaultDriveLetter()
     DWORD size = 20;
     DWORD type = 0;
     // An empty value names no recorder and keeps the starting value.
-    if (RegQueryValueExA(hKey, "DefaultDriveLetter", nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS && size > 0 &&
-        value[0] != '\0')
+    if (RegQueryValueExA(hKey, "DefaultDriveLetter", nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS &&
+        size > 0 && value[0] != '\0')
         result = value[0] == '0' ? 0 : (BYTE)value[0];
     RegCloseKey(hKey);
     return result;
