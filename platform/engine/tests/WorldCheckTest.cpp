@@ -116,6 +116,10 @@ TEST(WorldCheck, AWorldFolderThatCannotBeUsedIsAnError) {
         EXPECT_EQ(c.hr, makeManager());
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(dir.file("missing").c_str()));
+    {
+        WorldPath world("Q:\\world");  // a drive that is not there
+        EXPECT_TRUE(FAILED(makeManager()));
+    }
 }
 
 TEST(WorldCheck, RepairedValuesAreWrittenBackAndLogged) {
