@@ -69,8 +69,11 @@ TEST(RegistryValues, DefaultDriveLetter)
     HKEY h;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kUserKey, 0, KEY_SET_VALUE, &h));
     RegSetValueExA(h, "DefaultDriveLetter", 0, REG_SZ, (const BYTE*)"", 1);
-    RegCloseKey(h);
     EXPECT_EQ(-1, fx.app.ReadDefaultDriveLetter());
+    // A letter written in lower case names the same drive.
+    RegSetValueExA(h, "DefaultDriveLetter", 0, REG_SZ, (const BYTE*)"f", 2);
+    RegCloseKey(h);
+    EXPECT_EQ('F', fx.app.ReadDefaultDriveLetter());
 }
 
 TEST(RegistryValues, WithoutProductNamesNoRecorderIsRead)
