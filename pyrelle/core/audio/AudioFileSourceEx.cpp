@@ -1,0 +1,121 @@
+#include "AudioFileSourceEx.h"
+
+#include <new>
+#include <string.h>
+
+namespace {
+
+const DWORD kSilenceChunk = 192000;
+
+class Lock {
+public:
+    explicit Lock(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
+    ~Lock() { LeaveCriticalSection(m_cs); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    CRITICAL_SECTION* m_cs;
+};
+
+}  // namespace
+
+CAudioFileSourceEx::CAudioFileSourceEx() : m_dwPaddedSize(0), m_dwDelivered(0) {}
+
+CAudioFileSource* CAudioFileSourceEx::NewSame() const { return new (std::nothrow) CAudioFileSourceEx; }
+
+HRESULT CAudioFileSourceEx::Prepare() {
+    const double exact = (double)m_info.dwSampleCount * m_dwRate / m_info.dwSampleRate;
+    const ULONGLONG size = gfnSamplesToBytes(m_bBits, (int)m_dwChannels, (ULONGLONG)exact);
+    const double exactSeconds = (double)m_info.dwSampleCount / m_info.dwSampleRate;
+    const double wholeSeconds = gfnGetMediaDurationSeconds(&m_info);
+    const double padded = (exact + m_dwRate * (wholeSeconds - exactSeconds)) * 1.0009;
+    const ULONGLONG paddedSize = gfnSamplesToBytes(m_bBits, (int)m_dwChannels, (ULONGLONG)padded);
+    if (paddedSize > 0xFFFFFFFFull) return Fail(AUDIO_E_SOURCE_OPEN);
+    m_dwStreamSize = (DWORD)size;
+    m_dwTargetSamples = (DWORD)padded;
+    m_dwPaddedSize = (DWORD)paddedSize;
+    m_dwDelivered = 0;
+    m_dwChunkSize = kSilenceChunk;
+    m_dwReadOffset = m_dwChunkSize;
+    m_dwSourcePerChunk = (DWORD)gfnSourceSamplesFor(&m_info, m_dwRate, m_bBits, (int)m_dwChannels, m_dwChunkSize);
+    delete[] m_pChunk;
+    m_pChunk = new (std::nothrow) BYTE[m_dwChunkSize];
+    if (!m_pChunk) return E_OUTOFMEMORY;
+    WAVEFORMATEX target;
+    TargetFormat(&target);
+    vcPCMFillSilence(m_pChunk, m_dwChunkSize, &target);
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::GetSize(ULONGLONG* bytes) {
+    if (!bytes) return E_POINTER;
+    *bytes = m_dwPaddedSize;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::Read(void* buffer, DWORD length, DWORD* count) {
+    Lock lock(&m_lock);
+    if (count) *count = 0;
+    if (!m_bOpen) return Fail(AUDIO_E_SOURCE_READ);
+    if (!buffer && length) return E_POINTER;
+    DWORD n = m_dwStreamPos < m_dwStreamSize ? m_dwStreamSize - m_dwStreamPos : 0;
+    if (n > 0 && length < FrameBytes()) return E_INVALIDARG;  // whole frames only
+    if (n > length) n = length;
+    n -= n % FrameBytes();
+    if (n > 0) {
+        // The decoded part, straight into the caller's buffer.
+        const HRESULT hr = Decode((BYTE*)buffer, n / FrameBytes());
+        if (FAILED(hr)) return Fail(hr);
+        m_dwStreamPos += n;
+        m_dwDelivered += n;
+        if (count) *count = n;
+        return S_OK;
+    }
+    // Then silence up to the padded size; nothing beyond it, however the
+    // stream was placed, so that a reader always meets the end.
+    DWORD silent = m_dwDelivered < m_dwPaddedSize ? m_dwPaddedSize - m_dwDelivered : 0;
+    if (silent > length) silent = length;
+    WAVEFORMATEX target;
+    TargetFormat(&target);
+    vcPCMFillSilence(buffer, silent, &target);
+    m_dwDelivered += silent;
+    if (count) *count = silent;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::Seek(int origin, DWORD low, DWORD high) {
+    const LONGLONG offset = (LONGLONG)((ULONGLONG)high << 32 | low);
+    const ULONGLONG magnitude = offset < 0 ? (ULONGLONG)-offset : (ULONGLONG)offset;
+    return SeekEx(origin, offset >= 0, (DWORD)magnitude, (DWORD)(magnitude >> 32));
+}
+
+HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::SeekEx(int origin, BOOL forward, DWORD low, DWORD high) {
+    Lock lock(&m_lock);
+    if (!m_bOpen) return Fail(AUDIO_E_SOURCE_READ);
+    const LONGLONG magnitude = (LONGLONG)((ULONGLONG)high << 32 | low);
+    if (magnitude < 0) return E_INVALIDARG;
+    const LONGLONG offset = forward ? magnitude : -magnitude;
+    LONGLONG to;
+    switch (origin) {
+    case 0: to = offset; break;
+    case 1: to = (LONGLONG)m_dwDelivered + offset; break;
+    case 2: to = (LONGLONG)m_dwPaddedSize + offset; break;
+    default: return E_INVALIDARG;
+    }
+    if (to < 0 || to > 0xFFFFFFFFll) return E_INVALIDARG;
+    to -= to % FrameBytes();
+    m_dwDelivered = (DWORD)to;
+    m_dwStreamPos = m_dwDelivered < m_dwStreamSize ? m_dwDelivered : m_dwStreamSize;
+    m_dwStreamPos -= m_dwStreamPos % FrameBytes();
+    PlaceAt(m_dwStreamPos / FrameBytes());
+    return S_OK;
+}
+
+HRESULT CAudioFileSourceEx::StreamSeek(DWORD low, DWORD high) {
+    if (!m_bOpen) {
+        const HRESULT hr = Open(0, 0);
+        if (FAILED(hr)) return hr;
+    }
+    return Seek(0, low, high);
+}
