@@ -223,7 +223,7 @@ HRESULT CAudioFileSource::RefillChunk() {
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CAudioFileSource::Read(void* buffer, DWORD length, DWORD* count) {
+HRESULT CAudioFileSource::SourceRead(void* buffer, DWORD length, DWORD* count) {
     Lock lock(&m_lock);
     if (count) *count = 0;
     if (!m_bOpen) return Fail(AUDIO_E_SOURCE_READ);
@@ -310,5 +310,5 @@ HRESULT CAudioFileSource::StreamRead(void* buffer, DWORD length, DWORD* count) {
             return hr;
         }
     }
-    return Read(buffer, length, count);
+    return SourceRead(buffer, length, count);
 }

@@ -11,8 +11,15 @@
 #include "VidConv32.h"
 #include "engine/AudioSourceInterfaces.h"
 
-// Face 4's operations under names of their own: its Read and GetSize share
-// face 1's signatures but not always its behaviour.
+// Face 1's and face 4's Read under names of their own: the two share a
+// signature, and face 4's opens the source first.
+struct CAudioSourceFace : public IAudioSourceStreamEx {
+    HRESULT STDMETHODCALLTYPE Read(void* buffer, DWORD length, DWORD* count) override {
+        return SourceRead(buffer, length, count);
+    }
+    virtual HRESULT SourceRead(void* buffer, DWORD length, DWORD* count) = 0;
+};
+
 struct CAudioStreamFace : public IAudioStream {
     HRESULT STDMETHODCALLTYPE GetSize(ULONGLONG* bytes) override { return StreamGetSize(bytes); }
     HRESULT STDMETHODCALLTYPE Seek(DWORD low, DWORD high) override { return StreamSeek(low, high); }
@@ -29,7 +36,7 @@ struct CAudioStreamFace : public IAudioStream {
     virtual HRESULT StreamClose() = 0;
 };
 
-class CAudioFileSource : public IAudioSourceStreamEx,
+class CAudioFileSource : public CAudioSourceFace,
                          public IAudioSourceClone,
                          public IAudioSourceFormat,
                          public CAudioStreamFace {
@@ -45,7 +52,7 @@ public:
     // Face 1.
     HRESULT STDMETHODCALLTYPE Open(int reserved1, int reserved2) override;
     HRESULT STDMETHODCALLTYPE Close(int reserved1, int reserved2) override;
-    HRESULT STDMETHODCALLTYPE Read(void* buffer, DWORD length, DWORD* count) override;
+    HRESULT SourceRead(void* buffer, DWORD length, DWORD* count) override;
     HRESULT STDMETHODCALLTYPE Seek(int origin, DWORD low, DWORD high) override;
     HRESULT STDMETHODCALLTYPE GetSize(ULONGLONG* bytes) override;
     DWORD STDMETHODCALLTYPE GetSectorSize() override { return 2352; }

@@ -54,7 +54,7 @@ HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::GetSize(ULONGLONG* bytes) {
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::Read(void* buffer, DWORD length, DWORD* count) {
+HRESULT CAudioFileSourceEx::SourceRead(void* buffer, DWORD length, DWORD* count) {
     Lock lock(&m_lock);
     if (count) *count = 0;
     if (!m_bOpen) return Fail(AUDIO_E_SOURCE_READ);
@@ -119,3 +119,22 @@ HRESULT CAudioFileSourceEx::StreamSeek(DWORD low, DWORD high) {
     }
     return Seek(0, low, high);
 }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+// The members sit in their documented order behind the four faces; the
+// padded source's 800 bytes grow by the converter's place.
+struct AudioFileSourceLayout {
+    static_assert(offsetof(CAudioFileSource, m_szPath) == 16, "path after the four faces");
+    static_assert(offsetof(CAudioFileSource, m_info) == 276, "file information");
+    static_assert(offsetof(CAudioFileSource, m_dwSourcePos) == 700, "positions");
+    static_assert(offsetof(CAudioFileSource, m_pChunk) == 724, "chunk buffer");
+    static_assert(offsetof(CAudioFileSource, m_lock) == 728, "lock");
+    static_assert(offsetof(CAudioFileSource, m_nRefs) == 752, "reference count");
+    static_assert(offsetof(CAudioFileSource, m_bBits) == 784, "target bits");
+    static_assert(offsetof(CAudioFileSource, m_dwValueC) == 788, "value C");
+    static_assert(offsetof(CAudioFileSourceEx, m_dwPaddedSize) == 796, "padded size");
+    static_assert(offsetof(CAudioFileSourceEx, m_dwDelivered) == 800, "delivered count");
+    static_assert(sizeof(CAudioFileSourceEx) == 800 + sizeof(VC_AUDIO_STREAM*), "800 bytes and the converter");
+};
+#pragma GCC diagnostic pop

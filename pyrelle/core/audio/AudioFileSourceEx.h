@@ -9,7 +9,7 @@ class CAudioFileSourceEx : public CAudioFileSource {
 public:
     CAudioFileSourceEx();
 
-    HRESULT STDMETHODCALLTYPE Read(void* buffer, DWORD length, DWORD* count) override;
+    HRESULT SourceRead(void* buffer, DWORD length, DWORD* count) override;
     HRESULT STDMETHODCALLTYPE GetSize(ULONGLONG* bytes) override;
     // A signed offset from the start, the delivered count or the padded end.
     HRESULT STDMETHODCALLTYPE Seek(int origin, DWORD low, DWORD high) override;

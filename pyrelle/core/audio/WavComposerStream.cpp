@@ -157,7 +157,7 @@ HRESULT STDMETHODCALLTYPE CWavComposerStream::Read(void* buffer, DWORD length, D
         }
         if (!m_bBufferValid || m_dwBufferOffset >= m_dwBufferFill) {
             DWORD got = 0;
-            HRESULT hr = m_pSources[m_nCurrent]->Read(m_readBuffer, kBlockBytes, &got);
+            HRESULT hr = m_pSources[m_nCurrent]->SourceFace()->Read(m_readBuffer, kBlockBytes, &got);
             // A source that gives nothing before its end would hold the
             // reader here for ever.
             if (SUCCEEDED(hr) && got == 0) hr = AUDIO_E_SOURCE_READ;
