@@ -28,10 +28,13 @@ private:
 
     int m_channels = 0;
     unsigned m_up = 1, m_down = 1;  // output : input = m_up : m_down
+    unsigned m_downWhole = 1, m_downFraction = 0;  // m_down / m_up and m_down % m_up
     int m_half = 0;                 // taps each side of the centre
     unsigned m_phases = 1;          // filter phases in the table
     bool m_interpolate = false;     // phases between table rows
     std::vector<float> m_table;     // (m_phases + 1) rows of 2 * m_half taps
+    std::vector<float> m_pairs;     // stereo: each tap twice, for both channels at once
+    bool m_vector = false;          // the processor has SSE
     unsigned long long m_index = 0; // source frame at or left of the next output
     unsigned long long m_phase = 0; // the output's distance from it, in 1 / m_up
     // Source frames held, counted from m_half frames before the stream's

@@ -2,6 +2,8 @@
 
 #include <math.h>
 #include <string.h>
+#include <windows.h>
+#include <xmmintrin.h>
 
 namespace {
 
@@ -32,6 +34,41 @@ double besselI0(double x) {
     return sum;
 }
 
+// The filter's dot product, four floats at a time.  Compiled for SSE and
+// called only when the processor has it.
+__attribute__((target("sse"))) void dotStereo(const float* in, const float* pairs, int taps, float* out) {
+    // in: taps stereo frames; pairs: each tap twice.
+    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+    int j = 0;
+    for (; j + 4 <= taps; j += 4) {
+        a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(in + 2 * j), _mm_loadu_ps(pairs + 2 * j)));
+        b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(in + 2 * j + 4), _mm_loadu_ps(pairs + 2 * j + 4)));
+    }
+    float sum[4];
+    _mm_storeu_ps(sum, _mm_add_ps(a, b));
+    float left = sum[0] + sum[2], right = sum[1] + sum[3];
+    for (; j < taps; ++j) {
+        left += in[2 * j] * pairs[2 * j];
+        right += in[2 * j + 1] * pairs[2 * j];
+    }
+    out[0] = left;
+    out[1] = right;
+}
+
+__attribute__((target("sse"))) float dotMono(const float* in, const float* taps_, int taps) {
+    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+    int j = 0;
+    for (; j + 8 <= taps; j += 8) {
+        a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(in + j), _mm_loadu_ps(taps_ + j)));
+        b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(in + j + 4), _mm_loadu_ps(taps_ + j + 4)));
+    }
+    float sum[4];
+    _mm_storeu_ps(sum, _mm_add_ps(a, b));
+    float acc = sum[0] + sum[1] + sum[2] + sum[3];
+    for (; j < taps; ++j) acc += in[j] * taps_[j];
+    return acc;
+}
+
 }  // namespace
 
 bool AvResampler::init(int sourceRate, int targetRate, int channels) {
@@ -40,6 +77,8 @@ bool AvResampler::init(int sourceRate, int targetRate, int channels) {
     m_up = (unsigned)targetRate / g;
     m_down = (unsigned)sourceRate / g;
     m_channels = channels;
+    m_downWhole = m_down / m_up;
+    m_downFraction = m_down % m_up;
     if (m_up == m_down) {
         m_half = 0;
         m_table.clear();
@@ -75,6 +114,12 @@ void AvResampler::buildFilter() {
         }
         // Each phase passes a constant unchanged.
         for (int j = 0; j < taps; ++j) row[j] = (float)(c[(size_t)j] / sum);
+    }
+    m_vector = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE) != FALSE;
+    m_pairs.clear();
+    if (m_channels == 2 && !m_interpolate) {
+        m_pairs.resize(m_table.size() * 2);
+        for (size_t i = 0; i < m_table.size(); ++i) m_pairs[2 * i] = m_pairs[2 * i + 1] = m_table[i];
     }
 }
 
@@ -153,7 +198,11 @@ unsigned AvResampler::pull(float* out, unsigned maxFrames) {
             row = &m_table[(size_t)m_phase * taps];
         }
         float* o = out + (size_t)made * ch;
-        if (ch == 2 && !m_interpolate) {
+        if (m_vector && ch == 2 && !m_interpolate) {
+            dotStereo(in, &m_pairs[(size_t)m_phase * taps * 2], taps, o);
+        } else if (m_vector && ch == 1 && !m_interpolate) {
+            o[0] = dotMono(in, row, taps);
+        } else if (ch == 2 && !m_interpolate) {
             float a0 = 0, a1 = 0, b0 = 0, b1 = 0;
             int j = 0;
             for (; j + 1 < taps; j += 2) {
@@ -176,9 +225,14 @@ unsigned AvResampler::pull(float* out, unsigned maxFrames) {
             }
         }
         ++made;
-        m_phase += m_down;
-        m_index += m_phase / m_up;
-        m_phase %= m_up;
+        // 64-bit division is a library call on this processor: step by the
+        // whole and the fractional part of the ratio instead.
+        m_index += m_downWhole;
+        m_phase += m_downFraction;
+        if (m_phase >= m_up) {
+            m_phase -= m_up;
+            ++m_index;
+        }
     }
     if (m_index + 1 > m_bufStart + 65536) compact();
     return made;

@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <string.h>
+#include <xmmintrin.h>
 
 #include <new>
 #include <vector>
@@ -83,8 +84,28 @@ void toFloat(const BYTE* src, DWORD frames, int bits, int inCh, int outCh, float
     }
 }
 
+// 16-bit output, the common case, without the x87 unit's rounding-mode
+// switches: SSE's truncating conversion, corrected to the nearest step.
+__attribute__((target("sse"))) void toPcm16(const float* in, size_t values, BYTE* out) {
+    for (size_t i = 0; i < values; ++i) {
+        float v = in[i] * 32768.0f + 0.5f;
+        if (v >= 32767.0f) v = 32767.0f;
+        if (v <= -32768.0f) v = -32768.0f;
+        int n = _mm_cvtt_ss2si(_mm_set_ss(v));
+        if ((float)n > v) --n;  // truncation went up for a negative value
+        out[2 * i] = (BYTE)n;
+        out[2 * i + 1] = (BYTE)(n >> 8);
+    }
+}
+
+const bool g_sse = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE) != FALSE;
+
 // Float values to PCM: the nearest step, clipped at full scale.
 void fromFloat(const float* in, size_t values, int bits, BYTE* out) {
+    if (bits == 16 && g_sse) {
+        toPcm16(in, values, out);
+        return;
+    }
     const double scale = ldexp(1.0, bits - 1);
     const double top = scale - 1;
     for (size_t i = 0; i < values; ++i) {

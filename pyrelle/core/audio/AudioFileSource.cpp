@@ -18,17 +18,6 @@ DWORD gcd(DWORD a, DWORD b) {
     return a;
 }
 
-class Lock {
-public:
-    explicit Lock(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
-    ~Lock() { LeaveCriticalSection(m_cs); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
-
 }  // namespace
 
 CAudioFileSource::CAudioFileSource()
@@ -122,19 +111,24 @@ HRESULT CAudioFileSource::Prepare() {
     const ULONGLONG chunk = (ULONGLONG)second / gcd(second, kSectorBytes) * kSectorBytes;
     if (chunk > 64u * 1024 * 1024) return Fail(AUDIO_E_SOURCE_OPEN);
     m_dwChunkSize = (DWORD)chunk;
+    return AllocateChunk();
+}
+
+HRESULT CAudioFileSource::AllocateChunk() {
     m_dwReadOffset = m_dwChunkSize;
-    m_dwSourcePerChunk = (DWORD)gfnSourceSamplesFor(&m_info, m_dwRate, m_bBits, (int)m_dwChannels, chunk);
+    m_dwSourcePerChunk =
+        (DWORD)gfnSourceSamplesFor(&m_info, m_dwRate, m_bBits, (int)m_dwChannels, m_dwChunkSize);
     delete[] m_pChunk;
     m_pChunk = new (std::nothrow) BYTE[m_dwChunkSize];
     if (!m_pChunk) return E_OUTOFMEMORY;
-    WAVEFORMATEX target16;
-    TargetFormat(&target16);
-    vcPCMFillSilence(m_pChunk, m_dwChunkSize, &target16);
+    WAVEFORMATEX target;
+    TargetFormat(&target);
+    vcPCMFillSilence(m_pChunk, m_dwChunkSize, &target);
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CAudioFileSource::Open(int, int) {
-    Lock lock(&m_lock);
+    SourceLock lock(&m_lock);
     if (m_bOpen || !m_pChunk) return Fail(AUDIO_E_SOURCE_OPEN);
     memset(&m_info, 0, sizeof(m_info));
     m_info.cbSize = sizeof(m_info);
@@ -159,7 +153,7 @@ HRESULT STDMETHODCALLTYPE CAudioFileSource::Open(int, int) {
 }
 
 HRESULT STDMETHODCALLTYPE CAudioFileSource::Close(int, int) {
-    Lock lock(&m_lock);
+    SourceLock lock(&m_lock);
     if (m_bOpen) {
         uVideoReadAudioEnd(&m_info, 0);
         uVideoFreeFileInfo(&m_info);
@@ -224,7 +218,7 @@ HRESULT CAudioFileSource::RefillChunk() {
 }
 
 HRESULT CAudioFileSource::SourceRead(void* buffer, DWORD length, DWORD* count) {
-    Lock lock(&m_lock);
+    SourceLock lock(&m_lock);
     if (count) *count = 0;
     if (!m_bOpen) return Fail(AUDIO_E_SOURCE_READ);
     if (!buffer && length) return E_POINTER;
@@ -254,7 +248,7 @@ HRESULT CAudioFileSource::SourceRead(void* buffer, DWORD length, DWORD* count) {
 }
 
 HRESULT STDMETHODCALLTYPE CAudioFileSource::Seek(int origin, DWORD low, DWORD high) {
-    Lock lock(&m_lock);
+    SourceLock lock(&m_lock);
     if (!m_bOpen) return Fail(AUDIO_E_SOURCE_READ);
     // A 64-bit offset from the start, the current place or the end.
     const LONGLONG offset = (LONGLONG)((ULONGLONG)high << 32 | low);

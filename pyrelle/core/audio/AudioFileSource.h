@@ -87,11 +87,25 @@ protected:
     HRESULT StreamOpen() override { return Open(0, 0); }
     HRESULT StreamClose() override { return Close(0, 0); }
 
+    // Holds the object's lock for a scope.
+    class SourceLock {
+    public:
+        explicit SourceLock(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
+        ~SourceLock() { LeaveCriticalSection(m_cs); }
+        SourceLock(const SourceLock&) = delete;
+        SourceLock& operator=(const SourceLock&) = delete;
+
+    private:
+        CRITICAL_SECTION* m_cs;
+    };
+
     // A new, not initialised source of the same class.
     virtual CAudioFileSource* NewSame() const;
     // Init's steps after the file information and the target values: the
     // sizes and the chunk buffer.
     virtual HRESULT Prepare();
+    // The chunk buffer of m_dwChunkSize bytes, silent, nothing in it read.
+    HRESULT AllocateChunk();
     // Decodes and converts `frames` target frames at the current place.
     HRESULT Decode(BYTE* out, DWORD frames);
     // Puts the converter (and the source position) at target frame `frame`.

@@ -7,17 +7,6 @@ namespace {
 
 const DWORD kSilenceChunk = 192000;
 
-class Lock {
-public:
-    explicit Lock(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
-    ~Lock() { LeaveCriticalSection(m_cs); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
-
 }  // namespace
 
 CAudioFileSourceEx::CAudioFileSourceEx() : m_dwPaddedSize(0), m_dwDelivered(0) {}
@@ -37,15 +26,7 @@ HRESULT CAudioFileSourceEx::Prepare() {
     m_dwPaddedSize = (DWORD)paddedSize;
     m_dwDelivered = 0;
     m_dwChunkSize = kSilenceChunk;
-    m_dwReadOffset = m_dwChunkSize;
-    m_dwSourcePerChunk = (DWORD)gfnSourceSamplesFor(&m_info, m_dwRate, m_bBits, (int)m_dwChannels, m_dwChunkSize);
-    delete[] m_pChunk;
-    m_pChunk = new (std::nothrow) BYTE[m_dwChunkSize];
-    if (!m_pChunk) return E_OUTOFMEMORY;
-    WAVEFORMATEX target;
-    TargetFormat(&target);
-    vcPCMFillSilence(m_pChunk, m_dwChunkSize, &target);
-    return S_OK;
+    return AllocateChunk();
 }
 
 HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::GetSize(ULONGLONG* bytes) {
@@ -55,7 +36,7 @@ HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::GetSize(ULONGLONG* bytes) {
 }
 
 HRESULT CAudioFileSourceEx::SourceRead(void* buffer, DWORD length, DWORD* count) {
-    Lock lock(&m_lock);
+    SourceLock lock(&m_lock);
     if (count) *count = 0;
     if (!m_bOpen) return Fail(AUDIO_E_SOURCE_READ);
     if (!buffer && length) return E_POINTER;
@@ -91,7 +72,7 @@ HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::Seek(int origin, DWORD low, DWORD 
 }
 
 HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::SeekEx(int origin, BOOL forward, DWORD low, DWORD high) {
-    Lock lock(&m_lock);
+    SourceLock lock(&m_lock);
     if (!m_bOpen) return Fail(AUDIO_E_SOURCE_READ);
     const LONGLONG magnitude = (LONGLONG)((ULONGLONG)high << 32 | low);
     if (magnitude < 0) return E_INVALIDARG;

@@ -232,7 +232,9 @@ TEST(AudioSource, UnreadableFilesFailWithTheSourceCodesAndNameTheFile) {
         dialog.SetItemName("");
         CAudioFileSourceEx source;
         EXPECT_EQ(AUDIO_E_SOURCE_OPEN, source.Init(f.c_str(), 0, 0, 44100, 2, 16, 1)) << f;
-        if (!f.empty()) EXPECT_STREQ(f.c_str(), (LPCTSTR)dialog.GetItemName()) << f;
+        if (!f.empty()) {
+            EXPECT_STREQ(f.c_str(), (LPCTSTR)dialog.GetItemName()) << f;
+        }
     }
     const std::string good = wav(dir, "good.wav", 1, 2, 16, 44100, 1000);
     CAudioFileSource source;
