@@ -107,6 +107,21 @@ TEST(AudioRead, ReadsPastTheEndAreSilenceAndBackwardReadsWork) {
     uVideoReadAudioEnd(&info, 0);
 }
 
+TEST(AudioRead, StreamedSizesMeanTheRestOfTheFile) {
+    // Writers that stream leave the sizes 0 or all ones; a half frame at
+    // the end is not counted.
+    testkit::TempDir dir;
+    const std::string good = testkit::wavFileBytes(1, 2, 16, 22050, testkit::toneFrames(22050, 2, 300, 440, 0.5));
+    for (DWORD size : {0u, 0xFFFFFFFFu}) {
+        std::string streamed = good + "\x01\x02";
+        memcpy(&streamed[40], &size, 4);
+        Info info(dir.writeFile("streamed.wav", streamed));
+        ASSERT_EQ(1, uVideoGetFileInfo(&info)) << size;
+        EXPECT_EQ(300u, info.dwSampleCount) << size;
+        EXPECT_TRUE(readAll(info, 128) == dataChunk(good)) << size;
+    }
+}
+
 TEST(AudioRead, DamagedOrForeignFilesAreRefused) {
     testkit::TempDir dir;
     const std::string good = testkit::wavFileBytes(1, 2, 16, 44100, testkit::toneFrames(44100, 2, 500, 440, 0.5));
