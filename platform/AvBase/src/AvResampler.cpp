@@ -1,6 +1,7 @@
 #include "AvResampler.h"
 
 #include <math.h>
+#include <numeric>
 #include <string.h>
 #include <windows.h>
 #include <xmmintrin.h>
@@ -15,14 +16,6 @@ const double kBeta = 8.0;
 const int kHalfTaps = 48;
 const unsigned kMaxPhases = 4096;
 
-unsigned gcd(unsigned a, unsigned b) {
-    while (b) {
-        const unsigned t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
 
 double besselI0(double x) {
     double sum = 1, term = 1;
@@ -73,7 +66,7 @@ __attribute__((target("sse"))) float dotMono(const float* in, const float* taps_
 
 bool AvResampler::init(int sourceRate, int targetRate, int channels) {
     if (sourceRate <= 0 || targetRate <= 0 || channels <= 0) return false;
-    const unsigned g = gcd((unsigned)sourceRate, (unsigned)targetRate);
+    const unsigned g = std::gcd((unsigned)sourceRate, (unsigned)targetRate);
     m_up = (unsigned)targetRate / g;
     m_down = (unsigned)sourceRate / g;
     m_channels = channels;

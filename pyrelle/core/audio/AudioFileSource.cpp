@@ -1,6 +1,7 @@
 #include "AudioFileSource.h"
 
 #include <new>
+#include <numeric>
 #include <string.h>
 
 #include "AvBase.h"
@@ -8,15 +9,6 @@
 namespace {
 
 const DWORD kSectorBytes = 2352;
-
-DWORD gcd(DWORD a, DWORD b) {
-    while (b) {
-        const DWORD t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
 
 }  // namespace
 
@@ -108,7 +100,7 @@ HRESULT CAudioFileSource::Prepare() {
     m_dwStreamSize = (DWORD)size;
     // Whole seconds of output that are also whole CD sectors.
     const DWORD second = m_dwRate * FrameBytes();
-    const ULONGLONG chunk = (ULONGLONG)second / gcd(second, kSectorBytes) * kSectorBytes;
+    const ULONGLONG chunk = (ULONGLONG)second / std::gcd(second, kSectorBytes) * kSectorBytes;
     if (chunk > 64u * 1024 * 1024) return Fail(AUDIO_E_SOURCE_OPEN);
     m_dwChunkSize = (DWORD)chunk;
     return AllocateChunk();
