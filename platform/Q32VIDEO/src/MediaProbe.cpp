@@ -200,10 +200,12 @@ public:
             m_slack = 2 * (DWORD)p.mp3.first.samplesPerFrame;
         } else {
             const DWORD block = p.wav.wfx()->nBlockAlign;
+            const DWORD blocks = p.wav.dataBytes / block;
             m_begin = p.wav.dataOffset;
-            m_end = m_begin + p.wav.dataBytes / block * block;
+            m_end = m_begin + blocks * block;
             m_skip = 0;
-            m_slack = 0;
+            // A last block cut short is left out: its samples may come short.
+            m_slack = blocks ? p.samples / blocks + 1 : p.samples;
         }
     }
 
