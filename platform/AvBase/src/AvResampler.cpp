@@ -1,5 +1,7 @@
 #include "AvResampler.h"
 
+#include "AvBase.h"
+
 #include <math.h>
 #include <numeric>
 #include <string.h>
@@ -31,14 +33,18 @@ double besselI0(double x) {
 // called only when the processor has it.
 __attribute__((target("sse"))) void dotStereo(const float* in, const float* pairs, int taps, float* out) {
     // in: taps stereo frames; pairs: each tap twice.
-    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+    // Four sums side by side, so that the additions do not wait on each
+    // other.
+    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps(), c = _mm_setzero_ps(), d = _mm_setzero_ps();
     int j = 0;
-    for (; j + 4 <= taps; j += 4) {
+    for (; j + 8 <= taps; j += 8) {
         a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(in + 2 * j), _mm_loadu_ps(pairs + 2 * j)));
         b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(in + 2 * j + 4), _mm_loadu_ps(pairs + 2 * j + 4)));
+        c = _mm_add_ps(c, _mm_mul_ps(_mm_loadu_ps(in + 2 * j + 8), _mm_loadu_ps(pairs + 2 * j + 8)));
+        d = _mm_add_ps(d, _mm_mul_ps(_mm_loadu_ps(in + 2 * j + 12), _mm_loadu_ps(pairs + 2 * j + 12)));
     }
     float sum[4];
-    _mm_storeu_ps(sum, _mm_add_ps(a, b));
+    _mm_storeu_ps(sum, _mm_add_ps(_mm_add_ps(a, b), _mm_add_ps(c, d)));
     float left = sum[0] + sum[2], right = sum[1] + sum[3];
     for (; j < taps; ++j) {
         left += in[2 * j] * pairs[2 * j];
@@ -108,7 +114,7 @@ void AvResampler::buildFilter() {
         // Each phase passes a constant unchanged.
         for (int j = 0; j < taps; ++j) row[j] = (float)(c[(size_t)j] / sum);
     }
-    m_vector = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE) != FALSE;
+    m_vector = avHasSse() != FALSE;
     m_pairs.clear();
     if (m_channels == 2 && !m_interpolate) {
         m_pairs.resize(m_table.size() * 2);

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "AvBase.h"
 #include "AvResampler.h"
 
 struct VC_AUDIO_STREAM {
@@ -98,11 +99,9 @@ __attribute__((target("sse"))) void toPcm16(const float* in, size_t values, BYTE
     }
 }
 
-const bool g_sse = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE) != FALSE;
-
 // Float values to PCM: the nearest step, clipped at full scale.
 void fromFloat(const float* in, size_t values, int bits, BYTE* out) {
-    if (bits == 16 && g_sse) {
+    if (bits == 16 && avHasSse()) {
         toPcm16(in, values, out);
         return;
     }

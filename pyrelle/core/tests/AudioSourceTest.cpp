@@ -222,9 +222,12 @@ TEST(AudioSource, UnreadableFilesFailWithTheSourceCodesAndNameTheFile) {
     testkit::TempDir dir;
     std::string zeroRate = testkit::wavFileBytes(1, 2, 16, 44100, testkit::toneFrames(44100, 2, 100, 440, 0.5));
     memset(&zeroRate[24], 0, 4);
+    std::string longData = zeroRate.substr(0, 24) + std::string("\x44\xAC\0\0", 4) + zeroRate.substr(28);
+    const DWORD claimed = 1000000;
+    memcpy(&longData[40], &claimed, 4);
     const std::string fx = testkit::audioFixtures();
     std::vector<std::string> files = {dir.writeFile("zero.wav", zeroRate), dir.writeFile("junk.wav", "RIFFjunk"),
-                                      dir.file("none.wav"), ""};
+                                      dir.writeFile("long.wav", longData), dir.file("none.wav"), ""};
     if (!fx.empty()) files.push_back(fx + "\\cut.mp3");
     CBurnProgressDlg dialog;
     gfnSetAudioSourceDialog(&dialog);
