@@ -5,3 +5,7 @@ if(TARGET pyrelle_core_tests)
   set_property(TEST pyrelle_core_tests APPEND PROPERTY FIXTURES_REQUIRED audio_fixtures)
   set_property(TEST pyrelle_core_tests APPEND PROPERTY ENVIRONMENT AUDIO_FIXTURES=${AUDIO_FIXTURES_DIR})
 endif()
+if(TARGET pyrelle_core_tests)
+  # The engine's audio CD images are read back with the image library.
+  target_link_libraries(pyrelle_core_tests PRIVATE discfs)
+endif()
