@@ -122,11 +122,18 @@ HRESULT CAudioFileSource::AllocateChunk() {
 HRESULT STDMETHODCALLTYPE CAudioFileSource::Open(int, int) {
     SourceLock lock(&m_lock);
     if (m_bOpen || !m_pChunk) return Fail(AUDIO_E_SOURCE_OPEN);
+    // The sizes were given out from Init's reading of the file: a file that
+    // changed since would deliver other audio than they promise.
+    const MEDIA_FILE_INFO prepared = m_info;
     memset(&m_info, 0, sizeof(m_info));
     m_info.cbSize = sizeof(m_info);
     lstrcpynA(m_info.szPath, m_szPath, MAX_PATH);
-    if (uVideoGetFileInfo(&m_info) <= 0 || m_info.dwSampleRate == 0 || uVideoReadAudioBegin(&m_info, 0) <= 0) {
+    const bool same = uVideoGetFileInfo(&m_info) > 0 && m_info.dwSampleCount == prepared.dwSampleCount &&
+                      m_info.dwSampleRate == prepared.dwSampleRate && m_info.wChannels == prepared.wChannels &&
+                      m_info.wBitsPerSample == prepared.wBitsPerSample;
+    if (!same || m_info.dwSampleRate == 0 || uVideoReadAudioBegin(&m_info, 0) <= 0) {
         uVideoFreeFileInfo(&m_info);
+        m_info = prepared;
         return Fail(AUDIO_E_SOURCE_OPEN);
     }
     WAVEFORMATEX source, target;
@@ -136,6 +143,7 @@ HRESULT STDMETHODCALLTYPE CAudioFileSource::Open(int, int) {
     m_pConverter = vcAudioStreamOpen(&source, &target);
     if (!m_pConverter) {
         uVideoFreeFileInfo(&m_info);
+        m_info = prepared;
         return Fail(AUDIO_E_SOURCE_OPEN);
     }
     m_bOpen = TRUE;

@@ -243,6 +243,10 @@ TEST(AudioSource, UnreadableFilesFailWithTheSourceCodesAndNameTheFile) {
     CAudioFileSource source;
     EXPECT_EQ(AUDIO_E_SOURCE_OPEN, source.Init(good.c_str(), 0, 0, 0, 2, 16, 1));  // no target rate
     EXPECT_EQ(AUDIO_E_SOURCE_OPEN, source.Init(good.c_str(), 0, 0, 44100, 2, 12, 1));
+    // Shortened after its size was given out: opening it fails.
+    ASSERT_EQ(S_OK, source.Init(good.c_str(), 0, 0, 44100, 2, 16, 1));
+    wav(dir, "good.wav", 1, 2, 16, 44100, 500);
+    EXPECT_EQ(AUDIO_E_SOURCE_OPEN, source.Open(0, 0));
     gfnSetAudioSourceDialog(nullptr);
 }
 
