@@ -11,13 +11,18 @@ BEGIN_MESSAGE_MAP(CCopyPage, CDialog)
 END_MESSAGE_MAP()
 
 namespace {
-// Light text on the dark skin (the palette's "text, light").
+// Light text on the skin's dark window colour (the palette's "text, light"
+// and "window background").
 const COLORREF kSkinText = RGB(0xE8, 0xEE, 0xF5);
+const COLORREF kSkinWindow = RGB(0x1E, 0x2A, 0x3A);
 }
 
-CCopyPage::CCopyPage() : CDialog(IDD_COPY_PAGE), m_pOwner(nullptr) {}
+CCopyPage::CCopyPage() : CDialog(IDD_COPY_PAGE), m_pOwner(nullptr), m_hSkinBrush(CreateSolidBrush(kSkinWindow)) {}
 
-CCopyPage::~CCopyPage() {}
+CCopyPage::~CCopyPage()
+{
+    DeleteObject(m_hSkinBrush);
+}
 
 BOOL CCopyPage::Create(CWnd* pOwner)
 {
@@ -74,12 +79,11 @@ BOOL CCopyPage::OnEraseBkgnd(CDC* pDC)
 
 HBRUSH CCopyPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
-    // Labels, frames and option buttons stand on the skin: no box of their
-    // own behind the text.
+    // Labels, frames and option buttons stand on the skin's window colour.
     if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN) {
-        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetBkColor(kSkinWindow);
         pDC->SetTextColor(kSkinText);
-        return (HBRUSH)GetStockObject(NULL_BRUSH);
+        return m_hSkinBrush;
     }
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }

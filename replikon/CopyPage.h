@@ -26,6 +26,7 @@ public:
 protected:
     CWnd* m_pOwner;
     CDescriptionStatic m_description;
+    HBRUSH m_hSkinBrush;
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

@@ -52,7 +52,8 @@ std::vector<std::string> DialogLayoutFaults(HWND dialog) {
         char text[512] = "";
         ::GetWindowTextA(child, text, sizeof text);
         if (ClassOf(child) != "Static" || !*text) continue;
-        if (std::strchr(text, '&') && !(style & SS_NOPREFIX))
+        // "&" before a blank is a typed ampersand, not an access key.
+        if (std::strstr(text, "& ") && !(style & SS_NOPREFIX))
             faults.push_back("control " + id + " shows & as an underline: \"" + text + "\"");
         if (style & SS_ELLIPSISMASK) continue;  // a long text ends in "..."
         // The text as the static draws it: wrapped at its width, in its font.

@@ -11,7 +11,7 @@ namespace testkit {
 
 // One line per fault: a visible control outside the client area, two
 // visible controls that overlap (a group box may hold controls), a static text cut at its width and height
-// (unless it ends in "..."), a "&" shown as an underline.
+// (unless it ends in "..."), a typed "&" (before a blank) shown as an underline.
 std::vector<std::string> DialogLayoutFaults(HWND dialog);
 // With PYRELLE_SCREENSHOT_DIR set to a folder, saves the whole window
 // (caption and frame included) there as <name>.bmp; otherwise nothing.
