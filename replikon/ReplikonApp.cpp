@@ -1,5 +1,6 @@
 #include "ReplikonApp.h"
 #include "AppFolders.h"
+#include "BrowseDialogs.h"
 #include "CopyMainDlg.h"
 #include "DiscToDiscDlg.h"
 #include "DriveHelpers.h"
@@ -113,8 +114,10 @@ BOOL CReplikonApp::InitInstance()
     }
     AfxSetResourceHandle(m_hResources);
 
-    // 7 and 8.
+    // 7 and 8.  The file dialogs open in My Documents until one ends with OK.
     gfnGetMyDocumentsFolder(m_szMyDocuments);
+    gfnSetInitialFolderSource([](char* folder) { return ReplikonGetApp()->GetFirstBrowseFolder(folder); },
+                              [] { ReplikonGetApp()->ClearFirstBrowse(); });
     if (gfnIsAlreadyRunning(REPLIKON_INSTANCE_NAME, &m_hInstanceMutex)) {
         if (!gfnActivateRunningInstance(REPLIKON_INSTANCE_NAME, m_nInstanceRetries, m_dwInstancePauseMs, FALSE)) {
             CString message;

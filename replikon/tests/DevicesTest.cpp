@@ -5,6 +5,7 @@
 #include "ReplikonTestSupport.h"
 #include "testkit/AfxHostWindow.h"
 #include "testkit/EngineWorld.h"
+#include "testkit/UiAnswers.h"
 
 #include <kvs/TxDevMgr.h>
 
@@ -163,4 +164,17 @@ TEST(Imports, ReplikonImportsTxDevMgrByOrdinalOnly)
         EXPECT_EQ(1u, contract.count(ordinal)) << "ordinal " << ordinal << " is not one Replikon uses";
     for (WORD ordinal : {1, 2, 3, 5, 6, 7, 8})
         EXPECT_EQ(1u, ordinals.count(ordinal)) << ordinal;
+}
+
+TEST_F(ThreeRecorders, TheTrayOpensBeforeTheQuestion)
+{
+    testkit::UiAnswers ui;
+    ui.answerNext(IDCANCEL);
+    EXPECT_EQ(IDCANCEL, EjectAndAsk('F', "Put the blank disc in the recorder.", MB_OKCANCEL | MB_ICONINFORMATION));
+    ASSERT_EQ(1u, ui.prompts().size());
+    EXPECT_EQ("Put the blank disc in the recorder.", ui.prompts()[0].text);
+    EXPECT_EQ((UINT)(MB_OKCANCEL | MB_ICONINFORMATION), ui.prompts()[0].type);
+    EXPECT_EQ("open", world.key('F', "Tray"));
+    EXPECT_EQ(-1, EjectAndAsk(0, "no drive", MB_OK));
+    EXPECT_EQ(1u, ui.prompts().size()) << "no question without a drive";
 }

@@ -128,3 +128,22 @@ TEST(DriveValues, WrittenAndReadBackUnderTheProgramsKey)
     EXPECT_EQ('E', app.ReadDefaultSrc(0));
     SHDeleteKeyA(HKEY_CURRENT_USER, key);
 }
+
+TEST(VideoLibrary, StartsWithItsFolderInTheWorkingFolderWhichGoesAtTheEnd)
+{
+    AppFixture fixture;
+    char saved[MAX_PATH];
+    lstrcpyA(saved, thePreferenceConfig.m_szWorkFolder);
+    lstrcpyA(thePreferenceConfig.m_szWorkFolder, fixture.dir.path().c_str());
+    ASSERT_TRUE(fixture.app.StartVideoLibrary());
+    std::string folder = fixture.dir.path() + "\\Twinra\\";
+    EXPECT_STREQ(folder.c_str(), fixture.app.m_szTempFolder);
+    EXPECT_TRUE(testkit::dirExists(folder));
+    EXPECT_TRUE(fixture.app.StartVideoLibrary()) << "started once";
+    fixture.dir.writeFile("Twinra\\frame.tmp", "x");
+    fixture.app.StopVideoLibrary();
+    EXPECT_FALSE(fixture.app.m_bVideoStarted);
+    EXPECT_FALSE(testkit::dirExists(folder));
+    EXPECT_TRUE(testkit::dirExists(fixture.dir.path()));
+    lstrcpyA(thePreferenceConfig.m_szWorkFolder, saved);
+}
