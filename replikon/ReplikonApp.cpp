@@ -105,9 +105,7 @@ BOOL CReplikonApp::InitInstance()
     replaceName(m_pszHelpFilePath, m_strHelpFile);
 
     // 6. The resource library, from the program's own folder only.
-    char resPath[MAX_PATH];
-    if (snprintf(resPath, MAX_PATH, "%s%s", exeFolder, REPLIKON_RESOURCE_DLL) < MAX_PATH)
-        m_hResources = LoadLibraryExA(resPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    m_hResources = gfnLoadProgramLibrary(m_hInstance, REPLIKON_RESOURCE_DLL);
     if (!m_hResources) {
         AfxMessageBox("Load PyrelleRes.dll fail!", MB_OK);
         return FALSE;
@@ -163,30 +161,21 @@ void CReplikonApp::RunWindow(int mode)
     CCopyMainDlg mainDlg;
     CDiscToDiscDlg discDlg;
     CImageToDiscDlg imageDlg;
-    switch (mode) {
-    case CReplikonCommandLineInfo::ModeImageToDisc:
-        imageDlg.m_nTargetDrive = m_nTargetDrive;
-        m_pMainWnd = &imageDlg;
-        imageDlg.DoModal();
-        m_nTargetDrive = imageDlg.m_nTargetDrive;
-        break;
-    case CReplikonCommandLineInfo::ModeDiscToDisc:
-        discDlg.m_nTargetDrive = m_nTargetDrive;
-        discDlg.m_nSourceDrive = m_nSourceDrive;
-        m_pMainWnd = &discDlg;
-        discDlg.DoModal();
-        m_nTargetDrive = discDlg.m_nTargetDrive;
-        m_nSourceDrive = discDlg.m_nSourceDrive;
-        break;
-    default:
-        mainDlg.m_nTargetDrive = m_nTargetDrive;
-        mainDlg.m_nSourceDrive = m_nSourceDrive;
-        m_pMainWnd = &mainDlg;
-        mainDlg.DoModal();
-        m_nTargetDrive = mainDlg.m_nTargetDrive;
-        m_nSourceDrive = mainDlg.m_nSourceDrive;
-        break;
-    }
+    // The image-to-disc window has no source.
+    const bool withSource = mode != CReplikonCommandLineInfo::ModeImageToDisc;
+    CCopyFrameDlg* dlg = &mainDlg;
+    if (mode == CReplikonCommandLineInfo::ModeImageToDisc)
+        dlg = &imageDlg;
+    else if (mode == CReplikonCommandLineInfo::ModeDiscToDisc)
+        dlg = &discDlg;
+    dlg->m_nTargetDrive = m_nTargetDrive;
+    if (withSource)
+        dlg->m_nSourceDrive = m_nSourceDrive;
+    m_pMainWnd = dlg;
+    dlg->DoModal();
+    m_nTargetDrive = dlg->m_nTargetDrive;
+    if (withSource)
+        m_nSourceDrive = dlg->m_nSourceDrive;
     m_pMainWnd = nullptr;
 }
 

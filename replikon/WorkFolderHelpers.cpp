@@ -10,24 +10,6 @@
 
 namespace {
 
-// "C:", "C:\", "\", "\\server\share" and the empty path: places a tree
-// delete must never start from.
-bool isRootOrEmpty(const std::string& path)
-{
-    std::string p = path;
-    while (!p.empty() && (p.back() == '\\' || p.back() == '/'))
-        p.pop_back();
-    if (p.empty())
-        return true;
-    if (p.size() == 2 && p[1] == ':')
-        return true;
-    if (p.compare(0, 2, "\\\\") == 0) {
-        size_t server = p.find('\\', 2);
-        return server == std::string::npos || p.find('\\', server + 1) == std::string::npos;
-    }
-    return false;
-}
-
 void deleteTree(const std::string& folder)
 {
     WIN32_FIND_DATAA fd;
@@ -61,7 +43,7 @@ void DeleteFolderTree(LPCSTR folder)
     if (!folder)
         return;
     std::string path = folder;
-    if (isRootOrEmpty(path))
+    if (gfnIsRootOrEmptyPath(path.c_str()))
         return;
     while (path.back() == '\\')
         path.pop_back();
@@ -119,7 +101,7 @@ void StripVideoTsFolder(LPSTR path)
     if (len <= 10 || len < tail || lstrcmpiA(path + len - tail, kTail) != 0)
         return;
     std::string rest(path, len - tail);
-    if (isRootOrEmpty(rest))
+    if (gfnIsRootOrEmptyPath(rest.c_str()))
         return;
     path[len - tail] = 0;
 }

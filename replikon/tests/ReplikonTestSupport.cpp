@@ -29,44 +29,24 @@ std::string sharedIniPath()
     return path;
 }
 
-void writeFile(const std::string& path, const std::string& content)
-{
-    if (FILE* f = fopen(path.c_str(), "wb")) {
-        fwrite(content.data(), 1, content.size(), f);
-        fclose(f);
-    }
-}
 }  // namespace
 
-SharedIniGuard::SharedIniGuard() : m_path(sharedIniPath()), m_had(testkit::fileExists(m_path))
-{
-    if (m_had)
-        m_saved = testkit::readFile(m_path);
-    DeleteFileA(m_path.c_str());
-}
+SharedIniGuard::SharedIniGuard() : testkit::FileAside(sharedIniPath()) {}
 
-SharedIniGuard::~SharedIniGuard()
-{
-    DeleteFileA(m_path.c_str());
-    if (m_had)
-        writeFile(m_path, m_saved);
-}
-
-ProgramStateGuard::ProgramStateGuard()
+static std::string programProfile()
 {
     char appData[MAX_PATH] = {};
     q32GetAppDataFolder(appData, MAX_PATH, 0, TRUE);
-    profile = std::string(appData) + "Replikon.INI";
-    m_savedProfile = profile + ".saved";
-    DeleteFileA(m_savedProfile.c_str());
-    MoveFileA(profile.c_str(), m_savedProfile.c_str());
+    return std::string(appData) + "Replikon.INI";
+}
+
+ProgramStateGuard::ProgramStateGuard() : profile(programProfile()), m_profile(profile)
+{
     SHDeleteKeyA(HKEY_CURRENT_USER, kProgramKey);
 }
 
 ProgramStateGuard::~ProgramStateGuard()
 {
-    DeleteFileA(profile.c_str());
-    MoveFileA(m_savedProfile.c_str(), profile.c_str());
     SHDeleteKeyA(HKEY_CURRENT_USER, kProgramKey);
 }
 

@@ -5,6 +5,7 @@
 // profile and registry values.
 
 #include "ReplikonApp.h"
+#include "testkit/FileAside.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/TempDir.h"
 
@@ -23,16 +24,10 @@ public:
     CReplikonApp app;
 };
 
-// Moves the maker's shared INI aside and puts it back at the end.
-class SharedIniGuard {
+// The maker's shared INI set aside for a test.
+class SharedIniGuard : public testkit::FileAside {
 public:
     SharedIniGuard();
-    ~SharedIniGuard();
-
-private:
-    std::string m_path;
-    std::string m_saved;
-    bool m_had;
 };
 
 // The real program's profile and its registry key, set aside for a test
@@ -47,7 +42,7 @@ public:
     static void WriteValue(const char* name, const std::string& value);
 
 private:
-    std::string m_savedProfile;
+    testkit::FileAside m_profile;
 };
 
 // "SOFTWARE\Talix Systems\Ignita\3.5\" + sub-key.

@@ -216,9 +216,7 @@ BOOL CKVSApp::InitAppEnvironment()
     replaceName(m_pszProfileName, m_strProfile);
 
     // 3. The resource library, from the program's own folder only.
-    char resPath[MAX_PATH];
-    if (snprintf(resPath, MAX_PATH, "%s%s", exeFolder, KVS_RESOURCE_DLL) < MAX_PATH)
-        m_hResources = LoadLibraryExA(resPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    m_hResources = gfnLoadProgramLibrary(m_hInstance, KVS_RESOURCE_DLL);
     if (!m_hResources) {
         AfxMessageBox("Load PyrelleRes.dll fail!", MB_OK);
         return FALSE;

@@ -45,6 +45,15 @@ HMODULE gfnLoadSystemLibrary(const char* name)
     return LoadLibraryA(path);
 }
 
+HMODULE gfnLoadProgramLibrary(HINSTANCE program, const char* name)
+{
+    char path[MAX_PATH];
+    if (!gfnGetModuleFolder(program, path) || strlen(path) + strlen(name) >= MAX_PATH)
+        return nullptr;
+    strcat(path, name);
+    return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 void gfnGetMyDocumentsFolder(char* out)
 {
     out[0] = 0;

@@ -10,6 +10,9 @@ BOOL gfnGetModuleFolder(HINSTANCE module, char* folder);
 // A system library by its full path in the system folder (never from the
 // search path); NULL when it cannot be loaded.
 HMODULE gfnLoadSystemLibrary(const char* name);
+// A library from the program's own folder only (never from the search
+// path); NULL when it is missing there.
+HMODULE gfnLoadProgramLibrary(HINSTANCE program, const char* name);
 // The user's My Documents folder (MAX_PATH), asked of the shell library's
 // newer and then older call, then of shfolder.dll; empty when unknown.
 void gfnGetMyDocumentsFolder(char* folder);

@@ -23,28 +23,11 @@ std::string SharedIniPath()
     return path;
 }
 
-SharedIniGuard::SharedIniGuard() : m_path(SharedIniPath()), m_had(testkit::fileExists(m_path))
-{
-    if (m_had)
-        m_saved = testkit::readFile(m_path);
-    DeleteFileA(m_path.c_str());
-}
-
-SharedIniGuard::~SharedIniGuard()
-{
-    DeleteFileA(m_path.c_str());
-    if (m_had) {
-        FILE* f = fopen(m_path.c_str(), "wb");
-        if (f) {
-            fwrite(m_saved.data(), 1, m_saved.size(), f);
-            fclose(f);
-        }
-    }
-}
+SharedIniGuard::SharedIniGuard() : testkit::FileAside(SharedIniPath()) {}
 
 void SharedIniGuard::Write(const std::string& content)
 {
-    FILE* f = fopen(m_path.c_str(), "wb");
+    FILE* f = fopen(path().c_str(), "wb");
     if (f) {
         fwrite(content.data(), 1, content.size(), f);
         fclose(f);

@@ -4,6 +4,7 @@
 // roots, and running the real program.
 
 #include "KVSApp.h"
+#include "testkit/FileAside.h"
 #include "testkit/ProgramRun.h"
 #include "testkit/TempDir.h"
 
@@ -26,16 +27,10 @@ std::string SharedIniPath();
 
 // Moves an existing shared INI aside and puts it back at the end; the test
 // may write its own in between.
-class SharedIniGuard {
+class SharedIniGuard : public testkit::FileAside {
 public:
     SharedIniGuard();
-    ~SharedIniGuard();
     void Write(const std::string& content);
-
-private:
-    std::string m_path;
-    std::string m_saved;
-    bool m_had;
 };
 
 // HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE redirected to scratch keys for
