@@ -2,6 +2,7 @@
 #include "AppFolders.h"
 #include "AudioDVDConfig.h"
 #include "BrowseDialogs.h"
+#include "DiscReadyChecks.h"
 #include "FolderHelpers.h"
 #include "HelpViewer.h"
 #include "KVSCommandLineInfo.h"
@@ -314,9 +315,9 @@ BOOL CKVSApp::InitVideoLibrary()
     *(DWORD*)(record + 4) = 160;
     *(DWORD*)(record + UVIDEO_INIT_FLAGS_OFFSET) = 0xa200;
     char temp[MAX_PATH];
-    DWORD len = GetTempPathA(MAX_PATH, temp);
+    const int len = gfnGetWorkTempPath(MAX_PATH, temp);
     char* folder = (char*)record + UVIDEO_INIT_FOLDER_OFFSET;
-    if (len > 0 && len < MAX_PATH &&
+    if (len > 0 &&
         snprintf(folder, UVIDEO_INIT_SIZE - UVIDEO_INIT_FOLDER_OFFSET, "%sIgnita\\", temp) <
             UVIDEO_INIT_SIZE - UVIDEO_INIT_FOLDER_OFFSET &&
         !isFolder(folder))

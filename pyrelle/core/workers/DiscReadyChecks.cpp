@@ -2,6 +2,7 @@
 
 #include "DeviceHelpers.h"
 #include "DeviceList.h"
+#include "ResultMessages.h"
 #include "WorkerAppState.h"
 #include "afx/Afx.h"
 #include "engine/EngineInterfaces.h"
@@ -41,17 +42,13 @@ DWORD CachedDiscState(int drive) {
     return SUCCEEDED(theDeviceList.GetCachedDiscState(drive, &flags, nullptr, nullptr)) ? flags : 0;
 }
 
-BOOL IsEngineCode(HRESULT hr) { return (DWORD)hr >= 0x80041389u && (DWORD)hr <= 0x80041643u; }
-
 void ShowFailure(HRESULT hr) {
     if (hr == ENGINE_E_BUSY) {
         AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
-    } else if (IsEngineCode(hr)) {
+    } else if (gfnIsEngineResult(hr) && gfnHasMessageText(LOWORD(hr))) {
         AfxMessageBox(LOWORD(hr), MB_OK | MB_ICONEXCLAMATION);
     } else {
-        CString text;
-        text.Format(IDS_ERR_CODE, (unsigned)hr);
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(gfnResultMessageText(hr), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
@@ -97,7 +94,10 @@ int gfnGetWorkTempPath(int size, char* buffer) {
     }
     int length = lstrlenA(buffer);
     if (length > size - 1) length = size - 1;
-    if (length == 0 || buffer[length - 1] != '\\') {
+    // No folder at all: a lone backslash would name the root of the current
+    // drive.
+    if (length == 0) return 0;
+    if (buffer[length - 1] != '\\') {
         if (length < size - 1) {
             buffer[length] = '\\';
             buffer[length + 1] = 0;
