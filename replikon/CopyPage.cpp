@@ -35,7 +35,7 @@ BOOL CCopyPage::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_description.SubclassDlgItem(IDC_COPY_DESCRIPTION, this)) {
         CString text;
-        text.LoadString(20024);
+        text.LoadString(IDS_COPY_DESCRIPTION);
         m_description.SetWindowText(text);
     }
     return TRUE;

@@ -32,3 +32,6 @@
 #define IDC_COPY_SHRINK        1503
 #define IDC_COPY_TARGET_LABEL  1320
 #define IDC_COPY_START_LABEL   1321
+
+// The description text shown while the advanced options are hidden.
+#define IDS_COPY_DESCRIPTION   20024
