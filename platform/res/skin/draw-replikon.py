@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws Replikon's skin images into IGNITA/ in the suite's palette:
 the main window's background (CopyBG) and the settings button (SettingBt,
-four looks stacked: normal, pointer over, pressed, disabled) with its mask.
-Python 3 standard library only: PNGs are written with zlib and struct."""
+four looks stacked: normal, pointer over, pressed, disabled) with its mask;
+and the program's icon (replikon/program/Replikon.ico: two discs, the copy
+in front).  Python 3 standard library only: PNGs are written with zlib and
+struct, the icon as 32-bit bitmaps with their alpha."""
 
 import math
 import os
@@ -117,11 +119,74 @@ def button_mask(x, y):
     return (v, v, v)
 
 
+# The program icon: a disc behind (secondary text colour) and its copy in
+# front (light, with the accent ring round the hole), each with a dark
+# outline, on a transparent ground.
+ICON_FILE = os.path.join(HERE, "..", "..", "..", "replikon", "program", "Replikon.ico")
+
+
+def disc_part(px, py, size):
+    s = size / 32.0
+    for cx, cy, front in ((20.5, 20.5, True), (12.0, 12.0, False)):
+        r = math.hypot(px - cx * s, py - cy * s) / s
+        if r <= 11.0:
+            # The hole is drawn only where it is more than a pixel wide.
+            if r < 2.6 and size >= 32:
+                return None if front else "hole"
+            if front and r < 5.0:
+                return "accent"
+            return "front" if front else "back"
+        if r <= 12.0:
+            return "outline"
+    return None
+
+
+def icon_pixel(x, y, size):
+    """(r, g, b, a) of a pixel, sampled 4 x 4."""
+    parts = [disc_part(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4, size) for sy in range(4) for sx in range(4)]
+    drawn = [p for p in parts if p and p != "hole"]
+    if not drawn:
+        return (0, 0, 0, 0)
+    best = max(set(drawn), key=drawn.count)
+    colour = {"front": TEXT, "accent": ACCENT, "back": TEXT_DIM, "outline": WINDOW}[best]
+    return colour + (round(255 * len(drawn) / 16),)
+
+
+def write_ico(path, sizes):
+    images = []
+    for size in sizes:
+        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+        pixels = bytearray()
+        for y in reversed(range(size)):
+            for x in range(size):
+                r, g, b, a = icon_pixel(x, y, size)
+                pixels.extend((b, g, r, a))
+        mask_row = ((size + 31) // 32) * 4
+        mask = bytearray()
+        for y in reversed(range(size)):
+            row = bytearray(mask_row)
+            for x in range(size):
+                if icon_pixel(x, y, size)[3] == 0:
+                    row[x // 8] |= 0x80 >> (x % 8)
+            mask.extend(row)
+        images.append((size, header + bytes(pixels) + bytes(mask)))
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, blob in images:
+        data += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+    for _, blob in images:
+        data += blob
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "CopyBG.png"), BG_W, BG_H, background)
     write_png(os.path.join(OUT, "SettingBt.png"), CELL, CELL * len(LOOKS), button_image)
     write_png(os.path.join(OUT, "SettingBt-M.png"), CELL, CELL * len(LOOKS), button_mask)
+    write_ico(os.path.normpath(ICON_FILE), (32, 16))
 
 
 if __name__ == "__main__":
