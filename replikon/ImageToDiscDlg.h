@@ -1,7 +1,7 @@
 #pragma once
-// A stand-alone copy window that the command line runs instead of the main
-// window: an image file written to a recorder.  It has the main window's frame; its copy controls
-// come with the copy road.
+// A stand-alone copy window that the command line runs instead of the
+// main window: an image file written to a recorder.  It has the main
+// window's frame; its copy controls come with the copy road.
 
 #include "CopyFrameDlg.h"
 

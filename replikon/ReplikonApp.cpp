@@ -79,7 +79,7 @@ CReplikonApp::~CReplikonApp() {}
 
 BOOL CReplikonApp::InitInstance()
 {
-    // 1 to 3.
+    // COM, the command line and the machine-wide mutex.
     if (!AfxOleInit())
         return FALSE;
     AfxEnableControlContainer();
@@ -89,7 +89,7 @@ BOOL CReplikonApp::InitInstance()
     m_hGlobalMutex = gfnCreateGlobalMutex(REPLIKON_INSTANCE_NAME);
     Enable3dControls();
 
-    // 4. The profile lives in the user data folder.
+    // The profile lives in the user data folder.
     char exeFolder[MAX_PATH];
     gfnGetModuleFolder(m_hInstance, exeFolder);
     gfnSetupUserDataFolder(m_hInstance, m_szUserDataFolder, nullptr);
@@ -100,11 +100,11 @@ BOOL CReplikonApp::InitInstance()
         replaceName(m_pszProfileName, m_strProfile);
     }
 
-    // 5. Help file beside the program.
+    // The help file beside the program.
     m_strHelpFile = CString(exeFolder) + "Ignita.chm";
     replaceName(m_pszHelpFilePath, m_strHelpFile);
 
-    // 6. The resource library, from the program's own folder only.
+    // The resource library, from the program's own folder only.
     m_hResources = gfnLoadProgramLibrary(m_hInstance, REPLIKON_RESOURCE_DLL);
     if (!m_hResources) {
         AfxMessageBox("Load PyrelleRes.dll fail!", MB_OK);
@@ -112,10 +112,11 @@ BOOL CReplikonApp::InitInstance()
     }
     AfxSetResourceHandle(m_hResources);
 
-    // 7 and 8.  The file dialogs open in My Documents until one ends with OK.
+    // The file dialogs open in My Documents until one ends with OK.
     gfnGetMyDocumentsFolder(m_szMyDocuments);
     gfnSetInitialFolderSource([](char* folder) { return ReplikonGetApp()->GetFirstBrowseFolder(folder); },
                               [] { ReplikonGetApp()->ClearFirstBrowse(); });
+    // One running copy: a second start hands over to the first.
     if (gfnIsAlreadyRunning(REPLIKON_INSTANCE_NAME, &m_hInstanceMutex)) {
         if (!gfnActivateRunningInstance(REPLIKON_INSTANCE_NAME, m_nInstanceRetries, m_dwInstancePauseMs, FALSE)) {
             CString message;
@@ -125,18 +126,18 @@ BOOL CReplikonApp::InitInstance()
         return FALSE;
     }
 
-    // 9 to 11.
+    // Preferences, shrink options and the title.
     thePreferenceConfig.Load(m_pszAppName);
     m_bPrefsLoaded = TRUE;
     LoadShrinkOptions();
     if (m_strTitle.LoadString(106))
         replaceName(m_pszAppName, m_strTitle);
 
-    // 12. The hidden frame a second start finds.
+    // The hidden frame a second start finds.
     try {
         m_pFrame = new CMainFrame;
         if (!m_pFrame->Create(AfxRegisterWndClass(0), m_pszAppName, 0x00CF0000)) {
-            m_pFrame = nullptr;  // the frame deletes itself when its window fails
+            m_pFrame = nullptr;  // a frame whose window failed may have deleted itself
             return FALSE;
         }
     } catch (CException* e) {
@@ -145,13 +146,13 @@ BOOL CReplikonApp::InitInstance()
         return FALSE;
     }
 
-    // 13. The drives last chosen.
+    // The drives last chosen, repaired for the recorders there are now.
     int target = ReadDefaultDriveLetter(m_nTargetDrive);
     int source = ReadDefaultSrc(m_nSourceDrive);
     InitDevices(target, source, &m_nTargetDrive, &m_nSourceDrive);
     m_bDrivesRead = TRUE;
 
-    // 14 and 15.
+    // The one window the command line asks for; then the program ends.
     RunWindow(cmdInfo.m_nMode);
     return FALSE;
 }
