@@ -153,6 +153,7 @@ TEST_F(ReplikonStartup, SecondStartBringsTheFirstForwardAndChangesNothing)
     EXPECT_EQ(0, second.Wait(30000));
     testkit::Pump(500);
     EXPECT_FALSE(IsIconic(main)) << "the running window is restored";
+    EXPECT_FALSE(IsWindowVisible(testkit::WaitForWindow(first.pid, kInstanceName, 0))) << "the frame stays hidden";
     EXPECT_EQ(nullptr, WaitForDialog(second.pid, "Talix Replikon - Disc to Disc", 0));
     EXPECT_EQ("F", ProgramStateGuard::ReadValue("DefaultDriveLetter")) << "the second start wrote nothing";
     EXPECT_FALSE(testkit::fileExists(state.profile));
