@@ -2,6 +2,7 @@
 // shrink options of DSO.dat and the drives kept in the registry.
 #include "PreferenceConfig.h"
 #include "ReplikonTestSupport.h"
+#include "SizePresets.h"
 #include "q32Cfg.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +147,20 @@ TEST(VideoLibrary, StartsWithItsFolderInTheWorkingFolderWhichGoesAtTheEnd)
     EXPECT_FALSE(testkit::dirExists(folder));
     EXPECT_TRUE(testkit::dirExists(fixture.dir.path()));
     lstrcpyA(thePreferenceConfig.m_szWorkFolder, saved);
+}
+
+TEST(FixedPresets, InstalledBesideTheProgramWithTheDefaultSizeAmongThem)
+{
+    AppFixture fixture;
+    std::vector<SizePreset> presets = ReadSizePresets(GetFixedPresetsPath(), TRUE);
+    ASSERT_GE(presets.size(), 4u);
+    bool hasDefault = false, hasCd = false, hasDualLayer = false;
+    for (const SizePreset& p : presets) {
+        hasDefault |= p.size == CPreferenceConfig().m_nShrinkSize;
+        hasCd |= p.size == 700;
+        hasDualLayer |= p.size == 8500;
+    }
+    EXPECT_TRUE(hasDefault) << "the size a new user starts with is offered";
+    EXPECT_TRUE(hasCd);
+    EXPECT_TRUE(hasDualLayer);
 }

@@ -10,6 +10,7 @@
 #include "DescriptionStatic.h"
 #include "DiscToDiscDlg.h"
 #include "ImageToDiscDlg.h"
+#include "PreferenceConfig.h"
 #include "ReplikonTestSupport.h"
 #include "TargetSizeDlg.h"
 #include "copypage_ids.h"
@@ -145,9 +146,13 @@ TEST(ReplikonWindows, StandAloneCopyWindowsAndSettings)
     CImageToDiscDlg image;
     image.DoModal();
     fixture.dir.writeFile("DSS.dat", "[TargetSize]\r\nItemCount=1\r\n[TargetSize_0]\r\nDesc=DVD-5 (4.7 GB)\r\nSize=4450\r\n");
+    char savedFolder[MAX_PATH];
+    lstrcpyA(savedFolder, thePreferenceConfig.m_szWorkFolder);
+    lstrcpyA(thePreferenceConfig.m_szWorkFolder, fixture.dir.path().c_str());
     CTargetSizeDlg settings;
     settings.m_strFixedPresets = fixture.dir.file("DSS.dat").c_str();
     settings.DoModal();
+    lstrcpyA(thePreferenceConfig.m_szWorkFolder, savedFolder);
     fixture.dir.writeFile("DSSCUST.dat", "[TargetSize]\r\nItemCount=2\r\n[TargetSize_0]\r\nDesc=2000 MB\r\nSize=2000\r\n"
                                          "[TargetSize_1]\r\nDesc=3000 MB\r\nSize=3000\r\n");
     CCustomSizeDlg editor;
