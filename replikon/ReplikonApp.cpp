@@ -324,5 +324,10 @@ void CReplikonApp::WinHelp(DWORD_PTR, UINT)
 {
     char title[MAX_PATH] = {};
     AfxLoadString(61268, title, MAX_PATH);
-    gfnShowHelpViewer(m_pszHelpFilePath, title);
+    // Help that cannot open says so rather than doing nothing.
+    if (!gfnShowHelpViewer(m_pszHelpFilePath, title)) {
+        CString message;
+        AfxFormatString1(message, 61248, m_pszHelpFilePath);
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    }
 }

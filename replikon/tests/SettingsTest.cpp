@@ -114,11 +114,13 @@ TEST(DriveValues, WrittenAndReadBackUnderTheProgramsKey)
     EXPECT_EQ('F', app.ReadDefaultDriveLetter(255));
     EXPECT_EQ(REPLIKON_FOLDER_DRIVE, app.ReadDefaultSrc(0));
 
-    // The image-file target and no source.
+    // The image-file target, and no source (an empty text, which keeps the
+    // start value).
     app.WriteDefaultDriveLetter(0);
     app.WriteDefaultSrc(0);
     EXPECT_EQ(0, app.ReadDefaultDriveLetter(255));
-    EXPECT_EQ(0, app.ReadDefaultSrc(7));
+    EXPECT_EQ(0, app.ReadDefaultSrc(0));
+    EXPECT_EQ(7, app.ReadDefaultSrc(7));
 
     // A run without recorders (-1) keeps what was saved before.
     app.WriteDefaultDriveLetter('E');

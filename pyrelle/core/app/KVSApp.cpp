@@ -56,6 +56,9 @@ void replaceName(LPCTSTR& name, const char* value)
     name = _strdup(value);
 }
 
+const char kConvertFolder[] = "Talix CD-Wav file";
+const UINT kFileNotFound = 61248;  // "The file %1 cannot be found."
+
 BOOL isFolder(const char* path)
 {
     DWORD attrs = GetFileAttributesA(path);
@@ -269,6 +272,7 @@ BOOL CKVSApp::InitAppEnvironment()
     CString workFolder;
     gfnGetWorkingFolder(&workFolder);
     m_bWorkFolderExisted = isFolder(workFolder);
+    m_convertFolder.Remember(workFolder + kConvertFolder);
     return TRUE;
 }
 
@@ -353,14 +357,11 @@ int CKVSApp::ExitInstance()
 
 void CKVSApp::CleanupOnExit()
 {
-    // (1) The conversion folder is the program's own; the working folder
-    // itself goes only when this run made it, so a folder that held the
-    // user's files before is left alone (emptied of the program's folder).
+    // (1) Of the conversion folder and the working folder only what this
+    // run made goes: either may have held the user's files before.
     CString workFolder;
     gfnGetWorkingFolder(&workFolder);
-    CString convert = workFolder + "Talix CD-Wav file";
-    if (isFolder(convert))
-        gfnDeleteFolderTree(convert);
+    m_convertFolder.Clean();
     if (isFolder(workFolder)) {
         if (!m_bWorkFolderExisted)
             gfnDeleteFolderTree(workFolder);
@@ -391,7 +392,12 @@ void CKVSApp::WinHelp(DWORD_PTR, UINT)
         return;
     char title[MAX_PATH] = {};
     AfxLoadString(61268, title, MAX_PATH);
-    gfnShowHelpViewer(m_pszHelpFilePath, title);
+    // Help that cannot open says so rather than doing nothing.
+    if (!gfnShowHelpViewer(m_pszHelpFilePath, title)) {
+        CString message;
+        AfxFormatString1(message, kFileNotFound, m_pszHelpFilePath);
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void CKVSApp::OnFileNew()

@@ -5,6 +5,7 @@
 #include "ProductRegistry.h"
 #include "q32Cfg.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 

@@ -17,19 +17,19 @@ void activate(HWND wnd)
 
 }  // namespace
 
-void gfnShowHelpViewer(LPCSTR helpFile, LPCSTR viewerTitle)
+BOOL gfnShowHelpViewer(LPCSTR helpFile, LPCSTR viewerTitle)
 {
     if (HWND viewer = FindWindowA("HH Parent", viewerTitle)) {
         activate(viewer);
-        return;
+        return TRUE;
     }
     DWORD now = GetTickCount();
     if (g_lastHelpLaunch == 0 || now - g_lastHelpLaunch >= 1000) {
         g_lastHelpLaunch = now;
-        ShellExecuteA(nullptr, "open", helpFile, nullptr, nullptr, SW_SHOWNORMAL);
-        return;
+        return (INT_PTR)ShellExecuteA(nullptr, "open", helpFile, nullptr, nullptr, SW_SHOWNORMAL) > 32;
     }
     Sleep(1500);
     if (HWND viewer = FindWindowA("HH Parent", viewerTitle))
         activate(viewer);
+    return TRUE;
 }

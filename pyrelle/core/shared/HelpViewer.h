@@ -5,5 +5,6 @@
 
 // Brings forward the help viewer ("HH Parent") titled viewerTitle when it
 // runs; otherwise opens the help file, unless it was opened less than a
-// second ago, in which case the viewer is waited for once (1.5 s).
-void gfnShowHelpViewer(LPCSTR helpFile, LPCSTR viewerTitle);
+// second ago, in which case the viewer is waited for once (1.5 s).  FALSE
+// only when the help file could not be opened.
+BOOL gfnShowHelpViewer(LPCSTR helpFile, LPCSTR viewerTitle);

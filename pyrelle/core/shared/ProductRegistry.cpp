@@ -1,6 +1,7 @@
 #include "ProductRegistry.h"
 #include "q32Cfg.h"
 
+#include <ctype.h>
 #include <stdio.h>
 
 BOOL gfnGetProductRegistryKey(HINSTANCE hInst, char* out)
@@ -47,8 +48,11 @@ int gfnReadModuleDriveValue(HINSTANCE hInst, LPCSTR valueName, int current)
     char value[21] = {};
     DWORD size = 20;
     int result = current;
-    if (RegQueryValueExA(hKey, valueName, nullptr, nullptr, (BYTE*)value, &size) == ERROR_SUCCESS)
-        result = value[0] == '0' ? 0 : (BYTE)value[0];
+    // An empty value names no drive and keeps the current one; drive
+    // letters are upper case in the device list.
+    if (RegQueryValueExA(hKey, valueName, nullptr, nullptr, (BYTE*)value, &size) == ERROR_SUCCESS && size > 0 &&
+        value[0] != '\0')
+        result = value[0] == '0' ? 0 : toupper((BYTE)value[0]);
     RegCloseKey(hKey);
     return result;
 }
