@@ -38,17 +38,31 @@ uint32_t mediumFlags(const MediumInfo& m) {
     return m.layers > 1 ? flags | discfs::kMediumTwoLayers : flags;
 }
 
-// The drive's disc as a block source (zeros where nothing was written).
-class DriveBlocks : public discfs::BlockSource {
+// The disc's content file as a block source: zeros where nothing was
+// written.  Read directly, as the drive is busy with the reading itself.
+class ContentBlocks : public discfs::BlockSource {
 public:
-    DriveBlocks(const Drive& drive, uint32_t end) : m_drive(drive), m_end(end) {}
+    ContentBlocks(const std::string& path, uint32_t end) : m_end(end) {
+        m_file = CreateFileW(toWide(path.c_str()).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    ~ContentBlocks() override {
+        if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+    }
     HRESULT read(uint32_t lba, uint32_t count, void* buffer) override {
-        if (lba + count > m_end) return E_FAIL;
-        return m_drive.readSectors(lba, (int)count, static_cast<BYTE*>(buffer)) ? S_OK : E_FAIL;
+        if ((uint64_t)lba + count > m_end) return E_FAIL;
+        std::memset(buffer, 0, (size_t)count * 2048);
+        if (m_file == INVALID_HANDLE_VALUE) return S_OK;
+        LARGE_INTEGER at;
+        at.QuadPart = (LONGLONG)lba * 2048;
+        DWORD n = 0;
+        if (!SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) || !ReadFile(m_file, buffer, count * 2048, &n, nullptr))
+            return HRESULT_FROM_WIN32(GetLastError());
+        return S_OK;
     }
 
 private:
-    const Drive& m_drive;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
     uint32_t m_end;
 };
 
@@ -62,8 +76,7 @@ std::wstring keptImage(const std::string& content) {
 }
 
 // Data sessions of the content: one data track each.
-void dataTracks(const Drive& drive, const RecorderState& r, discfs::ImageInfo* info) {
-    DriveBlocks blocks(drive, r.used);
+void dataTracks(ContentBlocks& blocks, const RecorderState& r, discfs::ImageInfo* info) {
     std::vector<uint32_t> starts;
     if (FAILED(discfs::FindSessions(blocks, &starts)) || starts.empty() || starts.front() != 0) starts = {0};
     for (size_t i = 0; i < starts.size() && starts[i] < r.used; ++i) {
@@ -95,18 +108,26 @@ HRESULT STDMETHODCALLTYPE DiscReader::ReadDisc(IUnknown* device, const char* ima
 
     discfs::ImageInfo info;
     std::wstring kept;
+    std::string content;
+    uint32_t end = 0;
     HRESULT hr = drive->runTask(
         "ReadDisc", progress,
         [&](const RecorderState& r) -> HRESULT {
             if (!r.medium->rom && r.condition == DiscCondition::Blank) return ENGINE_E_NO_MEDIUM;
             info.medium = mediumFlags(*r.medium);
             info.flags = (r.medium->rom || r.condition == DiscCondition::Closed) ? discfs::kDiscClosed : 0;
-            kept = keptImage(drive->contentPath(r));
-            if (kept.empty()) dataTracks(*drive, r, &info);
+            content = drive->contentPath(r);
+            end = r.used;
+            kept = keptImage(content);
+            if (kept.empty()) {
+                ContentBlocks blocks(content, end);
+                dataTracks(blocks, r, &info);
+            }
             return S_OK;
         },
         [&](TaskProgress& task) -> HRESULT {
             discfs::ImageFileReader source;
+            ContentBlocks blocks(content, end);
             if (!kept.empty()) {
                 HRESULT opened = source.open(kept);
                 if (FAILED(opened)) return task.result(engineResult(opened));
@@ -127,10 +148,8 @@ HRESULT STDMETHODCALLTYPE DiscReader::ReadDisc(IUnknown* device, const char* ima
                     std::vector<BYTE> buffer((size_t)step * size);
                     for (uint32_t first = 0; first < t.sectors;) {
                         uint32_t count = std::min(step, t.sectors - first);
-                        HRESULT read = kept.empty()
-                                           ? (drive->readSectors(t.start + first, (int)count, buffer.data()) ? S_OK
-                                                                                                             : E_FAIL)
-                                           : source.readSectors(i, first, count, buffer.data());
+                        HRESULT read = kept.empty() ? blocks.read(t.start + first, count, buffer.data())
+                                                    : source.readSectors(i, first, count, buffer.data());
                         if (FAILED(read)) return read;
                         HRESULT put = sink.write(buffer.data(), (size_t)count * size);
                         if (FAILED(put)) return put;
