@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+
 #include "panels_info_ids.h"
 
 CXInfoDialog::CXInfoDialog(UINT nIDTemplate, CWnd* pParent)
@@ -82,12 +84,6 @@ void CXInfoDialog::ApplyLayout() {
     SetDlgItemText(IDC_INFO_EXPAND, caption);
     const Layout& layout = m_layouts[m_bExpanded ? 1 : 0];
     for (const auto& item : layout) {
-        if (item.first == 0) continue;
-        if (HWND control = ::GetDlgItem(m_hWnd, item.first))
-            ::MoveWindow(control, item.second.left, item.second.top, item.second.Width(), item.second.Height(),
-                         FALSE);
-    }
-    for (const auto& item : layout) {
         if (item.first != 0) continue;
         // The window keeps its left edge and its vertical centre, and stays
         // on the screen.
@@ -97,6 +93,25 @@ void CXInfoDialog::ApplyLayout() {
         int top = now.top + now.Height() / 2 - height / 2;
         if (top < 1) top = 1;
         ::MoveWindow(m_hWnd, now.left, top, item.second.Width(), height, FALSE);
+    }
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    for (const auto& item : layout) {
+        if (item.first == 0) continue;
+        if (HWND control = ::GetDlgItem(m_hWnd, item.first)) {
+            ::MoveWindow(control, item.second.left, item.second.top, item.second.Width(), item.second.Height(),
+                         FALSE);
+            // What the cut window does not show, Tab does not reach either.
+            const bool inView = item.second.top < client.bottom;
+            auto hidden = std::find(m_hiddenByLayout.begin(), m_hiddenByLayout.end(), item.first);
+            if (!inView && ::IsWindowVisible(control)) {
+                ::ShowWindow(control, SW_HIDE);
+                if (hidden == m_hiddenByLayout.end()) m_hiddenByLayout.push_back(item.first);
+            } else if (inView && hidden != m_hiddenByLayout.end()) {
+                ::ShowWindow(control, SW_SHOWNA);
+                m_hiddenByLayout.erase(hidden);
+            }
+        }
     }
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);

@@ -48,4 +48,5 @@ protected:
     IUnknown* m_pDevice;
     BOOL m_bExpanded;
     Layout m_layouts[2];  // [0] collapsed, [1] expanded
+    std::vector<UINT> m_hiddenByLayout;  // controls the cut window hides
 };
