@@ -47,6 +47,26 @@ bool ReadTargetDisc(IUnknown* device, bool* blank, DWORD* capacity) {
     return true;
 }
 
+// Puts the folder's contents at the root of a layout; a "VIDEO_TS" folder
+// itself goes there whole, as a DVD player looks for it.
+HRESULT AddFolderContents(ILayoutFolder* root, const std::string& folder) {
+    if (_stricmp(PathFindFileNameA(folder.c_str()), "VIDEO_TS") == 0)
+        return root->AddDiskFolder(folder.c_str(), 0, 0, 0, 0, 0, 0);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
+    HRESULT hr = S_OK;
+    do {
+        if (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0) continue;
+        std::string path = folder + "\\" + found.cFileName;
+        hr = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                 ? root->AddDiskFolder(path.c_str(), 0, 0, 0, 0, 0, 0)
+                 : root->AddFile(path.c_str(), nullptr, nullptr, nullptr, nullptr);
+    } while (SUCCEEDED(hr) && FindNextFileA(search, &found));
+    FindClose(search);
+    return hr;
+}
+
 }  // namespace
 
 DWORD ImageEndBlock(const std::string& image) {
@@ -165,7 +185,7 @@ DiscCopier::Outcome DiscCopier::CopyToImageFile(CopyProgress& progress) {
         ILayoutFolder* rootPtr = nullptr;
         HRESULT hr = image ? image->GetRoot(&rootPtr) : E_NOINTERFACE;
         Ref<ILayoutFolder> rootRef(rootPtr);
-        if (SUCCEEDED(hr)) hr = rootPtr->AddDiskFolder(m_source.c_str(), 0, 0, 0, 0, 0, 0);
+        if (SUCCEEDED(hr)) hr = AddFolderContents(rootPtr, m_source);
         if (SUCCEEDED(hr)) hr = image->SetVolumeLabel(PathFindFileNameA(m_source.c_str()));
         DWORD blocks = 0, high = 0;
         if (SUCCEEDED(hr)) hr = image->Write(0, 0, target.c_str(), &progress, &blocks, &high);
@@ -268,7 +288,7 @@ DiscCopier::Outcome DiscCopier::WriteFolder(CopyProgress& progress, int copy) {
     ILayoutFolder* root = nullptr;
     if (SUCCEEDED(hr)) hr = image->GetRoot(&root);
     Ref<ILayoutFolder> rootRef(root);
-    if (SUCCEEDED(hr)) hr = root->AddDiskFolder(m_source.c_str(), 0, 0, 0, 0, 0, 0);
+    if (SUCCEEDED(hr)) hr = AddFolderContents(root, m_source);
     // A DVD-Video folder is written with UDF beside ISO 9660, as players read it.
     const bool video = IsFolder(m_source + "\\VIDEO_TS");
     if (SUCCEEDED(hr)) hr = image->SetFlags(video ? ENGINE_FS_BRIDGE : ENGINE_FS_ISO9660);
