@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#include "WindowAnswerer.h"
+#include "testkit/WindowAnswerer.h"
 #include "testkit/EngineWorld.h"
 #include "testkit/TempDir.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Answers the copier's own windows as a user would, from a second thread
+// Answers the windows a library of its own shows (which the class
+// library's answer hooks do not reach) as a user would, from a second thread
 // while the copy runs on the test's thread: message boxes (their text is
 // recorded; a script may act first, e.g. change the disc, and choose the
 // button), the save dialog (types the path) and the progress window (may
