@@ -170,6 +170,9 @@ BOOL CDiscCopyPanel::OnInitDialog() {
     if (m_pRecorder == &m_nOwnRecorder && m_nOwnRecorder == 0)
         if (CKVSApp* app = KVSGetApp()) m_nOwnRecorder = app->m_nRecorder > 0 ? app->m_nRecorder : 0;
     Layout();
+    CString description;
+    description.LoadString(IDS_COPY_DESCRIPTION);
+    m_description.SetWindowText(description);
     m_burnProof.SetCheck(1);
 
     FillRecorderCombos();
