@@ -225,6 +225,7 @@ void WorldSession::save(const RecorderState& r) {
     m_ini.setInt(s, "Used", (long)r.used);
     m_ini.setInt(s, "Sessions", r.sessions);
     m_ini.setInt(s, "Tracks", r.tracks);
+    m_ini.set(s, "TrackTable", formatTrackTable(r.trackTable));
     m_ini.set(s, "FileSystem", r.fileSystem);
     m_ini.set(s, "Content", r.content);
     m_ini.setInt(s, "Formatted", r.formatted ? 1 : 0);
@@ -316,6 +317,7 @@ RecorderState readRecorder(const IniFile& ini, const std::string& s) {
     if (r.used > r.capacity) r.used = r.capacity;
     r.sessions = (int)ini.getInt(s, "Sessions", blank ? 0 : 1);
     r.tracks = (int)ini.getInt(s, "Tracks", blank ? 0 : 1);
+    r.trackTable = parseTrackTable(ini.get(s, "TrackTable"));
     r.fileSystem = ini.get(s, "FileSystem", blank ? "none" : "iso9660");
     r.content = ini.get(s, "Content", "data");
     r.vrTitles = (int)ini.getInt(s, "VrTitles", 0);

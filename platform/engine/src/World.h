@@ -11,6 +11,7 @@
 
 #include "IniFile.h"
 #include "Media.h"
+#include "TrackExtent.h"
 
 namespace txengine {
 
@@ -39,6 +40,7 @@ struct RecorderState {
     DWORD used = 0;
     int sessions = 0;
     int tracks = 0;
+    std::vector<TrackExtent> trackTable;  // where the engine wrote each track
     std::string fileSystem;  // none, iso9660, udf102, udf150, udf200, iso9660+udf102
     std::string content;     // data, audio, video, vr
     int vrTitles = 0;

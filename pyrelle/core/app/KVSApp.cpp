@@ -1,6 +1,7 @@
 #include "KVSApp.h"
 #include "AudioDVDConfig.h"
 #include "BrowseDialogs.h"
+#include "DiscReadyChecks.h"
 #include "FolderHelpers.h"
 #include "KVSCommandLineInfo.h"
 #include "KVSDoc.h"
@@ -389,9 +390,9 @@ BOOL CKVSApp::InitVideoLibrary()
     *(DWORD*)(record + 4) = 160;
     *(DWORD*)(record + UVIDEO_INIT_FLAGS_OFFSET) = 0xa200;
     char temp[MAX_PATH];
-    DWORD len = GetTempPathA(MAX_PATH, temp);
+    const int len = gfnGetWorkTempPath(MAX_PATH, temp);
     char* folder = (char*)record + UVIDEO_INIT_FOLDER_OFFSET;
-    if (len > 0 && len < MAX_PATH &&
+    if (len > 0 &&
         snprintf(folder, UVIDEO_INIT_SIZE - UVIDEO_INIT_FOLDER_OFFSET, "%sIgnita\\", temp) <
             UVIDEO_INIT_SIZE - UVIDEO_INIT_FOLDER_OFFSET &&
         !isFolder(folder))

@@ -2,6 +2,7 @@
 
 #include "DeviceHelpers.h"
 #include "DeviceList.h"
+#include "ResultMessages.h"
 #include "WorkerAppState.h"
 #include "afx/Afx.h"
 #include "engine/EngineInterfaces.h"
@@ -41,17 +42,13 @@ DWORD CachedDiscState(int drive) {
     return SUCCEEDED(theDeviceList.GetCachedDiscState(drive, &flags, nullptr, nullptr)) ? flags : 0;
 }
 
-BOOL IsEngineCode(HRESULT hr) { return (DWORD)hr >= 0x80041389u && (DWORD)hr <= 0x80041643u; }
-
 void ShowFailure(HRESULT hr) {
     if (hr == ENGINE_E_BUSY) {
         AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
-    } else if (IsEngineCode(hr)) {
+    } else if (gfnIsEngineResult(hr) && gfnHasMessageText(LOWORD(hr))) {
         AfxMessageBox(LOWORD(hr), MB_OK | MB_ICONEXCLAMATION);
     } else {
-        CString text;
-        text.Format(IDS_ERR_CODE, (unsigned)hr);
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(gfnResultMessageText(hr), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
@@ -97,7 +94,10 @@ int gfnGetWorkTempPath(int size, char* buffer) {
     }
     int length = lstrlenA(buffer);
     if (length > size - 1) length = size - 1;
-    if (length == 0 || buffer[length - 1] != '\\') {
+    // No folder at all: a lone backslash would name the root of the current
+    // drive.
+    if (length == 0) return 0;
+    if (buffer[length - 1] != '\\') {
         if (length < size - 1) {
             buffer[length] = '\\';
             buffer[length + 1] = 0;
@@ -166,7 +166,12 @@ BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWO
     if (drive == 0 || accepted == 0) return TRUE;
     if (accepted & 0x80) accepted |= 0x10;
     IUnknown* device = nullptr;
-    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
+    const HRESULT found = gfnGetRecorderDevice(drive, &device);
+    if (FAILED(found)) {
+        // A recorder that is gone is no silent "not ready".
+        if (prompt) ShowFailure(found);
+        return FALSE;
+    }
     const DWORD caps = Capabilities(device);
 
     BOOL ready = FALSE;
