@@ -10,6 +10,7 @@
 #include "BrowseDialogs.h"
 #include "FolderHelpers.h"
 #include "InfoDialogs.h"
+#include "EngineQuery.h"
 #include "KVSApp.h"
 #include "PreferenceConfig.h"
 #include "RecorderCombo.h"
@@ -69,12 +70,6 @@ int SelectionData(const CComboBox& list) {
     return index < 0 ? -1 : (int)list.GetItemData(index);
 }
 
-template <class I>
-I* Query(IUnknown* object, REFIID iid) {
-    void* out = nullptr;
-    if (object && SUCCEEDED(object->QueryInterface(iid, &out))) return static_cast<I*>(out);
-    return nullptr;
-}
 
 }  // namespace
 
@@ -481,10 +476,10 @@ void CDiscCopyPanel::UpdateTargetOptions(int target) {
         m_testWrite.EnableWindow(FALSE);
         return;
     }
-    IEngineDeviceControl* control = Query<IEngineDeviceControl>(device, IID_IEngineDeviceControl);
+    IEngineDeviceControl* control = gfnQueryEngine<IEngineDeviceControl>(device, IID_IEngineDeviceControl);
     if (control && !control->IsBusy() && CopyEngineCheckTarget(target)) {
         DWORD caps = 0, flags = 0;
-        if (IEngineDevice* dev = Query<IEngineDevice>(device, IID_IEngineDevice)) {
+        if (IEngineDevice* dev = gfnQueryEngine<IEngineDevice>(device, IID_IEngineDevice)) {
             dev->GetCapabilities(&caps);
             dev->GetDiscFlags(&flags, nullptr);
             dev->Release();
@@ -590,7 +585,7 @@ void CDiscCopyPanel::OnTargetDeviceInfo() {
     IUnknown* client = nullptr;
     if (FAILED(kvsGetDeviceClient(target, &client)) || !client) return;
     m_bHiddenKeyMode = 0;
-    if (IEngineDeviceControl* control = Query<IEngineDeviceControl>(client, IID_IEngineDeviceControl)) {
+    if (IEngineDeviceControl* control = gfnQueryEngine<IEngineDeviceControl>(client, IID_IEngineDeviceControl)) {
         CWaitCursor wait;
         if (control->Lock() == S_OK) {
             control->SetTray(0);

@@ -5,6 +5,7 @@
 
 #include "DeviceHelpers.h"
 #include "DeviceList.h"
+#include "EngineQuery.h"
 #include "KVSApp.h"
 #include "VolumeChange.h"
 #include "RecorderCombo.h"
@@ -18,12 +19,6 @@ namespace {
 const DWORD kDvdLoaded = 0x274C;
 const DWORD kRecorderCaps = 0x0FFF0000;
 
-template <class I>
-I* Query(IUnknown* object, REFIID iid) {
-    void* out = nullptr;
-    if (object && SUCCEEDED(object->QueryInterface(iid, &out))) return static_cast<I*>(out);
-    return nullptr;
-}
 
 }  // namespace
 
@@ -136,7 +131,7 @@ HRESULT CDeviceInfoDlg::UpdateInfo(int drive, int, int) {
     DWORD caps = 0, doubleLayer = 0, x = 0, flags = 0;
     BOOL infoFailed = FALSE;
     if (drive > 0 && SUCCEEDED(kvsGetDeviceClient(drive, &clientObject)) && clientObject)
-        client = Query<IEngineRecorderClient>(clientObject, IID_IEngineRecorderClient);
+        client = gfnQueryEngine<IEngineRecorderClient>(clientObject, IID_IEngineRecorderClient);
     if (!client) {
         m_eject.EnableWindow(FALSE);
         if (!m_bExpanded) m_expand.EnableWindow(FALSE);
@@ -159,18 +154,18 @@ HRESULT CDeviceInfoDlg::UpdateInfo(int drive, int, int) {
 
         IUnknown* device = nullptr;
         if (SUCCEEDED(gfnGetDeviceInterface(drive, &device)) && device) {
-            if (auto* query = Query<IEngineDiscQuery>(device, IID_IEngineDiscQuery)) {
+            if (auto* query = gfnQueryEngine<IEngineDiscQuery>(device, IID_IEngineDiscQuery)) {
                 query->GetCapabilities(&caps, &doubleLayer, 0, 0);
                 query->Release();
-            } else if (auto* dev = Query<IEngineDevice>(device, IID_IEngineDevice)) {
+            } else if (auto* dev = gfnQueryEngine<IEngineDevice>(device, IID_IEngineDevice)) {
                 dev->GetCapabilities(&caps);
                 dev->Release();
             }
-            if (auto* features = Query<IEngineDriveFeatures>(device, IID_IEngineDriveFeatures)) {
+            if (auto* features = gfnQueryEngine<IEngineDriveFeatures>(device, IID_IEngineDriveFeatures)) {
                 features->GetFeatures(&x);
                 features->Release();
             }
-            if (auto* dev = Query<IEngineDevice>(device, IID_IEngineDevice)) {
+            if (auto* dev = gfnQueryEngine<IEngineDevice>(device, IID_IEngineDevice)) {
                 if (dev->GetDiscFlags(&flags, nullptr) == ENGINE_E_BUSY)
                     theDeviceList.GetCachedDiscState(drive, &flags, nullptr, nullptr);
                 dev->Release();

@@ -13,7 +13,15 @@ namespace {
 using testkit::EngineWorld;
 using testkit::UiAnswers;
 
-class DiscOptions : public PanelTestWorld {};
+class DiscOptions : public PanelTestWorld {
+protected:
+    // OK was refused with one message and the dialog was then cancelled.
+    void ExpectRefused(INT_PTR result, size_t promptsBefore, int message) {
+        EXPECT_EQ(IDCANCEL, result);
+        ASSERT_EQ(promptsBefore + 1, m_ui.prompts().size());
+        EXPECT_EQ((UINT)message, m_ui.prompts().back().promptId);
+    }
+};
 
 TEST_F(DiscOptions, EraseOffersWhatTheDiscAllowsAndFillsTheRequest) {
     struct Case {
@@ -58,9 +66,7 @@ TEST_F(DiscOptions, EraseOffersWhatTheDiscAllowsAndFillsTheRequest) {
         });
         result = (int)dlg.DoModal();
         if (c.message) {
-            EXPECT_EQ(IDCANCEL, result);
-            ASSERT_EQ(prompts + 1, m_ui.prompts().size());
-            EXPECT_EQ((UINT)c.message, m_ui.prompts().back().promptId);
+            ExpectRefused(result, prompts, c.message);
             continue;
         }
         ASSERT_EQ(IDOK, result);
@@ -136,9 +142,7 @@ TEST_F(DiscOptions, FormatChoicesReachTheRequest) {
         });
         INT_PTR result = dlg.DoModal();
         if (c.message) {
-            EXPECT_EQ(IDCANCEL, result);
-            ASSERT_EQ(prompts + 1, m_ui.prompts().size());
-            EXPECT_EQ((UINT)c.message, m_ui.prompts().back().promptId);
+            ExpectRefused(result, prompts, c.message);
             continue;
         }
         ASSERT_EQ(IDOK, result);
