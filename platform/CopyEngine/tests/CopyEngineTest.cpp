@@ -303,13 +303,19 @@ TEST_F(CopyEngineTest, CancelAndATooSmallDiscLeaveEveryDiscAsItWas) {
 }
 
 TEST_F(CopyEngineTest, FolderToDiscAndWrongSources) {
-    World({EngineWorld::cdWriter('G')});
+    World({EngineWorld::cdWriter('G'), EngineWorld::cdWriter('H')});
     DISC_COPY_JOB job = Job(0, 'G');
     job.bFolderSource = 1;
     strcpy(job.szSourcePath, SourceFolder().c_str());
     EXPECT_EQ(0, CopyEngineRun(&job));
     EXPECT_EQ("closed", m_world.key('G', "State"));
     KeepForReadback(Content('G'), "folder-to-disc.img");
+    // A prepared folder burned as Replikon hands it over: the same disc.
+    job = Job('G', 'H');
+    strcpy(job.szSourcePath, m_dir.file("src").c_str());
+    BYTE burnData[COPYENGINE_BURN_DATA_BYTES] = {};
+    EXPECT_EQ(0, CopyEngineBurnFolder(&job, burnData, 0));
+    EXPECT_EQ(Content('G').size(), Content('H').size());
 
     // Nothing chosen, or an image that is not one: told, nothing written.
     job = Job(-1, 'G');
@@ -318,7 +324,7 @@ TEST_F(CopyEngineTest, FolderToDiscAndWrongSources) {
     job.bImageSource = 1;
     strcpy(job.szSourcePath, m_dir.writeFile("junk.ixb", std::string(5000, 'j')).c_str());
     EXPECT_EQ(-1, CopyEngineRun(&job));
-    EXPECT_EQ(3u, m_answers.Boxes().size());
+    EXPECT_EQ(4u, m_answers.Boxes().size());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // blank, appendable, closed and no discs: what the user reads matches the
 // world of virtual recorders.
 
+#include <windows.h>
+
+#include <dbt.h>
+
 #include <map>
 
 #include "DeviceInfoDlg.h"
@@ -170,6 +174,35 @@ TEST_F(InfoDialogs, DiscInfoDescribesTheDiscAndGivesTheRecorderBack) {
     EXPECT_EQ(shown, m_ui.dialogsShown().size());
     ASSERT_FALSE(m_ui.prompts().empty());
     EXPECT_EQ(20072u, m_ui.prompts().back().promptId);
+}
+
+// A disc put into the drive while a dialog shows it.
+TEST_F(InfoDialogs, BothDialogsFollowTheDiscOfTheirDrive) {
+    World({Drive(EngineWorld::dvdWriter('E'), "none"), Drive(EngineWorld::cdWriter('F'), "CD-R")});
+    auto arrive = [](CDialog* dlg, char drive) {
+        DEV_BROADCAST_VOLUME volume = {sizeof volume, DBT_DEVTYP_VOLUME, 0, 1u << (drive - 'A'), DBTF_MEDIA};
+        dlg->SendMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&volume);
+    };
+    m_ui.onDialog(2012, [&](CDialog* dlg) {
+        EXPECT_EQ("48x (7200 KB/s)", Text(dlg, IDC_INFO_SPEED_A)) << "no disc: the CD speeds";
+        CurrentWorld().setKey('E', "Medium", "DVD-R");
+        arrive(dlg, 'F');
+        EXPECT_EQ("48x (7200 KB/s)", Text(dlg, IDC_INFO_SPEED_A)) << "another drive's disc";
+        arrive(dlg, 'E');
+        EXPECT_EQ("16.0x (22160 KB/s)", Text(dlg, IDC_INFO_SPEED_A));
+        dlg->EndDialog(IDCANCEL);
+    });
+    gfnShowDeviceInfo('E', nullptr, 0);
+
+    m_ui.onDialog(2014, [&](CDialog* dlg) {
+        EXPECT_EQ("DVD-R", Text(dlg, IDC_DISC_KIND));
+        CurrentWorld().setKey('E', "Medium", "DVD+RW");
+        arrive(dlg, 'E');
+        EXPECT_EQ("DVD+RW", Text(dlg, IDC_DISC_KIND));
+        dlg->EndDialog(IDCANCEL);
+    });
+    gfnShowDiscInfo('E', nullptr);
+    EXPECT_EQ(2u, m_ui.dialogsShown().size());
 }
 
 }  // namespace
