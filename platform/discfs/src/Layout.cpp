@@ -89,6 +89,7 @@ std::unique_ptr<Node> Node::clone() const
     copy->sourcePath = sourcePath;
     copy->content = content;
     copy->prior = prior;
+    copy->dataRank = dataRank;
     for (const auto& child : m_children) {
         std::unique_ptr<Node> c = child->clone();
         copy->adopt(c);

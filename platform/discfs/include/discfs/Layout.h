@@ -58,6 +58,9 @@ public:
     std::wstring sourcePath;            // a file on disk
     ContentReader content;              // generated content
     std::vector<PriorExtent> prior;     // data of an earlier session
+    // Files' data lies in the order of this rank (then in tree order): a
+    // format that addresses files by their distance on the disc sets it.
+    uint32_t dataRank = 0;
 
     // Folders: children in insertion order, looked up by name without
     // regard to case in O(log n).

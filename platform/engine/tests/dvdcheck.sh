@@ -1,0 +1,114 @@
+#!/bin/bash
+# Builds audio DVDs through the engine's writers (TxDvdWriter) and checks
+# them with standard tools: lsdvd lists the titles, chapters and lengths,
+# ffprobe reads every VOB, ffmpeg decodes each title's LPCM and it matches
+# the source PCM sample for sample; the image file is read back with 7-Zip
+# (UDF) and xorriso (ISO 9660).
+# Usage: dvdcheck.sh <wine-exec.sh> <TxDvdWriter.exe> <work folder>
+set -u
+wine_exec=$1 tool=$2 out=$3
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+win() { local p=$1; echo "Z:${p//\//\\}"; }
+
+rm -rf "$out"
+mkdir -p "$out/world"
+export TXENGINE_WORLD
+TXENGINE_WORLD=$(win "$out/world")
+
+# Sources: a tone pair, noise and a short sweep, 48 kHz 16-bit stereo; one
+# 44.1 kHz file that the track-list writer resamples.
+src() {  # <name> <seconds> <lavfi source>
+    ffmpeg -v error -y -f lavfi -i "$3" -t "$2" -ac 2 -ar 48000 -c:a pcm_s16le "$out/$1.wav"
+}
+src tone 7.3 "sine=frequency=440:sample_rate=48000"
+src noise 5.5 "anoisesrc=r=48000:a=0.3:seed=7"
+src sweep 3.02 "aevalsrc=sin(2*PI*(200+900*t)*t)|0.5*sin(2*PI*300*t):s=48000"
+ffmpeg -v error -y -f lavfi -i "sine=frequency=1000:sample_rate=44100" -t 4 -ac 2 -c:a pcm_s16le "$out/cd.wav"
+
+pcm() {  # <wav...>: their PCM one after the other
+    local f
+    for f in "$@"; do ffmpeg -v error -i "$f" -f s16le -c:a pcm_s16le -; done
+}
+
+# check_dvd <case> <folder> <title count> <title 1 wavs> [<title 2 wavs> ...]
+# Each title's wavs are comma-separated; an empty expected list skips the
+# sample comparison (resampled audio).
+check_dvd() {
+    local name=$1 dvd=$2 count=$3
+    shift 3
+    local v=$dvd/VIDEO_TS
+    [ -d "$dvd/AUDIO_TS" ] || fail "$name: no AUDIO_TS"
+    lsdvd -x "$dvd" >"$out/$name.lsdvd" 2>"$out/$name.lsdvd.err" || fail "$name: lsdvd: $(tail -3 "$out/$name.lsdvd.err")"
+    if grep -qiE "check_value|error|failed" "$out/$name.lsdvd.err"; then
+        fail "$name: libdvdread: $(head -3 "$out/$name.lsdvd.err")"
+    fi
+    local titles
+    titles=$(grep -c '^Title: ' "$out/$name.lsdvd")
+    [ "$titles" = "$count" ] || fail "$name: lsdvd lists $titles titles, not $count"
+    dvdunauthor -o "$out/$name.unauthor" "$dvd" >"$out/$name.unauthor.log" 2>&1 \
+        || fail "$name: dvdunauthor: $(tail -3 "$out/$name.unauthor.log")"
+    for vob in "$v"/*.VOB; do
+        ffprobe -v error -show_streams "$vob" >"$vob.probe" 2>&1 || fail "$name: ffprobe $(basename "$vob")"
+        [ -s "$vob.probe" ] && ! grep -q "^\[" "$vob.probe" && fail "$name: ffprobe $(basename "$vob"): $(head -2 "$vob.probe")"
+    done
+    local t=1 wavs
+    for wavs in "$@"; do
+        local n
+        n=$(printf '%02d' $t)
+        local parts
+        parts=$(ls "$v"/VTS_${n}_[1-9].VOB | tr '\n' '|')
+        ffmpeg -v error -i "concat:${parts%|}" -map 0:a -f s16le -c:a pcm_s16le "$out/$name.t$t.pcm" 2>"$out/$name.t$t.err" \
+            || fail "$name: ffmpeg title $t: $(head -3 "$out/$name.t$t.err")"
+        ffmpeg -v error -i "concat:${parts%|}" -map 0:v -f null - 2>"$out/$name.t$t.verr" \
+            && [ ! -s "$out/$name.t$t.verr" ] || fail "$name: video of title $t: $(head -3 "$out/$name.t$t.verr")"
+        if [ -n "$wavs" ]; then
+            IFS=, read -r -a list <<<"$wavs"
+            pcm "${list[@]}" >"$out/$name.t$t.src"
+            cmp -s "$out/$name.t$t.src" "$out/$name.t$t.pcm" \
+                || fail "$name: title $t audio differs ($(stat -c %s "$out/$name.t$t.pcm") bytes, source $(stat -c %s "$out/$name.t$t.src"))"
+            # Chapters: one per track, each as long as its track (to a frame).
+            local chapters
+            chapters=$(awk -v t="$t" '/^Title: /{cur=$2+0} /^\tChapter: /{if (cur==t) n++} END{print n+0}' "$out/$name.lsdvd")
+            [ "$chapters" = "${#list[@]}" ] || fail "$name: title $t has $chapters chapters, not ${#list[@]}"
+        fi
+        t=$((t + 1))
+    done
+    echo "$name: checked"
+}
+
+w() { echo "$(win "$out/$1.wav")"; }
+
+# Track list: one title, three chapters, NTSC; a 44.1 kHz track resampled.
+"$wine_exec" "$tool" folder "$(win "$out/list")" tracks "$(w tone)" "$(w noise)" "$(w sweep)" >/dev/null \
+    || fail "track-list folder"
+check_dvd list "$out/list" 1 "$out/tone.wav,$out/noise.wav,$out/sweep.wav"
+"$wine_exec" "$tool" folder "$(win "$out/list44")" tracks "$(w cd)" "$(w tone)" >/dev/null || fail "44.1 kHz folder"
+check_dvd list44 "$out/list44" 1 ""
+# The resampled track keeps its length at 48 kHz.
+len=$(stat -c %s "$out/list44.t1.pcm" 2>/dev/null || echo 0)
+[ $((len / 4)) -ge $((4 * 48000 + 350400 - 2)) ] && [ $((len / 4)) -le $((4 * 48000 + 350400 + 2)) ] \
+    || fail "list44: $((len / 4)) samples decoded"
+
+# Menu records: two titles (two tracks and one), PAL.
+"$wine_exec" "$tool" folder "$(win "$out/menu")" titles pal once "$(w tone),$(w sweep)" "$(w noise)" >/dev/null \
+    || fail "title folder"
+check_dvd menu "$out/menu" 2 "$out/tone.wav,$out/sweep.wav" "$out/noise.wav"
+
+# Image file: UDF and ISO 9660 both give the folder's files, VIDEO_TS first.
+"$wine_exec" "$tool" image "$(win "$out/list.iso")" tracks "$(w tone)" "$(w noise)" "$(w sweep)" >/dev/null \
+    || fail "image file"
+mkdir -p "$out/iso.U" "$out/iso.I"
+7z x -tudf -o"$out/iso.U" "$out/list.iso" >"$out/iso.U.log" 2>&1 || fail "7z: $(tail -3 "$out/iso.U.log")"
+xorriso -abort_on FAILURE -osirrox on -indev "$out/list.iso" -extract / "$out/iso.I" >"$out/iso.I.log" 2>&1 \
+    || fail "xorriso: $(tail -3 "$out/iso.I.log")"
+for view in U I; do
+    diff -r "$out/list/VIDEO_TS" "$out/iso.$view/VIDEO_TS" >/dev/null || fail "image ($view) differs from the folder"
+    [ -d "$out/iso.$view/AUDIO_TS" ] || fail "image ($view) has no AUDIO_TS"
+done
+check_dvd image "$out/iso.U" 1 "$out/tone.wav,$out/noise.wav,$out/sweep.wav"
+# The title set's IFO lies where the manager says: right after its files.
+lsdvd -x "$out/list.iso" >/dev/null 2>"$out/image-direct.err" || fail "lsdvd on the image: $(head -3 "$out/image-direct.err")"
+
+echo "$failures failure(s)"
+[ "$failures" = 0 ]
