@@ -236,11 +236,11 @@ HRESULT SessionPlan::allocate()
         }
     }
     dataStart = (uint32_t)cur;
-    std::vector<size_t> byRank(files.size());
-    for (size_t i = 0; i < files.size(); ++i) byRank[i] = i;
-    std::stable_sort(byRank.begin(), byRank.end(),
+    dataOrder.resize(files.size());
+    for (size_t i = 0; i < files.size(); ++i) dataOrder[i] = i;
+    std::stable_sort(dataOrder.begin(), dataOrder.end(),
                      [&](size_t a, size_t b) { return files[a].node->dataRank < files[b].node->dataRank; });
-    for (size_t i : byRank) {
+    for (size_t i : dataOrder) {
         PlanFile& f = files[i];
         if (!f.node->prior.empty()) continue;
         f.dataLba = f.size ? (uint32_t)cur : 0;

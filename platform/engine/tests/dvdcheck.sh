@@ -46,11 +46,15 @@ check_dvd() {
     local titles
     titles=$(grep -c '^Title: ' "$out/$name.lsdvd")
     [ "$titles" = "$count" ] || fail "$name: lsdvd lists $titles titles, not $count"
-    dvdunauthor -o "$out/$name.unauthor" "$dvd" >"$out/$name.unauthor.log" 2>&1 \
+    # dvdunauthor reads every table back into an authoring description.
+    mkdir -p "$out/$name.unauthor"
+    (cd "$out/$name.unauthor" && dvdunauthor "$dvd" >../$name.unauthor.log 2>&1) \
         || fail "$name: dvdunauthor: $(tail -3 "$out/$name.unauthor.log")"
+    [ "$(grep -c '<pgc' "$out/$name.unauthor/dvdauthor.xml" 2>/dev/null)" -ge "$count" ] || fail "$name: dvdunauthor found no titles"
     for vob in "$v"/*.VOB; do
-        ffprobe -v error -show_streams "$vob" >"$vob.probe" 2>&1 || fail "$name: ffprobe $(basename "$vob")"
-        [ -s "$vob.probe" ] && ! grep -q "^\[" "$vob.probe" && fail "$name: ffprobe $(basename "$vob"): $(head -2 "$vob.probe")"
+        probe=$out/$name.$(basename "$vob").probe
+        ffprobe -v error -show_streams "$vob" >"$probe" 2>&1 || fail "$name: ffprobe $(basename "$vob")"
+        grep -q "^codec_name" "$probe" || fail "$name: ffprobe $(basename "$vob"): $(head -2 "$probe")"
     done
     local t=1 wavs
     for wavs in "$@"; do
@@ -107,8 +111,16 @@ for view in U I; do
     [ -d "$out/iso.$view/AUDIO_TS" ] || fail "image ($view) has no AUDIO_TS"
 done
 check_dvd image "$out/iso.U" 1 "$out/tone.wav,$out/noise.wav,$out/sweep.wav"
-# The title set's IFO lies where the manager says: right after its files.
 lsdvd -x "$out/list.iso" >/dev/null 2>"$out/image-direct.err" || fail "lsdvd on the image: $(head -3 "$out/image-direct.err")"
+# The title set's IFO lies where the manager's title table says, the files
+# in the order the format gives.
+lba() { xorriso -indev "$out/list.iso" -find "/VIDEO_TS/$1" -exec report_lba -- 2>/dev/null | awk -F, '/File data lba/{print $2+0}'; }
+be32() { od -An -tu1 -j "$2" -N4 "$1" | awk '{print (($1*256+$2)*256+$3)*256+$4}'; }
+ifo=$out/iso.U/VIDEO_TS/VIDEO_TS.IFO
+at=$(( $(be32 "$ifo" 196) * 2048 + 16 ))
+[ $(( $(lba VTS_01_0.IFO) - $(lba VIDEO_TS.IFO) )) = "$(be32 "$ifo" $at)" ] || fail "image: title set not where the manager says"
+order=$(for f in VIDEO_TS.IFO VIDEO_TS.BUP VTS_01_0.IFO VTS_01_1.VOB VTS_01_0.BUP; do lba $f; done | tr '\n' ' ')
+[ "$order" = "$(echo "$order" | tr ' ' '\n' | sort -n | tr '\n' ' ')" ] || fail "image: files out of order: $order"
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
