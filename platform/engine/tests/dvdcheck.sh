@@ -120,7 +120,7 @@ ifo=$out/iso.U/VIDEO_TS/VIDEO_TS.IFO
 at=$(( $(be32 "$ifo" 196) * 2048 + 16 ))
 [ $(( $(lba VTS_01_0.IFO) - $(lba VIDEO_TS.IFO) )) = "$(be32 "$ifo" $at)" ] || fail "image: title set not where the manager says"
 order=$(for f in VIDEO_TS.IFO VIDEO_TS.BUP VTS_01_0.IFO VTS_01_1.VOB VTS_01_0.BUP; do lba $f; done | tr '\n' ' ')
-[ "$order" = "$(echo "$order" | tr ' ' '\n' | sort -n | tr '\n' ' ')" ] || fail "image: files out of order: $order"
+echo "$order" | awk '{for (i = 2; i <= NF; i++) if ($i <= $(i-1)) exit 1}' || fail "image: files out of order: $order"
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
