@@ -116,15 +116,21 @@ HRESULT WriteTitleVobs(VobFiles& files, const TitleInput& title, const TvFormat&
             unit.assign(kSector, 0);
             uint64_t navScr = scrFor(navDue);
             PutNavPack(unit.data(), navScr);
-            // Video frames of the unit and the audio due before the next one.
-            std::vector<std::vector<uint8_t>> pictures;
-            for (uint64_t k = g0; k < g1; ++k)
-                pictures.push_back(k == g0 ? still.firstFrame(k) : still.repeatFrame((int)(k - g0)));
+            // The unit's pictures as one run of bytes; a pack carries the
+            // time stamps of the first picture that starts in it.
+            std::vector<uint8_t> video;
+            std::vector<size_t> starts;
+            for (uint64_t k = g0; k < g1; ++k) {
+                starts.push_back(video.size());
+                const std::vector<uint8_t>& pic = k == g0 ? still.firstFrame(k) : still.repeatFrame((int)(k - g0));
+                video.insert(video.end(), pic.begin(), pic.end());
+            }
+            starts.push_back(video.size());
             int refEnd[3] = {0, 0, 0};
             int firstAudio = -1;
-            size_t frame = 0, frameAt = 0;
+            size_t videoAt = 0, frame = 0;  // frame: the picture holding videoAt
             while (true) {
-                bool videoLeft = frame < pictures.size();
+                bool videoLeft = videoAt < video.size();
                 bool audioLeft = nextSample < samples && (lastUnit || audioDue() < nextNavDue);
                 if (!videoLeft && !audioLeft) break;
                 uint64_t vDue = videoLeft ? kStartPts + (g0 + frame) * F - F - kLead : ~0ull;
@@ -132,18 +138,19 @@ HRESULT WriteTitleVobs(VobFiles& files, const TitleInput& title, const TvFormat&
                 unit.resize(at + kSector);
                 uint8_t* pack = unit.data() + at;
                 if (videoLeft && (!audioLeft || vDue <= audioDue())) {
-                    const std::vector<uint8_t>& pic = pictures[frame];
+                    // The first picture starting within what this pack can take.
+                    size_t room = PesCapacity(0, true, true);
+                    size_t first = frame + (starts[frame] == videoAt ? 0 : 1);
                     uint64_t pts = kNoTime, dts = kNoTime;
-                    if (frameAt == 0) {
-                        pts = kStartPts + (g0 + frame) * F;
+                    if (first < starts.size() - 1 && starts[first] < videoAt + room) {
+                        pts = kStartPts + (g0 + first) * F;
                         dts = pts - F;
                     }
-                    frameAt += PutPesPack(pack, scrFor(vDue), 0xE0, nullptr, 0, pic.data() + frameAt,
-                                          pic.size() - frameAt, pts, dts);
-                    if (frameAt == pic.size()) {
+                    videoAt += PutPesPack(pack, scrFor(vDue), 0xE0, nullptr, 0, video.data() + videoAt,
+                                          video.size() - videoAt, pts, dts);
+                    while (frame + 1 < starts.size() && starts[frame + 1] <= videoAt) {
                         if (frame < 3) refEnd[frame] = (int)(at / kSector);
                         ++frame;
-                        frameAt = 0;
                     }
                 } else {
                     uint32_t n = (uint32_t)std::min<uint64_t>(kLpcmSamples, samples - nextSample);
