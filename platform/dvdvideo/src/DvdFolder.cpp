@@ -108,7 +108,10 @@ HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>
         pgc.cells = layout.cells;
         pgc.ticks = layout.ticks;
         int next = n < (int)titles.size() ? n + 1 : (options.loop ? 1 : 0);
-        if (menu) pgc.post.push_back(options.loop ? JumpTitle(next ? next : 1) : CallMenuPage(pageOf[n]));
+        if (menu) {
+            pgc.pre = ChapterEntry((int)layout.cells.size());
+            pgc.post.push_back(options.loop ? JumpTitle(next ? next : 1) : CallMenuPage(pageOf[n]));
+        }
         else if (next) pgc.post.push_back(JumpTitle(next));
         std::vector<uint8_t> ifo = BuildTitleSetIfo(layout, pgc, video, vobs.sectors());
         for (const wchar_t* tail : {L"0.IFO", L"0.BUP"}) {
@@ -118,7 +121,7 @@ HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>
         }
         TitleEntry e;
         e.chapters = (int)layout.cells.size();
-        e.hasJumps = !pgc.post.empty();
+        e.hasJumps = !pgc.post.empty() || !pgc.pre.empty();
         entries.push_back(e);
         setSectors.push_back((uint32_t)(2 * ifo.size() / kSector) + vobs.sectors());
         attributes = TitleSetAttributes(ifo);
@@ -127,7 +130,7 @@ HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>
     MenuLayout menuLayout;
     if (menu) {
         written.paths.push_back(videoTs + L"\\VIDEO_TS.VOB");
-        hr = WriteMenuVob(written.paths.back(), *menu, fmt, &menuLayout);
+        hr = WriteMenuVob(written.paths.back(), *menu, fmt, (int)titles.size(), &menuLayout);
         if (FAILED(hr)) return hr;
     }
     Command firstPlay = menu ? JumpMenuPage(1) : JumpTitle(1);

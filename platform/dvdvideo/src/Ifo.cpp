@@ -124,6 +124,17 @@ Command JumpTitle(int title) { return make({0x30, 0x02, 0, 0, 0, (uint8_t)title,
 Command CallMenuPage(int pgc) { return make({0x30, 0x08, (uint8_t)(pgc >> 8), (uint8_t)pgc, 1, 0xC0, 0, 0}); }
 Command JumpMenuPage(int pgc) { return make({0x30, 0x06, (uint8_t)(pgc >> 8), (uint8_t)pgc, 0, 0xC0, 0, 0}); }
 Command LinkPage(int pgc) { return make({0x20, 0x04, 0, 0, 0, 0, (uint8_t)(pgc >> 8), (uint8_t)pgc}); }
+Command SetChapterAndLink(int chapter, int pgc) {
+    // GPRM0 = chapter; LinkPGCN pgc
+    return make({0x71, 0x04, 0, 0, 0, (uint8_t)chapter, (uint8_t)(pgc >> 8), (uint8_t)pgc});
+}
+std::vector<Command> ChapterEntry(int chapters) {
+    // GPRM1 = GPRM0; GPRM0 = 0 (a later plain jump starts at the first
+    // chapter); then for each chapter k > 1: if GPRM1 == k LinkPGN k.
+    std::vector<Command> c = {make({0x61, 0, 0, 1, 0, 0, 0, 0}), make({0x71, 0, 0, 0, 0, 0, 0, 0})};
+    for (int k = 2; k <= chapters; ++k) c.push_back(make({0x20, 0xA6, 0, 1, 0, (uint8_t)k, 0, (uint8_t)k}));
+    return c;
+}
 
 std::vector<uint8_t> BuildTitleSetIfo(const TitleLayout& title, const PgcSpec& pgc, const VideoAttributes& video,
                                       uint32_t vobsSectors) {
@@ -191,9 +202,7 @@ std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, cons
     ifo[0x2A] = 1;
     put16(ifo, 0x3E, (uint32_t)titles.size());
     putVideo(&ifo[0x100], video);
-    if (menu) {
-        ifo[0x155] = 1;  // one sub-picture stream: the buttons
-    }
+    if (menu) ifo[0x155] = 1;  // one sub-picture stream: the buttons' highlight
     PgcSpec fp;
     fp.pre.push_back(firstPlay);
     fp.audio = false;
@@ -222,6 +231,10 @@ std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, cons
         for (size_t i = 0; i < menu->pages.size(); ++i) {
             pgcs.push_back(buildPgc(menu->pages[i], video.pal));
             ids.push_back(i == 0 ? 0x82 : 0x00);  // the first page is the title menu
+        }
+        for (const PgcSpec& h : menu->helpers) {
+            pgcs.push_back(buildPgc(h, video.pal));
+            ids.push_back(0x00);
         }
         std::vector<uint8_t> lu = buildPgcTable(pgcs, ids);
         std::vector<uint8_t> ut(16, 0);

@@ -15,6 +15,10 @@ Command JumpTitle(int title);
 Command CallMenuPage(int pgc);
 Command JumpMenuPage(int pgc);     // first play only
 Command LinkPage(int pgc);         // inside the menu
+// Chapter choice from the menu: a button keeps the chapter in a register and
+// links to the title's helper chain; the title's first commands move to it.
+Command SetChapterAndLink(int chapter, int pgc);
+std::vector<Command> ChapterEntry(int chapters);
 
 struct PgcSpec {
     std::vector<CellEntry> cells;       // one program per cell
@@ -42,8 +46,10 @@ struct TitleEntry {
 };
 struct MenuLayout {
     std::vector<PgcSpec> pages;         // one cell each
+    std::vector<PgcSpec> helpers;       // chains without cells after the pages
     std::vector<VobuEntry> vobus;       // one per page
     uint32_t vobSectors = 0;            // VIDEO_TS.VOB
+    uint32_t palette[16] = {};          // the pages' highlight colours
 };
 
 // VIDEO_TS.IFO: its size in sectors does not depend on the title sets'

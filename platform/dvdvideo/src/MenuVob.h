@@ -8,6 +8,8 @@
 
 namespace dvdvideo {
 
-HRESULT WriteMenuVob(const std::wstring& path, const MenuInput& menu, const TvFormat& format, MenuLayout* layout);
+// titles: how many titles the buttons may start (one helper chain each).
+HRESULT WriteMenuVob(const std::wstring& path, const MenuInput& menu, const TvFormat& format, int titles,
+                     MenuLayout* layout);
 
 }  // namespace dvdvideo

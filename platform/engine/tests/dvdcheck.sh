@@ -99,6 +99,49 @@ len=$(stat -c %s "$out/list44.t1.pcm" 2>/dev/null || echo 0)
     || fail "title folder"
 check_dvd menu "$out/menu" 2 "$out/tone.wav,$out/sweep.wav" "$out/noise.wav"
 
+# check_menu <case> <folder> <buttons on page 1> <pages> <width x height> <render args...>
+# The menu page decodes (picture and button sub-picture) and matches the page
+# as the engine draws it.
+check_menu() {
+    local name=$1 dvd=$2 buttons=$3 pages=$4 size=$5
+    shift 5
+    local vob=$dvd/VIDEO_TS/VIDEO_TS.VOB xml=$out/$name.unauthor/dvdauthor.xml
+    ffprobe -v error -show_streams "$vob" >"$out/$name.menu.probe" 2>&1 || fail "$name: ffprobe menu"
+    grep -q "codec_name=dvd_subtitle" "$out/$name.menu.probe" || fail "$name: the menu has no button sub-picture"
+    ffmpeg -v error -y -i "$vob" -filter_complex "[0:v][0:s]overlay" -frames:v 1 "$out/$name.menu.png" \
+        2>"$out/$name.menu.err" || fail "$name: menu does not decode: $(head -3 "$out/$name.menu.err")"
+    [ "$(identify -format %wx%h "$out/$name.menu.png" 2>/dev/null)" = "$size" ] || fail "$name: menu is not $size"
+    "$wine_exec" "$tool" render "$(win "$out/$name.render.ppm")" "$@" >/dev/null || fail "$name: render"
+    local psnr
+    psnr=$(compare -metric PSNR "$out/$name.render.ppm" "$out/$name.menu.png" null: 2>&1 | cut -d' ' -f1)
+    awk -v p="$psnr" 'BEGIN{exit !(p >= 35)}' || fail "$name: menu picture differs from the drawn page (PSNR $psnr)"
+    local first
+    first=$(awk '/<pgc entry="title">/{on=1} on && /<button name/{n++} on && /<\/pgc>/{print n+0; exit}' "$xml")
+    [ "$first" = "$buttons" ] || fail "$name: $first buttons on the first page, not $buttons"
+    local menus
+    menus=$(grep -c '<!-- Menu ' "$xml")
+    [ "$menus" -ge "$pages" ] || fail "$name: $menus menu chains for $pages pages"
+    echo "$name: menu checked"
+}
+
+check_menu menu "$out/menu" 3 1 720x576 titles pal once "$(w tone),$(w sweep)" "$(w noise)"
+# Without looping each title returns to its menu page; with it, title n
+# goes on to n + 1 and the last to the first.
+[ "$(grep -c 'call vmgm menu' "$out/menu.unauthor/dvdauthor.xml")" = 2 ] || fail "menu: titles do not return to the menu"
+# A button starts its title at its own chapter.
+grep -q 'if (g1 == 2)' "$out/menu.unauthor/dvdauthor.xml" || fail "menu: no chapter entry"
+
+many=()
+for i in $(seq 1 14); do many+=("$(w sweep)"); done
+"$wine_exec" "$tool" folder "$(win "$out/loop")" titles ntsc loop "$(IFS=,; echo "${many[*]}")" "$(w noise)" >/dev/null \
+    || fail "looping folder"
+check_dvd loop "$out/loop" 2 "" ""
+grep -q 'jump title 2' "$out/loop.unauthor/dvdauthor.xml" && grep -q 'jump title 1' "$out/loop.unauthor/dvdauthor.xml" \
+    || fail "loop: titles do not go on to the next"
+# Sixteen rows do not fit one page: the first holds as many as fit and the
+# page buttons.
+check_menu loop "$out/loop" 10 2 720x480 titles ntsc loop "$(IFS=,; echo "${many[*]}")" "$(w noise)"
+
 # Image file: UDF and ISO 9660 both give the folder's files, VIDEO_TS first.
 "$wine_exec" "$tool" image "$(win "$out/list.iso")" tracks "$(w tone)" "$(w noise)" "$(w sweep)" >/dev/null \
     || fail "image file"

@@ -7,10 +7,14 @@
 //   TxDvdWriter folder|image <out> titles ntsc|pal loop|once <wav>[,<wav>...] ...
 //       the menu writer: one title per argument, its WAV files served as one
 //       stream (header, then the PCM of each file in turn)
+//   TxDvdWriter render <out.ppm> titles ...
+//       the first menu page of those records as the engine draws it
 //
 // <out> is the DVD folder or the image file.
 
 #include <engine/EngineInterfaces.h>
+
+#include "../src/AudioDvdMenu.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -225,6 +229,20 @@ int main(int argc, char** argv) {
         menu.nTextAlignment = 1;
         menu.bTVSystem = !strcmp(argv[4], "pal") ? 1 : 0;
         menu.bLoopDiscPlaying = !strcmp(argv[5], "loop") ? 1 : 0;
+        if (!strcmp(argv[1], "render")) {
+            dvdvideo::MenuInput pages;
+            dvdvideo::TvFormat fmt = dvdvideo::FormatOf(menu.bTVSystem ? dvdvideo::TvSystem::Pal : dvdvideo::TvSystem::Ntsc);
+            if (SUCCEEDED(hr)) hr = txengine::RenderMenu(menu, fmt, &pages);
+            FILE* f = SUCCEEDED(hr) && !pages.pages.empty() ? fopen(out, "wb") : nullptr;
+            if (!f) return (int)E_FAIL;
+            fprintf(f, "P6\n%d %d\n255\n", fmt.width, fmt.height);
+            for (uint32_t px : pages.pages[0].pixels) {
+                unsigned char rgb[3] = {(unsigned char)(px >> 16), (unsigned char)(px >> 8), (unsigned char)px};
+                fwrite(rgb, 1, 3, f);
+            }
+            fclose(f);
+            return 0;
+        }
         IEngineAudioDvdMenuWriter* writer = nullptr;
         if (SUCCEEDED(hr))
             hr = CoCreateInstance(CLSID_EngineDeviceClient, nullptr, CLSCTX_ALL, IID_IEngineAudioDvdMenuWriter,

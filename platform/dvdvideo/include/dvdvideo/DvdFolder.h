@@ -35,19 +35,20 @@ struct TitleInput {
 struct MenuButton {
     int left = 0, top = 0, right = 0, bottom = 0;  // inclusive pixel rectangle
     int title = 0;      // 1-based title to play; 0: a page button
+    int chapter = 1;    // 1-based chapter of that title to start at
     int page = 0;       // 1-based page a page button shows
 };
 struct MenuPage {
     std::vector<uint32_t> pixels;   // 0x00RRGGBB, width x height of the TV format
-    // 2-bit overlay, one value per pixel: 0 outside text, 1 text, 2 border,
-    // 3 highlight background
+    // How a selected button looks, one value per pixel: 0 its background,
+    // 1 its text, 2 the text's border or shadow, 3 unused.
     std::vector<uint8_t> overlay;
     std::vector<MenuButton> buttons;
 };
 struct MenuInput {
     std::vector<MenuPage> pages;
-    // Colours of a selected button's overlay values 0 to 3 (0x00RRGGBB).
-    uint32_t highlight[4] = {0, 0, 0, 0};
+    // Colours of a selected button's overlay values 0 to 2 (0x00RRGGBB).
+    uint32_t highlight[3] = {0, 0, 0};
 };
 
 struct FolderOptions {
