@@ -31,13 +31,14 @@ HRESULT makeFolder(const std::wstring& path) {
     return HRESULT_FROM_WIN32(GetLastError());
 }
 
-// The files written so far, removed again when the build fails.
+// The files and folders written so far, removed again when the build fails.
 struct Written {
-    std::vector<std::wstring> paths;
+    std::vector<std::wstring> paths, folders;
     bool keep = false;
     ~Written() {
-        if (!keep)
-            for (const auto& p : paths) DeleteFileW(p.c_str());
+        if (keep) return;
+        for (const auto& p : paths) DeleteFileW(p.c_str());
+        for (const auto& f : folders) RemoveDirectoryW(f.c_str());  // only when left empty
     }
 };
 
@@ -66,9 +67,12 @@ HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>
     for (const TitleInput& t : titles)
         if (!t.source || !t.samples || t.chapterStarts.size() > 99) return E_INVALIDARG;
     const std::wstring videoTs = folder + L"\\VIDEO_TS";
+    Written written;
     HRESULT hr = makeFolder(folder);
-    if (SUCCEEDED(hr)) hr = makeFolder(videoTs);
-    if (SUCCEEDED(hr)) hr = makeFolder(folder + L"\\AUDIO_TS");
+    for (const std::wstring& sub : {videoTs, folder + L"\\AUDIO_TS"}) {
+        if (SUCCEEDED(hr) && GetFileAttributesW(sub.c_str()) == INVALID_FILE_ATTRIBUTES) written.folders.push_back(sub);
+        if (SUCCEEDED(hr)) hr = makeFolder(sub);
+    }
     if (FAILED(hr)) return hr;
 
     const TvFormat fmt = FormatOf(options.tv);
@@ -85,7 +89,6 @@ HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>
             for (const MenuButton& b : menu->pages[p].buttons)
                 if (b.title >= 1 && b.title <= (int)titles.size()) pageOf[b.title] = (int)p + 1;
 
-    Written written;
     std::vector<TitleEntry> entries;
     std::vector<uint32_t> setSectors;
     std::vector<uint8_t> attributes;

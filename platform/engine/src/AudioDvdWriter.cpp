@@ -24,6 +24,14 @@ struct DvdJob {
     std::vector<std::unique_ptr<TitleAudio>> titles;
     dvdvideo::FolderOptions options;
     dvdvideo::MenuInput menu;
+    // The callers' title streams live as long as the engine holds them: it
+    // takes each one at the start, so that every stream handed over is let
+    // go at the end, also when the job fails before reading it.
+    std::vector<IAudioStream*> held;
+    ~DvdJob() {
+        titles.clear();
+        for (IAudioStream* s : held) s->Release();
+    }
 };
 
 HRESULT jobFromTrackList(IUnknown* list, DvdJob* job) {
@@ -64,6 +72,11 @@ void chaptersFromSeconds(const AUDIO_DVD_TITLE& t, dvdvideo::TitleInput* in) {
 
 HRESULT jobFromMenu(const AUDIO_DVD_MENU* menu, DvdJob* job) {
     if (!menu || !menu->nTitles || menu->nTitles > 99 || !menu->pTitles) return E_INVALIDARG;
+    for (DWORD i = 0; i < menu->nTitles; ++i)
+        if (IAudioStream* s = menu->pTitles[i].pStream) {
+            s->AddRef();
+            job->held.push_back(s);
+        }
     for (DWORD i = 0; i < menu->nTitles; ++i) {
         const AUDIO_DVD_TITLE& t = menu->pTitles[i];
         if (!t.nTracks || t.nTracks > 99 || !t.pTracks) return E_INVALIDARG;

@@ -97,6 +97,10 @@ Ptr<IEngineAudioDvdMenuWriter> menuWriter() {
 }
 
 bool hasFile(const testkit::TempDir& dir, const char* name) { return testkit::fileExists(dir.file(name)); }
+bool hasFolder(const testkit::TempDir& dir, const char* name) {
+    DWORD a = GetFileAttributesA(dir.file(name).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 TEST(AudioDvdWriter, MenuRecordsBuildAFolderAndReleaseTheirStream) {
     EngineWorld world;
@@ -109,7 +113,7 @@ TEST(AudioDvdWriter, MenuRecordsBuildAFolderAndReleaseTheirStream) {
     for (const char* name : {"VIDEO_TS\\VIDEO_TS.IFO", "VIDEO_TS\\VIDEO_TS.BUP", "VIDEO_TS\\VIDEO_TS.VOB",
                              "VIDEO_TS\\VTS_01_0.IFO", "VIDEO_TS\\VTS_01_0.BUP", "VIDEO_TS\\VTS_01_1.VOB"})
         EXPECT_TRUE(hasFile(dir, name)) << name;
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(dir.file("AUDIO_TS").c_str()));
+    EXPECT_TRUE(hasFolder(dir, "AUDIO_TS"));
     ASSERT_FALSE(sink.percents.empty());
     EXPECT_EQ(100, sink.percents.back());
     // The engine held the stream while it read and let it go.
@@ -140,9 +144,19 @@ TEST(AudioDvdWriter, BadRecordsAndSourcesFailWithoutLeavingFiles) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.hr, menuWriter()->WriteFolder(c.menu, dir.path().c_str(), nullptr, 0, 0, nullptr)) << c.name;
-        EXPECT_FALSE(hasFile(dir, "VIDEO_TS\\VIDEO_TS.IFO")) << c.name;
+        EXPECT_FALSE(hasFolder(dir, "VIDEO_TS")) << c.name;
     }
-    EXPECT_EQ(0, eightBit.refs);
+    EXPECT_TRUE(eightBit.ended);
+    // A later title's fault still lets go of every stream handed over.
+    TitleStream first(1.0), second(1.0);
+    Records two(&first);
+    AUDIO_DVD_TITLE titles[3] = {two.title, two.title, badPath.title};
+    titles[1].pStream = &second;
+    two.menu.nTitles = 3;
+    two.menu.pTitles = titles;
+    EXPECT_EQ(ENGINE_E_SOURCE_UNREADABLE, menuWriter()->WriteFolder(&two.menu, dir.path().c_str(), nullptr, 0, 0, nullptr));
+    EXPECT_TRUE(first.ended);
+    EXPECT_TRUE(second.ended);
 }
 
 TEST(AudioDvdWriter, CancelAndInjectedFaultsStopTheBuild) {
@@ -153,7 +167,8 @@ TEST(AudioDvdWriter, CancelAndInjectedFaultsStopTheBuild) {
     Records r(&stream);
     ProgressSink cancel(30);
     EXPECT_EQ(E_ABORT, menuWriter()->WriteFolder(&r.menu, dir.path().c_str(), nullptr, 0, 0, &cancel));
-    EXPECT_FALSE(hasFile(dir, "VIDEO_TS\\VTS_01_1.VOB"));
+    EXPECT_FALSE(hasFolder(dir, "VIDEO_TS"));
+    EXPECT_FALSE(hasFolder(dir, "AUDIO_TS"));
     EXPECT_LE(cancel.percents.back(), 99);
     world.addFault(FaultSetup{"WriteDvdFolder", 0, (unsigned long)kInjected, 50, 1});
     EXPECT_EQ(kInjected, menuWriter()->WriteFolder(&r.menu, dir.path().c_str(), nullptr, 0, 0, nullptr));
