@@ -82,12 +82,13 @@ HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>
     uint64_t total = 0, done = 0;
     for (const TitleInput& t : titles) total += t.samples * 4;
     const MenuInput* menu = options.menu && !options.menu->pages.empty() ? options.menu : nullptr;
-    // The menu page that lists each title.
-    std::vector<int> pageOf(titles.size() + 1, 1);
+    // The first menu page that lists each title: where the title returns.
+    std::vector<int> pageOf(titles.size() + 1, 0);
     if (menu)
         for (size_t p = 0; p < menu->pages.size(); ++p)
             for (const MenuButton& b : menu->pages[p].buttons)
-                if (b.title >= 1 && b.title <= (int)titles.size()) pageOf[b.title] = (int)p + 1;
+                if (b.title >= 1 && b.title <= (int)titles.size() && !pageOf[b.title]) pageOf[b.title] = (int)p + 1;
+    for (int& p : pageOf) p = p ? p : 1;
 
     std::vector<TitleEntry> entries;
     std::vector<uint32_t> setSectors;
@@ -107,7 +108,7 @@ HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>
             written.paths.push_back(videoTs + L"\\" + titleSetName(n, tail));
         }
         if (FAILED(hr)) return hr;
-        PgcSpec pgc;
+        ChainPlan pgc;
         pgc.cells = layout.cells;
         pgc.ticks = layout.ticks;
         int next = n < (int)titles.size() ? n + 1 : (options.loop ? 1 : 0);

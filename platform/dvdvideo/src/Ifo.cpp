@@ -27,7 +27,7 @@ void putVideo(uint8_t* p, const VideoAttributes& v) {
     p[1] = 0;                                     // 720 pixels wide
 }
 
-std::vector<uint8_t> buildPgc(const PgcSpec& s, bool pal) {
+std::vector<uint8_t> buildPgc(const ChainPlan& s, bool pal) {
     std::vector<uint8_t> b(236, 0);
     size_t cells = s.cells.size();
     b[2] = (uint8_t)cells;
@@ -136,7 +136,7 @@ std::vector<Command> ChapterEntry(int chapters) {
     return c;
 }
 
-std::vector<uint8_t> BuildTitleSetIfo(const TitleLayout& title, const PgcSpec& pgc, const VideoAttributes& video,
+std::vector<uint8_t> BuildTitleSetIfo(const TitleLayout& title, const ChainPlan& pgc, const VideoAttributes& video,
                                       uint32_t vobsSectors) {
     std::vector<uint8_t> ifo(kSector, 0);
     memcpy(ifo.data(), "DVDVIDEO-VTS", 12);
@@ -203,7 +203,7 @@ std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, cons
     put16(ifo, 0x3E, (uint32_t)titles.size());
     putVideo(&ifo[0x100], video);
     if (menu) ifo[0x155] = 1;  // one sub-picture stream: the buttons' highlight
-    PgcSpec fp;
+    ChainPlan fp;
     fp.pre.push_back(firstPlay);
     fp.audio = false;
     std::vector<uint8_t> fpPgc = buildPgc(fp, video.pal);
@@ -232,7 +232,7 @@ std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, cons
             pgcs.push_back(buildPgc(menu->pages[i], video.pal));
             ids.push_back(i == 0 ? 0x82 : 0x00);  // the first page is the title menu
         }
-        for (const PgcSpec& h : menu->helpers) {
+        for (const ChainPlan& h : menu->helpers) {
             pgcs.push_back(buildPgc(h, video.pal));
             ids.push_back(0x00);
         }
@@ -262,7 +262,7 @@ std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, cons
 
     if (menu) {
         std::vector<CellEntry> cells;
-        for (const PgcSpec& p : menu->pages) cells.push_back(p.cells[0]);
+        for (const ChainPlan& p : menu->pages) cells.push_back(p.cells[0]);
         put32(ifo, 0xD8, appendTable(ifo, buildCellAddresses(cells, true)));
         put32(ifo, 0xDC, appendTable(ifo, buildVobuMap(menu->vobus)));
     }

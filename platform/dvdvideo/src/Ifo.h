@@ -20,7 +20,7 @@ Command LinkPage(int pgc);         // inside the menu
 Command SetChapterAndLink(int chapter, int pgc);
 std::vector<Command> ChapterEntry(int chapters);
 
-struct PgcSpec {
+struct ChainPlan {
     std::vector<CellEntry> cells;       // one program per cell
     uint64_t ticks = 0;
     std::vector<Command> pre, post;
@@ -36,7 +36,7 @@ struct VideoAttributes {
 };
 
 // VTS_nn_0.IFO of a title set holding one title; vobsSectors: its VOB files.
-std::vector<uint8_t> BuildTitleSetIfo(const TitleLayout& title, const PgcSpec& pgc, const VideoAttributes& video,
+std::vector<uint8_t> BuildTitleSetIfo(const TitleLayout& title, const ChainPlan& pgc, const VideoAttributes& video,
                                       uint32_t vobsSectors);
 
 struct TitleEntry {
@@ -45,8 +45,8 @@ struct TitleEntry {
     bool hasJumps = false;
 };
 struct MenuLayout {
-    std::vector<PgcSpec> pages;         // one cell each
-    std::vector<PgcSpec> helpers;       // chains without cells after the pages
+    std::vector<ChainPlan> pages;         // one cell each
+    std::vector<ChainPlan> helpers;       // chains without cells after the pages
     std::vector<VobuEntry> vobus;       // one per page
     uint32_t vobSectors = 0;            // VIDEO_TS.VOB
     uint32_t palette[16] = {};          // the pages' highlight colours

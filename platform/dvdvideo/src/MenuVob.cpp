@@ -176,7 +176,7 @@ HRESULT WriteMenuVob(const std::wstring& path, const MenuInput& menu, const TvFo
         cell.lastVobuStart = sector;
         cell.lastSector = sector + count - 1;
         cell.ticks = F;
-        PgcSpec spec;
+        ChainPlan spec;
         spec.cells.push_back(cell);
         spec.ticks = F;
         spec.cellStill = 0xFF;
@@ -192,7 +192,7 @@ HRESULT WriteMenuVob(const std::wstring& path, const MenuInput& menu, const TvFo
     HRESULT closed = files.close();
     if (SUCCEEDED(hr)) hr = closed;
     for (int t = 1; t <= titles; ++t) {
-        PgcSpec helper;
+        ChainPlan helper;
         helper.audio = false;
         helper.pre.push_back(JumpTitle(t));
         layout->helpers.push_back(helper);

@@ -143,7 +143,15 @@ HRESULT RenderMenu(const AUDIO_DVD_MENU& menu, const dvdvideo::TvFormat& fmt, dv
     int room = (area.bottom - area.top - indexH) / lineH;
     int perPage = std::max(1, std::min(room, 36));
     if ((int)rows.size() > perPage) perPage = std::max(1, std::min(room - 1, 34));
-    int pages = std::max(1, (int)((rows.size() + perPage - 1) / perPage));
+    // Pages of rows; a heading never ends a page while its tracks go on.
+    std::vector<std::vector<size_t>> paged(1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        bool lastSlot = (int)paged.back().size() == perPage - 1;
+        if ((int)paged.back().size() == perPage || (lastSlot && !rows[i].title && i + 1 < rows.size()))
+            paged.emplace_back();
+        paged.back().push_back(i);
+    }
+    const int pages = (int)paged.size();
 
     for (int p = 0; p < pages; ++p) {
         dvdvideo::MenuPage mp;
@@ -152,11 +160,12 @@ HRESULT RenderMenu(const AUDIO_DVD_MENU& menu, const dvdvideo::TvFormat& fmt, dv
         fill(mask.dc, all, 0);
         std::vector<std::pair<std::string, dvdvideo::MenuButton>> items;
         int y = area.top;
-        for (int i = p * perPage; i < (int)rows.size() && i < (p + 1) * perPage; ++i, y += lineH) {
+        for (size_t i : paged[p]) {
             dvdvideo::MenuButton b;
             b.title = rows[i].title;
             b.chapter = rows[i].chapter;
             b.top = y;
+            y += lineH;
             items.push_back({rows[i].text, b});
         }
         if (pages > 1) {

@@ -229,6 +229,15 @@ int main(int argc, char** argv) {
         menu.nTextAlignment = 1;
         menu.bTVSystem = !strcmp(argv[4], "pal") ? 1 : 0;
         menu.bLoopDiscPlaying = !strcmp(argv[5], "loop") ? 1 : 0;
+        PAGE_INDEX_STYLE index;
+        memset(&index, 0, sizeof index);
+        strcpy(index.szFontName, "Arial");
+        index.nFontSize = 20;
+        index.crForeground = 0xC0C0C0;
+        index.crBackground = 0x402010;
+        index.nAlignment = 2;
+        menu.bShowPageIndex = 1;
+        menu.pPageIndex = &index;
         if (!strcmp(argv[1], "render")) {
             dvdvideo::MenuInput pages;
             dvdvideo::TvFormat fmt = dvdvideo::FormatOf(menu.bTVSystem ? dvdvideo::TvSystem::Pal : dvdvideo::TvSystem::Ntsc);
