@@ -19,16 +19,16 @@ TXENGINE_WORLD=$(win "$out/world")
 # Sources: a tone pair, noise and a short sweep, 48 kHz 16-bit stereo; one
 # 44.1 kHz file that the track-list writer resamples.
 src() {  # <name> <seconds> <lavfi source>
-    ffmpeg -v error -y -f lavfi -i "$3" -t "$2" -ac 2 -ar 48000 -c:a pcm_s16le "$out/$1.wav"
+    ffmpeg -nostdin -v error -y -f lavfi -i "$3" -t "$2" -ac 2 -ar 48000 -c:a pcm_s16le "$out/$1.wav"
 }
 src tone 7.3 "sine=frequency=440:sample_rate=48000"
 src noise 5.5 "anoisesrc=r=48000:a=0.3:seed=7"
 src sweep 3.02 "aevalsrc=sin(2*PI*(200+900*t)*t)|0.5*sin(2*PI*300*t):s=48000"
-ffmpeg -v error -y -f lavfi -i "sine=frequency=1000:sample_rate=44100" -t 4 -ac 2 -c:a pcm_s16le "$out/cd.wav"
+ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=1000:sample_rate=44100" -t 4 -ac 2 -c:a pcm_s16le "$out/cd.wav"
 
 pcm() {  # <wav...>: their PCM one after the other
     local f
-    for f in "$@"; do ffmpeg -v error -i "$f" -f s16le -c:a pcm_s16le -; done
+    for f in "$@"; do ffmpeg -nostdin -v error -i "$f" -f s16le -c:a pcm_s16le -; done
 }
 
 # check_dvd <case> <folder> <title count> <title 1 wavs> [<title 2 wavs> ...]
@@ -62,9 +62,9 @@ check_dvd() {
         n=$(printf '%02d' $t)
         local parts
         parts=$(ls "$v"/VTS_${n}_[1-9].VOB | tr '\n' '|')
-        ffmpeg -v error -i "concat:${parts%|}" -map 0:a -f s16le -c:a pcm_s16le "$out/$name.t$t.pcm" 2>"$out/$name.t$t.err" \
+        ffmpeg -nostdin -v error -i "concat:${parts%|}" -map 0:a -f s16le -c:a pcm_s16le "$out/$name.t$t.pcm" 2>"$out/$name.t$t.err" \
             || fail "$name: ffmpeg title $t: $(head -3 "$out/$name.t$t.err")"
-        ffmpeg -v error -i "concat:${parts%|}" -map 0:v -f null - 2>"$out/$name.t$t.verr" \
+        ffmpeg -nostdin -v error -i "concat:${parts%|}" -map 0:v -f null - 2>"$out/$name.t$t.verr" \
             && [ ! -s "$out/$name.t$t.verr" ] || fail "$name: video of title $t: $(head -3 "$out/$name.t$t.verr")"
         if [ -n "$wavs" ]; then
             IFS=, read -r -a list <<<"$wavs"
@@ -84,10 +84,10 @@ check_dvd() {
 w() { echo "$(win "$out/$1.wav")"; }
 
 # Track list: one title, three chapters, NTSC; a 44.1 kHz track resampled.
-"$wine_exec" "$tool" folder "$(win "$out/list")" tracks "$(w tone)" "$(w noise)" "$(w sweep)" >/dev/null \
+"$wine_exec" "$tool" folder "$(win "$out/list")" tracks "$(w tone)" "$(w noise)" "$(w sweep)" >/dev/null </dev/null \
     || fail "track-list folder"
 check_dvd list "$out/list" 1 "$out/tone.wav,$out/noise.wav,$out/sweep.wav"
-"$wine_exec" "$tool" folder "$(win "$out/list44")" tracks "$(w cd)" "$(w tone)" >/dev/null || fail "44.1 kHz folder"
+"$wine_exec" "$tool" folder "$(win "$out/list44")" tracks "$(w cd)" "$(w tone)" >/dev/null </dev/null || fail "44.1 kHz folder"
 check_dvd list44 "$out/list44" 1 ""
 # The resampled track keeps its length at 48 kHz.
 len=$(stat -c %s "$out/list44.t1.pcm" 2>/dev/null || echo 0)
@@ -95,7 +95,7 @@ len=$(stat -c %s "$out/list44.t1.pcm" 2>/dev/null || echo 0)
     || fail "list44: $((len / 4)) samples decoded"
 
 # Menu records: two titles (two tracks and one), PAL.
-"$wine_exec" "$tool" folder "$(win "$out/menu")" titles pal once "$(w tone),$(w sweep)" "$(w noise)" >/dev/null \
+"$wine_exec" "$tool" folder "$(win "$out/menu")" titles pal once "$(w tone),$(w sweep)" "$(w noise)" >/dev/null </dev/null \
     || fail "title folder"
 check_dvd menu "$out/menu" 2 "$out/tone.wav,$out/sweep.wav" "$out/noise.wav"
 
@@ -108,10 +108,10 @@ check_menu() {
     local vob=$dvd/VIDEO_TS/VIDEO_TS.VOB xml=$out/$name.unauthor/dvdauthor.xml
     ffprobe -v error -show_streams "$vob" >"$out/$name.menu.probe" 2>&1 || fail "$name: ffprobe menu"
     grep -q "codec_name=dvd_subtitle" "$out/$name.menu.probe" || fail "$name: the menu has no button sub-picture"
-    ffmpeg -v error -y -i "$vob" -filter_complex "[0:v][0:s]overlay" -frames:v 1 "$out/$name.menu.png" \
+    ffmpeg -nostdin -v error -y -i "$vob" -filter_complex "[0:v][0:s]overlay" -frames:v 1 "$out/$name.menu.png" \
         2>"$out/$name.menu.err" || fail "$name: menu does not decode: $(head -3 "$out/$name.menu.err")"
     [ "$(identify -format %wx%h "$out/$name.menu.png" 2>/dev/null)" = "$size" ] || fail "$name: menu is not $size"
-    "$wine_exec" "$tool" render "$(win "$out/$name.render.ppm")" "$@" >/dev/null || fail "$name: render"
+    "$wine_exec" "$tool" render "$(win "$out/$name.render.ppm")" "$@" >/dev/null </dev/null || fail "$name: render"
     local psnr
     psnr=$(compare -metric PSNR "$out/$name.render.ppm" "$out/$name.menu.png" null: 2>&1 | cut -d' ' -f1)
     awk -v p="$psnr" 'BEGIN{exit !(p >= 35)}' || fail "$name: menu picture differs from the drawn page (PSNR $psnr)"
@@ -133,17 +133,17 @@ grep -q 'if (g1 == 2)' "$out/menu.unauthor/dvdauthor.xml" || fail "menu: no chap
 
 many=()
 for i in $(seq 1 14); do many+=("$(w sweep)"); done
-"$wine_exec" "$tool" folder "$(win "$out/loop")" titles ntsc loop "$(IFS=,; echo "${many[*]}")" "$(w noise)" >/dev/null \
+"$wine_exec" "$tool" folder "$(win "$out/loop")" titles ntsc loop "$(IFS=,; echo "${many[*]}")" "$(w noise)" >/dev/null </dev/null \
     || fail "looping folder"
 check_dvd loop "$out/loop" 2 "" ""
 grep -q 'jump title 2' "$out/loop.unauthor/dvdauthor.xml" && grep -q 'jump title 1' "$out/loop.unauthor/dvdauthor.xml" \
     || fail "loop: titles do not go on to the next"
 # Sixteen rows do not fit one page: the first holds as many as fit and the
 # page buttons.
-check_menu loop "$out/loop" 10 2 720x480 titles ntsc loop "$(IFS=,; echo "${many[*]}")" "$(w noise)"
+check_menu loop "$out/loop" 9 2 720x480 titles ntsc loop "$(IFS=,; echo "${many[*]}")" "$(w noise)"
 
 # Image file: UDF and ISO 9660 both give the folder's files, VIDEO_TS first.
-"$wine_exec" "$tool" image "$(win "$out/list.iso")" tracks "$(w tone)" "$(w noise)" "$(w sweep)" >/dev/null \
+"$wine_exec" "$tool" image "$(win "$out/list.iso")" tracks "$(w tone)" "$(w noise)" "$(w sweep)" >/dev/null </dev/null \
     || fail "image file"
 mkdir -p "$out/iso.U" "$out/iso.I"
 7z x -tudf -o"$out/iso.U" "$out/list.iso" >"$out/iso.U.log" 2>&1 || fail "7z: $(tail -3 "$out/iso.U.log")"

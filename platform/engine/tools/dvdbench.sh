@@ -14,7 +14,7 @@ mkdir -p "$out"
 tracks=()
 for i in $(seq -w 1 12); do
     f=$out/track$i.wav
-    [ -f "$f" ] || ffmpeg -v error -y -f lavfi -i "anoisesrc=r=48000:a=0.2:seed=$i" -t 300 -ac 2 -c:a pcm_s16le "$f"
+    [ -f "$f" ] || ffmpeg -nostdin -v error -y -f lavfi -i "anoisesrc=r=48000:a=0.2:seed=$i" -t 300 -ac 2 -c:a pcm_s16le "$f"
     tracks+=("$(win "$f")")
 done
 export TXENGINE_WORLD
