@@ -58,6 +58,9 @@ public:
     std::wstring sourcePath;            // a file on disk
     ContentReader content;              // generated content
     std::vector<PriorExtent> prior;     // data of an earlier session
+    // The file lies on the disc already (read from an earlier session), also
+    // when it holds no data and so has no extent.
+    bool onDisc = false;
     // Files' data lies in the order of this rank (then in tree order): a
     // format that addresses files by their distance on the disc sets it.
     uint32_t dataRank = 0;
