@@ -3,6 +3,7 @@
 // (caller streams or WAV files) and serves them as 48 kHz 16-bit stereo,
 // resampling 44.1 kHz and widening mono on the way.
 
+#include <engine/AudioSourceInterfaces.h>
 #include <engine/EngineInterfaces.h>
 
 #include <dvdvideo/DvdFolder.h>

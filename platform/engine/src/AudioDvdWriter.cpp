@@ -103,13 +103,13 @@ HRESULT takeFault(World& world, const char* operation, Fault* fault, bool* fault
     return *faulted && fault->atPercent <= 0 ? fault->hr : S_OK;
 }
 
-HRESULT buildFolder(World& world, DvdJob& job, const std::wstring& folder, TaskProgress& task, double share) {
+// share: the part of the operation's progress the folder takes.
+HRESULT buildFolder(DvdJob& job, const std::wstring& folder, TaskProgress& task, double share) {
     std::vector<dvdvideo::TitleInput> titles;
     for (auto& t : job.titles) titles.push_back(t->input);
     return dvdvideo::WriteDvdFolder(folder, titles, job.options, [&](uint64_t done, uint64_t total) {
         return task.reportBytes((uint64_t)(done * share), total);
     });
-    (void)world;
 }
 
 void deleteTree(const std::wstring& path) {
@@ -171,7 +171,7 @@ HRESULT folderJob(World& world, DvdJob& job, const char* folder, IUnknown* progr
         TaskProgress task(progress, faulted ? &fault : nullptr);
         std::wstring dir = toWide(folder);
         while (!dir.empty() && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
-        hr = task.result(buildFolder(world, job, dir, task, 1.0));
+        hr = task.result(buildFolder(job, dir, task, 1.0));
         if (SUCCEEDED(hr) && !task.reportBytes(1, 1)) hr = task.stopReason();
     }
     world.log(0, "WriteDvdFolder", folder, hr);
@@ -198,7 +198,7 @@ HRESULT imageJob(World& world, DvdJob& job, const char* imagePath, const char* l
         wchar_t name[64];
         swprintf(name, 64, L"\\~dvd%08lx%08lx", GetCurrentProcessId(), GetTickCount());
         std::wstring dir = temp + name;
-        hr = buildFolder(world, job, dir, task, 0.5);
+        hr = buildFolder(job, dir, task, 0.5);
         if (SUCCEEDED(hr)) hr = writeImage(dir, toWide(imagePath), label, task);
         deleteTree(dir);
         hr = task.result(hr);

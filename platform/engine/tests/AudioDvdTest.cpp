@@ -2,6 +2,8 @@
 // title stream, or a track list, built into a DVD folder or an image file.
 // What standard DVD tools make of the result is checked by dvdcheck.sh.
 
+#include <engine/AudioSourceInterfaces.h>
+
 #include <cstring>
 #include <string>
 #include <vector>

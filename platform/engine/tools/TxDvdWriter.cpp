@@ -12,6 +12,7 @@
 //
 // <out> is the DVD folder or the image file.
 
+#include <engine/AudioSourceInterfaces.h>
 #include <engine/EngineInterfaces.h>
 
 #include "../src/AudioDvdMenu.h"

@@ -845,19 +845,12 @@ struct IEngineAudioCdWriter : public IUnknown {
 
 ENGINE_GUID(IID_IEngineAudioDvdWriter, 0xD2799642, 0xC0D3, 0x467D, 0x85, 0x5F, 0x5D, 0x7C, 0xFF, 0x99, 0xDC, 0xCB);
 ENGINE_GUID(IID_IEngineAudioDvdMenuWriter, 0xB2E5D784, 0x0AC9, 0x4259, 0xB1, 0x84, 0xDC, 0x54, 0x78, 0x28, 0xEA, 0x73);
-ENGINE_GUID(IID_IAudioStream, 0x530E5EBF, 0x79E8, 0x409A, 0x88, 0xB6, 0x4A, 0xEC, 0x78, 0x84, 0x72, 0xF0);
 
-// A title's audio as one WAV stream (implemented by the caller): a 44-byte
-// RIFF/WAVE header, then the PCM.  GetSize gives the PCM bytes without the
-// header.  The engine keeps one reference while it reads and asks the
-// stream for no other interface.
-struct IAudioStream : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE GetSize(ULONGLONG* bytes) = 0;                       // 3
-    virtual HRESULT STDMETHODCALLTYPE Seek(DWORD low, DWORD high) = 0;                     // 4
-    virtual HRESULT STDMETHODCALLTYPE Read(void* buffer, DWORD length, DWORD* count) = 0;  // 5
-    virtual HRESULT STDMETHODCALLTYPE Open() = 0;                                          // 6
-    virtual HRESULT STDMETHODCALLTYPE Close() = 0;                                         // 7
-};
+// A title's audio as one WAV stream (IAudioStream of the audio sources'
+// faces, engine/AudioSourceInterfaces.h): a 44-byte RIFF/WAVE header, then
+// the PCM; its GetSize gives the PCM bytes without the header.  The engine
+// keeps one reference while it reads and asks it for no other interface.
+struct IAudioStream;
 
 #pragma pack(push, 4)
 struct AUDIO_DVD_TRACK {
