@@ -1,7 +1,6 @@
 #include "TitleVobs.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "Packs.h"
 
@@ -60,12 +59,6 @@ private:
     uint32_t m_pos = 0, m_fill = 0;
 };
 
-struct Packet {
-    uint64_t due;
-    bool video;
-    int frame;  // video: frame index in the unit
-};
-
 void putRelative(uint8_t* p, long long offset) {
     be32(p, offset < 0 ? 0x3FFFFFFFu : (uint32_t)offset | 0x80000000u);
 }
@@ -102,7 +95,6 @@ HRESULT WriteTitleVobs(VobFiles& files, const TitleInput& title, const TvFormat&
     };
     std::vector<uint8_t> unit;
     std::vector<uint8_t> pcm(kLpcmSamples * 4);
-    uint64_t vobusBefore = 0;
 
     for (size_t c = 0; c < chapters; ++c) {
         CellEntry cell;
@@ -208,7 +200,6 @@ HRESULT WriteTitleVobs(VobFiles& files, const TitleInput& title, const TvFormat&
         HRESULT hr = PatchSearchInfo(files, layout->vobus, firstVobu, layout->vobus.size() - firstVobu);
         if (FAILED(hr)) return hr;
     }
-    (void)vobusBefore;
     return S_OK;
 }
 
