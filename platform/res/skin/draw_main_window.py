@@ -283,11 +283,9 @@ def meter():
     fill(DANGER, "Exceed")
 
     def marker(colour, name):
-        h = TRACK_H + 2
-        c = Canvas(7, h, ground=BG_DARK)
-        c.fill(rect(2.5, 0, 4.5, h), colour)
-        c.fill(polygon([(0, 0), (7, 0), (3.5, 4)]), colour)
-        c.fill(polygon([(0, h), (7, h), (3.5, h - 4)]), colour)
+        """A limit line across the track: the colour between dark edges."""
+        c = Canvas(3, TRACK_H, ground=BG_DARK)
+        c.fill(rect(1, 0, 2, TRACK_H), colour)
         c.save(out("Meter_%s_Limit.png" % name), mask=out("Meter_%s_Limit-M.png" % name))
 
     marker(WARNING, "Safe")
@@ -307,6 +305,9 @@ def eject():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    if "--meter" in sys.argv:
+        meter()
+        return
     toolbar()
     separator()
     tool_background(60).save(out("ToolBg.png"))
