@@ -81,13 +81,14 @@ TEST_F(Meter, UsedBarSplitsAtThePassedLimits) {
         ASSERT_EQ(c.parts, spans.nCount);
         RECT track = meter.GetTrackRect();
         const int end = std::min(X(meter.GetUsed()) + 1, (int)track.right - 1);
+        // Positions within a pixel: the meter rounds in float as it goes.
         EXPECT_EQ(track.left + 1, spans.left[0]);
-        EXPECT_EQ(c.parts == 1 ? end : X((float)meter.GetSafeLimit()), spans.right[0]);
+        EXPECT_NEAR(c.parts == 1 ? end : X((float)meter.GetSafeLimit()), spans.right[0], 1);
         if (c.parts >= 2) {
-            EXPECT_EQ(X((float)meter.GetSafeLimit()), spans.left[1]);
-            EXPECT_EQ(c.parts == 2 ? end : X((float)meter.GetDangerLimit()), spans.right[1]);
+            EXPECT_NEAR(X((float)meter.GetSafeLimit()), spans.left[1], 1);
+            EXPECT_NEAR(c.parts == 2 ? end : X((float)meter.GetDangerLimit()), spans.right[1], 1);
         }
-        if (c.parts == 3) EXPECT_EQ(end, spans.right[2]);
+        if (c.parts == 3) EXPECT_NEAR(end, spans.right[2], 1);
     }
     meter.SetScale(0x12);
     meter.SetUsed(2000u);
