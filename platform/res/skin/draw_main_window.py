@@ -284,8 +284,9 @@ def meter():
 
     def marker(colour, name):
         """A limit line across the track: the colour between dark edges."""
-        c = Canvas(3, TRACK_H, ground=BG_DARK)
-        c.fill(rect(1, 0, 2, TRACK_H), colour)
+        c = Canvas(5, TRACK_H, ground=BG_DARK)
+        c.fill(rect(1, 0, 4, TRACK_H), colour)
+        c.fill(rect(2, 1, 3, TRACK_H - 1), mix(colour, LIGHT, 0.5))
         c.save(out("Meter_%s_Limit.png" % name), mask=out("Meter_%s_Limit-M.png" % name))
 
     marker(WARNING, "Safe")

@@ -67,6 +67,7 @@ protected:
     }
     static void Place(int width, int height) {
         theUIConfig.m_nX = theUIConfig.m_nY = 0;
+        theUIConfig.m_nShowCmd = SW_SHOWNORMAL;
         theUIConfig.m_nWidth = width;
         theUIConfig.m_nHeight = height;
     }
@@ -137,6 +138,7 @@ TEST_F(MainWindow, OpensWithItsPartsFromTopToBottom) {
     testkit::SaveScreenshot(frame->m_hWnd, "main_800x600");
 
     frame->MoveWindow(0, 0, 1280, 1024);
+    CMainFrame::GetRulerBar()->SetUsedSize(672);  // a project past the safe limit
     Idle();
     frame->GetClientRect(&client);
     EXPECT_EQ(client.bottom, RectIn(frame, CMainFrame::GetStatusBar()->m_hWnd).bottom);
