@@ -157,12 +157,15 @@ void CMainFrame::OnClose() {
     CFrameWnd::OnClose();
 }
 
+void CMainFrame::DestroyBurnProgressDlg() {
+    if (!g_pBurnProgressDlg) return;
+    if (::IsWindow(g_pBurnProgressDlg->m_hWnd)) g_pBurnProgressDlg->DestroyWindow();
+    delete g_pBurnProgressDlg;
+    g_pBurnProgressDlg = nullptr;
+}
+
 void CMainFrame::OnDestroy() {
-    if (g_pBurnProgressDlg) {
-        if (::IsWindow(g_pBurnProgressDlg->m_hWnd)) g_pBurnProgressDlg->DestroyWindow();
-        delete g_pBurnProgressDlg;
-        g_pBurnProgressDlg = nullptr;
-    }
+    DestroyBurnProgressDlg();
     if (g_pSourceBrowser) {
         if (::IsWindow(g_pSourceBrowser->m_hWnd)) g_pSourceBrowser->DestroyWindow();
         delete g_pSourceBrowser;
