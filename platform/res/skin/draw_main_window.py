@@ -1,6 +1,7 @@
 """Draws the images of Pyrelle's main window into IGNITA/: the tool panel's
 buttons, separator, background and logo, the capacity meter's pieces and
-the eject button.  Run from this folder: python3 draw_main_window.py"""
+the eject button.  Run from this folder: python3 draw_main_window.py
+(--meter redraws only the meter pieces)."""
 
 import os
 import sys
