@@ -1,5 +1,7 @@
 #include "DiscState.h"
 
+#include "CommandBuffer.h"
+
 #include <string.h>
 
 #include <engine/EngineInterfaces.h>
@@ -81,8 +83,9 @@ HRESULT ReadBookType(IUnknown* device, DWORD* bookFlags) {
         control->Release();
         return hr;
     }
-    int size = 0;
-    BYTE* buffer = control->GetBuffer(&size);
+    // The largest reply read below.
+    const int kReplyBytes = 100;
+    BYTE* buffer = CommandBufferFor(control, kReplyBytes);
     hr = control->Lock();
     if (FAILED(hr)) {
         control->Release();
@@ -92,8 +95,8 @@ HRESULT ReadBookType(IUnknown* device, DWORD* bookFlags) {
     if (!buffer) {
         hr = E_FAIL;
     } else if (raw & 0x4) {
-        memset(buffer, 0, 100);
-        if (control->ReadDvdStructure(buffer, 100, 0, 0, 0) != 1) {
+        memset(buffer, 0, kReplyBytes);
+        if (control->ReadDvdStructure(buffer, kReplyBytes, 0, 0, 0) != 1) {
             hr = E_FAIL;
         } else {
             if (((buffer[6] >> 5) & 0x3) == 1) book |= kBookTwoLayers;
@@ -106,14 +109,14 @@ HRESULT ReadBookType(IUnknown* device, DWORD* bookFlags) {
             }
         }
     } else {
-        memset(buffer, 0, 100);
-        if (control->ReadDiscInformation(buffer, 100) != 1) {
+        memset(buffer, 0, kReplyBytes);
+        if (control->ReadDiscInformation(buffer, kReplyBytes) != 1) {
             hr = E_FAIL;
         } else if (buffer[2] & 0x10) {
             book = 0x4;  // erasable: CD-RW
         } else {
-            memset(buffer, 0, 100);
-            if (control->GetConfiguration(buffer, 100, 0, 0) != 1) {
+            memset(buffer, 0, kReplyBytes);
+            if (control->GetConfiguration(buffer, kReplyBytes, 0, 0) != 1) {
                 hr = E_FAIL;
             } else {
                 DWORD length = ((DWORD)buffer[0] << 24) | ((DWORD)buffer[1] << 16) |

@@ -1,5 +1,7 @@
 #include "DriveControl.h"
 
+#include "CommandBuffer.h"
+
 #include <string.h>
 #include <time.h>
 
@@ -47,9 +49,8 @@ int UnitState(IEngineDeviceControl* control) {
 int MechanismState(IEngineDeviceControl* control) {
     int state = kMechUnknown;
     if (SUCCEEDED(control->Lock())) {
-        int size = 0;
-        BYTE* buffer = control->GetBuffer(&size);
         // MECHANISM STATUS with an allocation length of 128 bytes.
+        BYTE* buffer = CommandBufferFor(control, 128);
         BYTE cdb[12] = {0xBD, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0};
         if (buffer && control->ExecuteCommand(8, buffer, 128, 12, cdb) == 1) {
             int changer = (buffer[0] >> 5) & 0x3;

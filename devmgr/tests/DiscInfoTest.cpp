@@ -205,6 +205,25 @@ TEST_F(DiscInfo, UsedBlocksFallBackToTheVolumeDescriptor) {
     EXPECT_EQ(LoggedCalls("GetDiscInfo"), 0);
 }
 
+TEST_F(DiscInfo, UsedBlocksOfAMultisessionDiscComeFromItsLastSession) {
+    // A 566-block first session and a 58-block second one: the second
+    // session's descriptor lies at 566 + 16 and spans the whole disc.
+    testkit::RecorderSetup cdR = Drive('E', "CD-R", "closed");
+    cdR.used = 624;
+    testkit::EngineWorld& world = World({cdR}, {Fault("GetUsedBlocks", 'E', E_FAIL)});
+    world.setKey('E', "Sessions", "2");
+    world.setKey('E', "Tracks", "2");
+    world.setKey('E', "TrackTable", "1/0/566/data,2/566/58/data");
+    std::string content = IsoImage(566);
+    content.resize(566 * 2048, '\0');
+    content += IsoImage(624);
+    world.writeContent('E', content);
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    DWORD used = 0;
+    EXPECT_TRUE(kvsGetDiscSpaceInfo(0, nullptr, nullptr, &used, nullptr));
+    EXPECT_EQ(used, 624u);
+}
+
 TEST_F(DiscInfo, DualLayerCapacityAndBlockSizeComeFromTheRecorder) {
     // A closed two-layer disc reporting nothing used: the recorder is asked,
     // and a 120 mm two-layer disc holds 0x3FB000 blocks.  Block sizes up to
@@ -227,6 +246,29 @@ TEST_F(DiscInfo, DualLayerCapacityAndBlockSizeComeFromTheRecorder) {
         EXPECT_EQ(s.blockSize, c.blockSize) << c.reported;
         EXPECT_EQ(LoggedCalls("GetDiscSpace"), 1);
     }
+}
+
+TEST_F(DiscInfo, ADiscSpinningUpIsNotReadyToEveryQuery) {
+    // Closing the tray spins the disc up for 2 s; the flag and space
+    // queries agree that it is not ready, and neither waits for it.
+    testkit::RecorderSetup open = Drive('E', "DVD-R");
+    open.trayOpen = true;
+    World({open}, {}, 1);
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    ASSERT_EQ(kvsEject('E', KVS_TRAY_CLOSE), S_OK);
+    DWORD flags = 1;
+    EXPECT_EQ(kvsGetDiscInfoEx(0, &flags), ENGINE_E_NOT_READY);
+    EXPECT_EQ(flags, 0u);
+    Space s;
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+    EXPECT_LT(GetTickCount() - start, 1500u);
+
+    ASSERT_TRUE(kvsWaitForReady('E', 10, TRUE));
+    EXPECT_EQ(kvsGetDiscInfoEx(0, &flags), S_OK);
+    EXPECT_EQ(flags, 0x2005u);
+    EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+    EXPECT_EQ(s.freeBlocks, 2298496u);
 }
 
 TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {

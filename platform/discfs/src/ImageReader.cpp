@@ -100,6 +100,9 @@ class TreeReader {
 public:
     TreeReader(BlockSource& source, bool joliet) : m_source(source), m_joliet(joliet) {}
 
+    // Some folder below the root could not be read (whole or in part).
+    bool damaged() const { return m_damaged; }
+
     HRESULT readDir(Node* folder, uint32_t lba, uint32_t size, int depth)
     {
         if (depth > kMaxDepth || size > kMaxDirBytes || !m_visited.insert(lba).second) return kErrCorruptImage;
@@ -111,6 +114,9 @@ public:
         struct Sub { Node* node; uint32_t lba, size; };
         std::vector<Sub> subs;
         size_t pos = 0;
+        // A record that does not hold together ends this folder; what was
+        // read before it stays, and its folders are still visited.
+        HRESULT bad = S_OK;
         while (pos < size) {
             const uint8_t* r = &data[pos];
             uint32_t len = r[0];
@@ -118,16 +124,25 @@ public:
                 pos = (pos / kBlock + 1) * kBlock;
                 continue;
             }
-            if (len < 34 || pos % kBlock + len > kBlock || r[32] + 33u > len) return kErrCorruptImage;
+            if (len < 34 || pos % kBlock + len > kBlock || r[32] + 33u > len) {
+                bad = kErrCorruptImage;
+                break;
+            }
             uint32_t extLba = GetLE32(r + 2), extLen = GetLE32(r + 10);
             uint8_t flags = r[25];
             pos += len;
             if (r[32] == 1 && (r[33] == 0 || r[33] == 1)) continue;  // "." and ".."
             std::wstring name = Name(r + 33, r[32], m_joliet);
-            if (name.empty()) return kErrCorruptImage;
+            if (name.empty()) {
+                bad = kErrCorruptImage;
+                break;
+            }
             if (flags & 2) {
                 Node* sub = AddUnique(folder, name, true);
-                if (!sub) return kErrCorruptImage;
+                if (!sub) {
+                    bad = kErrCorruptImage;
+                    break;
+                }
                 sub->time = RecordTime(r + 18);
                 subs.push_back({sub, extLba, extLen});
                 pending = nullptr;
@@ -136,24 +151,32 @@ public:
             Node* file = pending && pending->name() == name ? pending : nullptr;
             if (!file) {
                 file = AddUnique(folder, name, false);
-                if (!file) return kErrCorruptImage;
+                if (!file) {
+                    bad = kErrCorruptImage;
+                    break;
+                }
                 file->time = RecordTime(r + 18);
+                file->onDisc = true;
             }
             if (extLen) file->prior.push_back({extLba, extLen});
             file->size += extLen;
             pending = (flags & 0x80) ? file : nullptr;
         }
+        // A folder that cannot be read stays in the tree with what could be
+        // read of it; the rest of the tree is still read.
         for (const Sub& s : subs) {
             hr = readDir(s.node, s.lba, s.size, depth + 1);
-            if (FAILED(hr)) return hr;
+            if (hr == E_OUTOFMEMORY) return hr;
+            if (FAILED(hr)) m_damaged = true;
         }
-        return S_OK;
+        return bad;
     }
 
 private:
     BlockSource& m_source;
     bool m_joliet;
     std::set<uint32_t> m_visited;
+    bool m_damaged = false;
 };
 
 }  // namespace
@@ -237,7 +260,7 @@ HRESULT ImportSession(BlockSource& source, uint32_t sessionStart, Layout* layout
     layout->root = std::move(fresh.root);
     layout->volumeLabel = fresh.volumeLabel;
     if (nextSession) *nextSession = v.spaceSize;
-    return S_OK;
+    return reader.damaged() ? S_FALSE : S_OK;
 }
 
 }  // namespace discfs

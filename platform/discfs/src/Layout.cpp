@@ -89,6 +89,7 @@ std::unique_ptr<Node> Node::clone() const
     copy->sourcePath = sourcePath;
     copy->content = content;
     copy->prior = prior;
+    copy->onDisc = onDisc;
     for (const auto& child : m_children) {
         std::unique_ptr<Node> c = child->clone();
         copy->adopt(c);
@@ -119,6 +120,7 @@ void Node::setContent(std::string bytes)
     size = data->size();
     sourcePath.clear();
     prior.clear();
+    onDisc = false;
     content = [data](uint64_t offset, void* buffer, uint32_t len) {
         if (offset > data->size() || data->size() - offset < len) return false;
         memcpy(buffer, data->data() + offset, len);

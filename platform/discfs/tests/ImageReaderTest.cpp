@@ -107,7 +107,10 @@ TEST(ImageReader, DamagedImagesAreRefusedWithoutHanging)
     MemorySource loop = disc;
     uint8_t* loopRec = &loop.disc[rec - d.data()];
     loopRec[2] = uint8_t(jolRoot); loopRec[3] = uint8_t(jolRoot >> 8); loopRec[4] = 0; loopRec[5] = 0;
-    EXPECT_EQ(kErrCorruptImage, ImportSession(loop, 0, &back, nullptr));
+    // The folder is kept without what it cannot hold; the import says so.
+    EXPECT_EQ(S_FALSE, ImportSession(loop, 0, &back, nullptr));
+    ASSERT_NE(nullptr, back.root->findChild(L"sub"));
+    EXPECT_EQ(0u, back.root->findChild(L"sub")->childCount());
     // A record whose length runs past its block.
     MemorySource broken = disc;
     broken.disc[rec - d.data()] = 250;

@@ -4,6 +4,7 @@
 
 #include "AudioTracks.h"
 #include "LayoutDocument.h"
+#include "ProgressSpan.h"
 #include "RecorderClient.h"
 
 namespace txengine {
@@ -78,8 +79,13 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Write(IUnknown* trackList, IUnknown* rec
     if (!GetTempPathW(MAX_PATH, folder)) return HRESULT_FROM_WIN32(GetLastError());
     std::wstring image = std::wstring(folder) + L"txaudio-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                          std::to_wstring(GetTickCount()) + L"-" + std::to_wstring((uintptr_t)this) + L".ixb";
-    HRESULT hr = list->writeImage(image, progress);
-    if (SUCCEEDED(hr)) hr = Burn(toAnsi(image).c_str(), recorderControl, progress, flags, 0);
+    // Building the image and burning it handle the same bytes: each is
+    // half of the call's one rise from 0 to 100.
+    ProgressSpan span(progress);
+    span.part(0, 50);
+    HRESULT hr = list->writeImage(image, span.run());
+    span.part(50, 100);
+    if (SUCCEEDED(hr)) hr = Burn(toAnsi(image).c_str(), recorderControl, span.run(), flags, 0);
     DeleteFileW(image.c_str());
     return hr;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "DriveAccess.h"
+#include "TrackTable.h"
 
 namespace txengine {
 
@@ -155,35 +156,49 @@ HRESULT DeviceDiscImage::readDisc() {
     discfs::Layout layout;
     m_doc->priorSource.clear();
     m_next = m_used = m_capacity = 0;
+    m_unreadable = false;
     DWORD flags = ENGINE_FS_ISO9660;
     if (SUCCEEDED(hr)) {
         m_capacity = r.capacity;
         m_used = r.used;
+        HRESULT read = S_OK;
         if (r.condition != DiscCondition::Blank && r.used > 0) {
             m_next = r.used;
             flags = fileSystemCode(r.fileSystem);
-            // The files of the last session stay in the layout, their data
-            // where it lies; a disc whose file system cannot be read keeps
-            // its blocks and starts an empty layout after them.
-            std::wstring content = toWide(m_drive->contentPath(r).c_str());
-            discfs::FileBlockSource source;
-            std::vector<uint32_t> sessions;
-            uint32_t next = 0;
-            if (r.content == "data" && SUCCEEDED(source.open(content)) &&
-                SUCCEEDED(discfs::FindSessions(source, &sessions)) && !sessions.empty() &&
-                SUCCEEDED(discfs::ImportSession(source, sessions.back(), &layout, &next))) {
-                m_next = std::max<DWORD>(m_next, next);
-                m_doc->priorSource = content;
-            } else {
-                layout = discfs::Layout();
-            }
+            read = importLastSession(r, &layout);
+            m_unreadable = FAILED(read);
         }
         if (!Drive::canWrite(r)) hr = ENGINE_E_WRONG_MEDIUM;
         else if (r.condition == DiscCondition::Closed) hr = ENGINE_E_NOT_APPENDABLE;
+        // A tree that cannot be read would make the next session hide every
+        // earlier file: such a disc is not continued.
+        else hr = read;
     }
     m_doc->replace(std::move(layout));
     m_doc->flags = flags;
     return hr;
+}
+
+HRESULT DeviceDiscImage::importLastSession(const RecorderState& r, discfs::Layout* layout) {
+    // Only the ISO 9660 / Joliet tree is read back; a UDF-only disc starts
+    // an empty layout (a session is never appended to it).
+    const bool isoTree = r.fileSystem.find("iso9660") != std::string::npos;
+    if (r.content != "data" || !isoTree) return S_OK;
+    std::wstring content = toWide(m_drive->contentPath(r).c_str());
+    discfs::FileBlockSource source;
+    std::vector<uint32_t> sessions;
+    uint32_t next = 0;
+    discfs::Layout read;
+    HRESULT hr = source.open(content);
+    if (SUCCEEDED(hr)) hr = discfs::FindSessions(source, &sessions);
+    if (SUCCEEDED(hr)) hr = discfs::ImportSession(source, sessions.back(), &read, &next);
+    if (FAILED(hr)) return ENGINE_E_CANNOT_CONTINUE;
+    // The files of the last session stay in the layout, their data where it
+    // lies; a tree read in part keeps what could be read.
+    *layout = std::move(read);
+    m_next = std::max<DWORD>(m_next, next);
+    m_doc->priorSource = content;
+    return hr == S_FALSE ? ENGINE_S_PARTLY_READ : S_OK;
 }
 
 HRESULT DeviceDiscImage::sessionBlocks(uint64_t* blocks) {
@@ -206,6 +221,8 @@ HRESULT STDMETHODCALLTYPE DeviceDiscImage::GetSize(DWORD, DWORD* blocks, DWORD* 
 HRESULT STDMETHODCALLTYPE DeviceDiscImage::Write(const char*, DWORD, int, DWORD flags, IUnknown* progress,
                                                  int* speed) {
     if (!m_drive) return ENGINE_E_NOT_BOUND;
+    // A session after a tree that could not be read would hide its files.
+    if (m_unreadable) return ENGINE_E_CANNOT_CONTINUE;
     const discfs::Layout layout = m_doc->snapshot();
     const DWORD start = m_next;
     discfs::WriteOptions options;
@@ -255,9 +272,8 @@ HRESULT STDMETHODCALLTYPE DeviceDiscImage::Write(const char*, DWORD, int, DWORD 
             },
             [&](RecorderState& r) {
                 if (test) return;
+                addSessionTrack(r, start, (DWORD)blocks);
                 r.used = (DWORD)(start + blocks);
-                r.sessions++;
-                r.tracks++;
                 r.condition = keepOpen ? DiscCondition::Appendable : DiscCondition::Closed;
                 r.fileSystem = fileSystemName(m_doc->flags);
                 r.content = "data";

@@ -113,12 +113,16 @@ private:
     // Reads the disc: its layout when it holds data, where the next session
     // starts; fails for a disc that cannot take one (the binding stays).
     HRESULT readDisc();
+    // Reads the disc's last session into layout: S_OK, ENGINE_S_PARTLY_READ
+    // or ENGINE_E_CANNOT_CONTINUE.
+    HRESULT importLastSession(const RecorderState& r, discfs::Layout* layout);
 
     IUnknown* m_device = nullptr;  // held while bound
     Drive* m_drive = nullptr;      // belongs to m_device
     DWORD m_next = 0;              // first block of the next session
     DWORD m_used = 0;              // the disc's used blocks when it was read
     DWORD m_capacity = 0;
+    bool m_unreadable = false;     // the disc holds a tree that could not be read
 };
 
 }  // namespace txengine

@@ -118,6 +118,8 @@ HRESULT STDMETHODCALLTYPE DvdFormatter::Format(DWORD kindAndOptions, IUnknown* p
             r.used = kEmptyUdfBlocks;
             r.sessions = 1;
             r.tracks = 1;
+            r.trackTable.assign(1, TrackExtent());
+            r.trackTable[0].length = kEmptyUdfBlocks;
             r.fileSystem = fileSystem;
         });
     m_drive->log("Format", std::to_string(kindAndOptions), hr);

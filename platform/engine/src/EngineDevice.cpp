@@ -1,5 +1,7 @@
 #include "EngineDevice.h"
 
+#include "TrackTable.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +30,15 @@ int lastTrack(const RecorderState& r) {
     return std::max(r.tracks, 1) + (openTrack(r) ? 1 : 0);
 }
 
+// The state queries answer S_OK with no flags for no disc and an open tray;
+// a disc still spinning up is not ready, as every other query of the disc
+// says.  *readable: the disc can be described now.
+HRESULT discState(const RecorderState& r, bool* readable) {
+    HRESULT hr = Drive::unitState(r, nullptr);
+    *readable = SUCCEEDED(hr);
+    return hr == ENGINE_E_NOT_READY ? hr : S_OK;
+}
+
 }  // namespace
 
 void blankDisc(const Drive& drive, RecorderState& r) {
@@ -35,42 +46,11 @@ void blankDisc(const Drive& drive, RecorderState& r) {
     r.used = 0;
     r.sessions = 0;
     r.tracks = 0;
+    r.trackTable.clear();
     r.fileSystem = "none";
     r.vrTitles = 0;
     if (!r.medium->overwritable) r.formatted = false;
     DeleteFileA(drive.contentPath(r).c_str());
-}
-
-bool trackRecord(const RecorderState& r, int track, ENGINE_TRACK_RECORD* info) {
-    if (!r.hasDisc() || track < 1 || track > lastTrack(r)) return false;
-    std::memset(info, 0, sizeof *info);
-    info->nTrackNumber = track;
-    bool blank = r.condition == DiscCondition::Blank && !r.medium->rom;
-    int recorded = blank ? 0 : std::max(r.tracks, 1);
-    int sessions = std::max(r.sessions, 1);
-    if (track > recorded) {
-        // The open track where the next session starts.
-        info->nSessionNumber = blank ? 1 : sessions + 1;
-        info->dwFlags = ENGINE_TRACK_BLANK | ENGINE_TRACK_DATA;
-        info->dwStartSector = r.used;
-        info->dwLength = r.capacity - r.used;
-        info->dwNextWritable = r.used;
-        info->dwFreeBlocks = r.capacity - r.used;
-        info->dwLast = r.used ? r.used - 1 : 0;
-        return true;
-    }
-    info->nSessionNumber = std::min(track, sessions);
-    DWORD share = r.used / (DWORD)recorded;
-    info->dwStartSector = share * (DWORD)(track - 1);
-    info->dwLength = track == recorded ? r.used - info->dwStartSector : share;
-    info->dwLast = info->dwStartSector + (info->dwLength ? info->dwLength - 1 : 0);
-    info->dwFlags = r.content == "audio" ? 0 : ENGINE_TRACK_DATA;
-    if (r.formatted || r.medium->overwritable) info->dwFlags |= ENGINE_TRACK_PACKET | ENGINE_TRACK_FIXED_PACKET;
-    if (r.formatted || r.medium->overwritable) {
-        info->dwNextWritable = r.used;
-        info->dwFreeBlocks = r.capacity - r.used;
-    }
-    return true;
 }
 
 EngineDevice::EngineDevice(std::shared_ptr<World> world, char letter)
@@ -116,12 +96,11 @@ HRESULT STDMETHODCALLTYPE EngineDevice::GetDiscFlags(DWORD* flags, DWORD* second
     if (second) *second = 0;
     RecorderState r;
     HRESULT hr = query("GetDiscFlags", &r, false);
-    if (SUCCEEDED(hr)) {
-        // No disc, an open tray or a disc still spinning up read as no flags.
-        if (SUCCEEDED(Drive::unitState(r, nullptr))) {
-            *flags = Drive::rawFlags(r);
-            if (second) *second = Drive::freeBlocks(r);
-        }
+    bool readable = false;
+    if (SUCCEEDED(hr)) hr = discState(r, &readable);
+    if (SUCCEEDED(hr) && readable) {
+        *flags = Drive::rawFlags(r);
+        if (second) *second = Drive::freeBlocks(r);
     }
     return done("GetDiscFlags", hr, hex(*flags).c_str());
 }
@@ -144,7 +123,8 @@ HRESULT STDMETHODCALLTYPE EngineDevice::SetBurnProof(int on) {
 }
 
 HRESULT STDMETHODCALLTYPE EngineDevice::Erase(int mode, IUnknown* progress) {
-    return blank("Erase", (mode & ENGINE_ERASE_FULL) != 0, false, progress);
+    // A DVD+RW or DVD-RAM is emptied too, as a drive's quick erase leaves it.
+    return blank("Erase", (mode & ENGINE_ERASE_FULL) != 0, true, progress);
 }
 
 HRESULT EngineDevice::blank(const char* op, bool full, bool overwritableToo, IUnknown* progress) {
@@ -171,7 +151,9 @@ HRESULT STDMETHODCALLTYPE EngineDevice::GetDiscStatus(DWORD* status, DWORD* free
         if (p) *p = 0;
     RecorderState r;
     HRESULT hr = query("GetDiscStatus", &r, false);
-    if (SUCCEEDED(hr) && SUCCEEDED(Drive::unitState(r, nullptr))) {
+    bool readable = false;
+    if (SUCCEEDED(hr)) hr = discState(r, &readable);
+    if (SUCCEEDED(hr) && readable) {
         if (status) *status = Drive::rawFlags(r);
         if (free) *free = Drive::freeBlocks(r);
         if (capacity) *capacity = r.capacity;
@@ -213,20 +195,7 @@ HRESULT STDMETHODCALLTYPE EngineDevice::GetSessionInfo(ENGINE_SESSION_RECORD* se
     RecorderState r;
     HRESULT hr = query("GetSessionInfo", &r, true);
     if (SUCCEEDED(hr) && r.condition == DiscCondition::Blank && !r.medium->rom) hr = ENGINE_E_NO_MEDIUM;
-    if (SUCCEEDED(hr)) {
-        int sessions = std::max(r.sessions, 1);
-        int recorded = std::max(r.tracks, 1);
-        // Track k lies in session min(k, sessions): the last session starts
-        // with track min(sessions, tracks).
-        int first = std::min(sessions, recorded);
-        ENGINE_TRACK_RECORD t;
-        trackRecord(r, first, &t);
-        session->nSessionNumber = sessions;
-        session->nFirstTrack = first;
-        session->nLastTrack = recorded;
-        session->dwStartSector = t.dwStartSector;
-        session->dwLength = r.used - t.dwStartSector;
-    }
+    if (SUCCEEDED(hr)) lastSessionRecord(r, session);
     return done("GetSessionInfo", hr);
 }
 

@@ -77,8 +77,5 @@ private:
 
 // Empties the disc as a blank or erase leaves it, and removes its content.
 void blankDisc(const Drive& drive, RecorderState& r);
-// The record of one track (1 to the last, an open disc's blank track
-// included); false for a track the disc does not have.
-bool trackRecord(const RecorderState& r, int track, ENGINE_TRACK_RECORD* info);
 
 }  // namespace txengine

@@ -99,6 +99,15 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
                 r.used = end;
                 r.sessions = (int)sessions;
                 r.tracks = (int)info.tracks.size();
+                r.trackTable.clear();
+                for (const auto& t : info.tracks) {
+                    TrackExtent e;
+                    e.session = (int)std::max<uint32_t>(t.session, 1);
+                    e.start = t.start;
+                    e.length = t.sectors;
+                    e.audio = t.kind == discfs::kTrackAudio;
+                    r.trackTable.push_back(e);
+                }
                 r.condition = (info.flags & discfs::kDiscClosed) ? DiscCondition::Closed : DiscCondition::Appendable;
                 r.content = data ? "data" : "audio";
                 r.fileSystem = data ? "iso9660" : "none";

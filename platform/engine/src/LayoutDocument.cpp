@@ -94,6 +94,13 @@ LayoutDocument::Texts& LayoutDocument::textsOf(discfs::Node* node) {
     return t;
 }
 
+namespace {
+
+// A file of an earlier session; an empty one has no extent to show it.
+bool lyingOnDisc(const discfs::Node* node) { return node->onDisc || !node->prior.empty(); }
+
+}  // namespace
+
 void LayoutDocument::fillInfo(discfs::Node* node, LAYOUT_ITEM_INFO* info) {
     Texts& t = textsOf(node);
     ZeroMemory(info, sizeof *info);
@@ -108,7 +115,7 @@ void LayoutDocument::fillInfo(discfs::Node* node, LAYOUT_ITEM_INFO* info) {
             info->pwszSourceFolder = t.srcFolder.c_str();
         }
     }
-    info->dwOrigin = node->prior.empty() ? 0 : 1;
+    info->dwOrigin = lyingOnDisc(node) ? 1 : 0;
     info->qwSize = node->isFolder() ? 0 : node->size;
     FILETIME ft;
     ft.dwLowDateTime = (DWORD)node->time;
@@ -127,7 +134,7 @@ void LayoutDocument::fillInfo(discfs::Node* node, LAYOUT_ITEM_INFO* info) {
 void LayoutDocument::fillInfoEx(discfs::Node* node, LAYOUT_ITEM_INFO_EX* info) {
     ZeroMemory(info, sizeof *info);
     fillInfo(node, &info->info);
-    if (node->prior.empty()) return;
+    if (!lyingOnDisc(node)) return;
     // The item's path on the disc, from the root.
     Texts& t = m_texts[node];
     t.alt.clear();

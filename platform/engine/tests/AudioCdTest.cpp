@@ -158,7 +158,12 @@ TEST_F(AudioCdTest, TrackListBurnsToABlankCd) {
     EXPECT_EQ(ENGINE_E_WRONG_MEDIUM, writer->Write(list.get(), controlOf('E').get(), nullptr, 0x4, 0));
     EXPECT_EQ(S_OK, writer->Write(list.get(), controlOf('F').get(), nullptr, 0x84, 0));  // simulation
     EXPECT_EQ("blank", world.key('F', "State"));
-    ASSERT_EQ(S_OK, writer->Write(list.get(), controlOf('F').get(), nullptr, 0x4, 0));
+    // Building the image and burning it make one rise from 0 to 100.
+    ProgressSink sink;
+    ASSERT_EQ(S_OK, writer->Write(list.get(), controlOf('F').get(), &sink, 0x4, 0));
+    ASSERT_FALSE(sink.percents.empty());
+    EXPECT_TRUE(std::is_sorted(sink.percents.begin(), sink.percents.end(), std::less_equal<int>()));
+    EXPECT_EQ(100, sink.percents.back());
     EXPECT_EQ("closed", world.key('F', "State"));
     EXPECT_EQ("audio", world.key('F', "Content"));
     EXPECT_EQ("2", world.key('F', "Tracks"));

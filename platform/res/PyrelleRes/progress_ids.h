@@ -24,6 +24,7 @@
 #define IDS_ERR_ABORT          509
 #define IDS_ERR_CODE           510
 #define IDS_TIME_FORMAT        512
+// 5204, 5601 and 5941 are engine texts (engine_texts.rc).
 #define IDS_RECORDER_BUSY      5204
 #define IDS_CANNOT_CONTINUE    5601
 #define IDS_STATUS_ITEM        5941

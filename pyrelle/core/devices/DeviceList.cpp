@@ -89,21 +89,50 @@ void CDeviceList::EndRebuildHold() {
 }
 
 void CDeviceList::RetireSpeeds(WRITE_SPEED_LIST* list) {
-    if (list->pSpeeds) {
-        bool known = false;
-        for (INT_PTR i = 0; i < m_retiredSpeeds.GetSize() && !known; ++i) known = m_retiredSpeeds[i] == list->pSpeeds;
-        if (!known) m_retiredSpeeds.Add(list->pSpeeds);
-    }
+    int* speeds = list->pSpeeds;
     list->pSpeeds = nullptr;
     list->nCount = 0;
+    if (!speeds) return;
+    // An array that is still some recorder's list, or waits already, stays
+    // as it is.  One that a copy may still point at waits for the next
+    // release; any other goes now.
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
+        if (m_entries[i].speeds.pSpeeds == speeds) return;
+    for (INT_PTR i = 0; i < m_retiredSpeeds.GetSize(); ++i)
+        if (m_retiredSpeeds[i] == speeds) return;
+    for (INT_PTR i = 0; i < m_handedOutSpeeds.GetSize(); ++i) {
+        if (m_handedOutSpeeds[i] == speeds) {
+            m_handedOutSpeeds.RemoveAt(i);
+            m_retiredSpeeds.Add(speeds);
+            return;
+        }
+    }
+    FreeSpeedArray(speeds);
+}
+
+void CDeviceList::ReplaceSpeeds(WRITE_SPEED_LIST* list, const WRITE_SPEED_LIST& fresh) {
+    // The same speeds again (the usual refresh) keep their array, so the
+    // copies handed out stay current and nothing is retired.
+    if (list->pSpeeds && fresh.pSpeeds && list->nCount == fresh.nCount &&
+        memcmp(list->pSpeeds, fresh.pSpeeds, (size_t)fresh.nCount * sizeof(int)) == 0) {
+        FreeSpeedArray(fresh.pSpeeds);
+        list->nKBpsPerX = fresh.nKBpsPerX;
+        return;
+    }
+    RetireSpeeds(list);
+    *list = fresh;
 }
 
 void CDeviceList::FreeRetiredSpeeds() {
     for (INT_PTR i = 0; i < m_retiredSpeeds.GetSize(); ++i) FreeSpeedArray(m_retiredSpeeds[i]);
     m_retiredSpeeds.RemoveAll();
+    m_handedOutSpeeds.RemoveAll();
 }
 
 DEVLIST_ENTRY* CDeviceList::FindEntry(int letter) {
+    // Letters reach the list from the engine's names and the registry too,
+    // in either case; the entries hold upper case.
+    if (letter >= 'a' && letter <= 'z') letter -= 'a' - 'A';
     for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
         if (m_entries[i].nDriveLetter == letter) return &m_entries[i];
     return nullptr;
@@ -293,6 +322,12 @@ HRESULT CDeviceList::GetSpeedList(int letter, WRITE_SPEED_LIST* out) const {
     const DEVLIST_ENTRY* entry = FindEntry(letter);
     if (!entry) return E_INVALIDARG;
     *out = entry->speeds;
+    if (out->pSpeeds) {
+        bool known = false;
+        for (INT_PTR i = 0; i < m_handedOutSpeeds.GetSize() && !known; ++i)
+            known = m_handedOutSpeeds[i] == out->pSpeeds;
+        if (!known) m_handedOutSpeeds.Add(out->pSpeeds);
+    }
     return S_OK;
 }
 
@@ -350,25 +385,39 @@ HRESULT CDeviceList::RefreshDiscInfo(int letter) {
         device->Release();
         return E_INVALIDARG;
     }
-    entry->bCacheValid = FALSE;
 
+    // Everything is read before the entry changes: a recorder that a job
+    // holds answers none of it, and then the last refresh is still the best
+    // the windows can show.
     DWORD kind = 0, flags = 0;
     BOOL doubleLayer = FALSE;
     hr = gfnReadDiscInfo(letter, &kind, &flags, &doubleLayer);
+    WRITE_SPEED_LIST speeds = {0, entry->speeds.nKBpsPerX, nullptr};
+    DWORD capacity = 0, secondCapacity = 0, used = 0;
+    HRESULT busy = hr;
+    if (SUCCEEDED(hr)) {
+        if (EnumWriteSpeeds(device, &speeds, (flags & 0x4) != 0) == ENGINE_E_BUSY) busy = ENGINE_E_BUSY;
+        if (QueryDiscState(device, nullptr, nullptr, &capacity, &secondCapacity, FALSE, &used) == ENGINE_E_BUSY)
+            busy = ENGINE_E_BUSY;
+    }
+    device->Release();
+    if (busy == ENGINE_E_BUSY) {
+        FreeSpeedArray(speeds.pSpeeds);
+        return entry->bCacheValid ? S_OK : ENGINE_E_BUSY;
+    }
     if (FAILED(hr)) {
-        device->Release();
+        entry->bCacheValid = FALSE;
         return hr;
     }
     entry->dwDiscFlags = flags;
     entry->dwAnalysisKind = kind;
     entry->bAnalysisDoubleLayer = doubleLayer;
     entry->bCacheValid = TRUE;
-
-    EnumWriteSpeeds(device, &entry->speeds, (flags & 0x4) != 0);
-    QueryDiscState(device, nullptr, nullptr, &entry->dwCapacity, &entry->dwSecondCapacity, FALSE,
-                   &entry->dwUsedBlocks);
+    ReplaceSpeeds(&entry->speeds, speeds);
+    entry->dwCapacity = capacity;
+    entry->dwSecondCapacity = secondCapacity;
+    entry->dwUsedBlocks = used;
     entry->dwCaps = caps;
-    device->Release();
     return S_OK;
 }
 

@@ -92,6 +92,9 @@ public:
     // stays readable until the next rebuild or release, also when a refresh
     // replaces the recorder's speeds meanwhile.
     HRESULT GetSpeedList(int letter, WRITE_SPEED_LIST* out) const;
+    // Speed arrays replaced while a copy may still read them, kept until the
+    // next rebuild or release.
+    int GetRetiredSpeedArrayCount() const { return (int)m_retiredSpeeds.GetSize(); }
 
     HRESULT EnumWriteSpeeds(IUnknown* device, WRITE_SPEED_LIST* list, BOOL dvd);
     HRESULT RefreshDiscInfo(int letter);
@@ -100,9 +103,12 @@ public:
 private:
     DEVLIST_ENTRY* FindEntry(int letter);
     const DEVLIST_ENTRY* FindEntry(int letter) const;
-    // Empties a speed list; its array is kept until the next release, since
-    // copies handed out may still point at it.
+    // Empties a speed list; an array handed out by GetSpeedList is kept
+    // until the next release, since copies may still point at it.
     void RetireSpeeds(WRITE_SPEED_LIST* list);
+    // Gives list the fresh speeds (taking its array), or keeps list's own
+    // array when the speeds are the same.
+    void ReplaceSpeeds(WRITE_SPEED_LIST* list, const WRITE_SPEED_LIST& fresh);
     void FreeRetiredSpeeds();
     HRESULT DoRebuild();
 
@@ -110,6 +116,7 @@ private:
     int m_nCount;
     CArray<DEVLIST_ENTRY, const DEVLIST_ENTRY&> m_entries;
     CArray<int*, int*> m_retiredSpeeds;
+    mutable CArray<int*, int*> m_handedOutSpeeds;
     int m_nRebuildHolds;
     BOOL m_bRebuildPending;
 };

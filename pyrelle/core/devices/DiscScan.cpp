@@ -2,6 +2,7 @@
 
 #include "DeviceHelpers.h"
 #include "DiscReadyChecks.h"
+#include "ResultMessages.h"
 #include "media_ids.h"
 #include "progress_ids.h"
 
@@ -47,7 +48,7 @@ HRESULT gfnScanDisc(int letter, CWnd* parent) {
         return hr;
     }
     if (messageId != 0) {
-        AfxMessageBox((UINT)messageId, MB_OK);
+        gfnShowMessage((UINT)messageId, MB_OK);
     } else if (flags == 0) {
         AfxMessageBox(IDS_NO_DISC_INFO, MB_OK);
     } else if (flags & (0x40000 | 0x80000)) {

@@ -2,6 +2,7 @@
 
 #include <mmsystem.h>
 
+#include "ResultMessages.h"
 #include "WorkerAppState.h"
 #include "progress_ids.h"
 
@@ -11,8 +12,6 @@ const UINT kTimerMs = 500;
 // Start and Reset called from a worker, carried to the dialog's thread.
 const UINT kRunOnOwnThread = WM_APP + 0x102;
 enum { kOpStart = 1, kOpResetKeep, kOpResetAll };
-
-BOOL IsEngineCode(HRESULT hr) { return (DWORD)hr >= 0x80041389u && (DWORD)hr <= 0x80041643u; }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CBurnProgressDlg, CDialog)
@@ -283,9 +282,8 @@ BOOL CBurnProgressDlg::ShowResultMessage(HRESULT hr, const char* detail) {
         text.LoadString(IDS_ERR_OUTOFMEMORY);
     else if ((hr == (HRESULT)0x8004138B || hr == (HRESULT)0x8004138D) && !item.IsEmpty())
         text.Format(IDS_CANNOT_READ_ITEM, item);
-    else if (IsEngineCode(hr))
-        text.LoadString(LOWORD(hr));
-    if (text.IsEmpty()) text.Format(IDS_ERR_CODE, (unsigned)hr);
+    else
+        text = gfnResultMessageText(hr);
     if (detail && *detail) {
         text += "\n[Code: ";
         text += detail;

@@ -317,3 +317,68 @@ TEST_F(DeviceListTest, SpeedListCopyOutlivesARefresh) {
     EXPECT_EQ(E_FAIL, theDeviceList.GetSpeedList('E', nullptr));
     EXPECT_EQ(E_INVALIDARG, theDeviceList.GetSpeedList('X', &now));
 }
+
+TEST_F(DeviceListTest, RefreshWhileAJobHoldsTheRecorderKeepsTheLastRefresh) {
+    RecorderSetup e = Drive(EngineWorld::dvdWriter('E'), "DVD+R", "appendable", "iso9660");
+    e.used = 5000;
+    ASSERT_EQ(S_OK, World({e}));
+    ASSERT_EQ(S_OK, theDeviceList.RefreshDiscInfo('E'));
+    DWORD capacity = 0, used = 0, flags = 0;
+    ASSERT_EQ(S_OK, theDeviceList.GetCachedDiscSpace('E', nullptr, &capacity, nullptr, &used));
+    ASSERT_EQ(S_OK, theDeviceList.GetCachedDiscState('E', &flags, nullptr, nullptr));
+
+    CurrentWorld().setKey('E', "Busy", "1");
+    EXPECT_EQ(S_OK, theDeviceList.RefreshDiscInfo('E'));
+    DWORD nowCapacity = 0, nowUsed = 0, nowFlags = 0, caps = 0;
+    EXPECT_EQ(S_OK, theDeviceList.GetCachedDiscSpace('E', nullptr, &nowCapacity, nullptr, &nowUsed));
+    EXPECT_EQ(S_OK, theDeviceList.GetCachedDiscState('E', &nowFlags, nullptr, nullptr));
+    EXPECT_EQ(capacity, nowCapacity);
+    EXPECT_EQ(5000u, nowUsed);
+    EXPECT_EQ(flags, nowFlags);
+    EXPECT_EQ(S_OK, theDeviceList.GetCachedDeviceCaps('E', &caps));
+    EXPECT_EQ(0xFF046018u, caps);
+    WRITE_SPEED_LIST speeds = {};
+    ASSERT_EQ(S_OK, theDeviceList.GetSpeedList('E', &speeds));
+    EXPECT_EQ((std::vector<int>{22160, 16620, 11080, 5540}), Speeds(speeds));
+    // Free space still reads from the cache.
+    EXPECT_EQ(S_OK, theDeviceList.GetDiscState('E', &flags, nullptr, &capacity, nullptr, TRUE, &used));
+    EXPECT_EQ(5000u, used);
+}
+
+TEST_F(DeviceListTest, RefreshesKeepNoArraysNobodyReads) {
+    ASSERT_EQ(S_OK, World({EngineWorld::dvdWriter('E')}));
+    ASSERT_EQ(S_OK, theDeviceList.RefreshDiscInfo('E'));
+    WRITE_SPEED_LIST first = {};
+    ASSERT_EQ(S_OK, theDeviceList.GetSpeedList('E', &first));
+    // The same disc again: the list handed out stays the recorder's list.
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(S_OK, theDeviceList.RefreshDiscInfo('E'));
+    WRITE_SPEED_LIST again = {};
+    theDeviceList.GetSpeedList('E', &again);
+    EXPECT_EQ(first.pSpeeds, again.pSpeeds);
+    EXPECT_EQ(0, theDeviceList.GetRetiredSpeedArrayCount());
+
+    // Discs changing many times: only the array a copy points at is kept.
+    for (int i = 0; i < 20; ++i) {
+        CurrentWorld().setKey('E', "Medium", i % 2 ? "DVD-R" : "CD-R");
+        ASSERT_EQ(S_OK, theDeviceList.RefreshDiscInfo('E'));
+    }
+    EXPECT_EQ(1, theDeviceList.GetRetiredSpeedArrayCount());
+    EXPECT_EQ((std::vector<int>{22160, 16620, 11080, 5540}), Speeds(first));
+}
+
+TEST_F(DeviceListTest, LowerCaseLettersFindTheirEntry) {
+    ASSERT_EQ(S_OK, World({Drive(EngineWorld::dvdWriter('E'), "DVD-R", "appendable", "iso9660")}));
+    ASSERT_EQ(S_OK, theDeviceList.RefreshDiscInfo('e'));
+    DWORD flags = 0, used = 0, caps = 0;
+    EXPECT_EQ(S_OK, theDeviceList.GetCachedDiscState('e', &flags, nullptr, nullptr));
+    EXPECT_EQ(0x2015u, flags);
+    EXPECT_EQ(S_OK, theDeviceList.GetCachedDiscSpace('e', nullptr, nullptr, nullptr, &used));
+    EXPECT_EQ(1000u, used);
+    EXPECT_EQ(S_OK, theDeviceList.GetCachedDeviceCaps('e', &caps));
+    WRITE_SPEED_LIST speeds = {};
+    EXPECT_EQ(S_OK, theDeviceList.GetSpeedList('e', &speeds));
+    EXPECT_EQ(4, speeds.nCount);
+    CurrentWorld().setKey('E', "Busy", "1");
+    EXPECT_EQ(S_OK, theDeviceList.GetDiscState('e', &flags, nullptr, nullptr, nullptr, TRUE, &used));
+    EXPECT_EQ(S_OK, theDeviceList.ClearDiscInfo('e'));
+}

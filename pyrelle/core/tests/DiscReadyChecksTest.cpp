@@ -177,9 +177,24 @@ TEST_F(DiscReadyChecksTest, JobResultAndTempFolder) {
     EXPECT_STREQ(temp, path) << "an unusable working folder falls back to the system's";
     EXPECT_EQ((int)strlen(temp), length);
     EXPECT_EQ(0, gfnGetWorkTempPath(260, nullptr));
+    // A temp folder that does not fit is no folder.
     char small[6];
-    gfnGetWorkTempPath(sizeof small, small);
-    EXPECT_EQ('\\', small[strlen(small) - 1]);
+    EXPECT_EQ(0, gfnGetWorkTempPath(sizeof small, small));
+    EXPECT_STREQ("", small);
+    {
+        // No temp folder either (one longer than a path can be): no folder,
+        // rather than the root of the current drive.
+        char tmp[MAX_PATH * 2] = {}, tempVar[MAX_PATH * 2] = {};
+        GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+        GetEnvironmentVariableA("TEMP", tempVar, sizeof tempVar);
+        const std::string tooLong = "C:\\" + std::string(300, 'x');
+        SetEnvironmentVariableA("TMP", tooLong.c_str());
+        SetEnvironmentVariableA("TEMP", tooLong.c_str());
+        EXPECT_EQ(0, gfnGetWorkTempPath(sizeof path, path));
+        EXPECT_STREQ("", path);
+        SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
+        SetEnvironmentVariableA("TEMP", tempVar[0] ? tempVar : nullptr);
+    }
     EXPECT_DOUBLE_EQ(1.0, gfnBlocksToUnits(512, 2048, 1024, 2));
 }
 

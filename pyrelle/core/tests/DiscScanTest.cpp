@@ -101,3 +101,12 @@ TEST_F(DeviceListWorld, DiscScanPassesTheEngineResultOn) {
     EXPECT_FALSE(gfnCanScanDisc('X', &flags, nullptr));
     EXPECT_EQ(0u, flags);
 }
+
+TEST_F(DeviceListWorld, DiscScanShowsTheGeneralFailureTextForAResultWithoutOne) {
+    RecorderSetup r = Drive(EngineWorld::cdWriter('F'), "CD-RW", "appendable", "udf150");
+    ASSERT_EQ(S_OK, World({r}, {Fault("GetDiscFlags", 'F', E_UNEXPECTED, 0)}));
+    ShownMessages shown;
+    EXPECT_EQ(S_FALSE, gfnScanDisc('F', nullptr));
+    ASSERT_EQ(1u, shown.texts.size());
+    EXPECT_EQ(Text(IDS_ERR_FAIL), shown.texts[0]);
+}

@@ -135,7 +135,7 @@ TEST_F(MainWindow, OpensWithItsPartsFromTopToBottom) {
     EXPECT_EQ(RecorderName('E'), Pane(1));
     EXPECT_EQ("0 MB", Pane(2));
     EXPECT_EQ("Data Disc", Pane(3));
-    testkit::SaveScreenshot(frame->m_hWnd, "main_800x600");
+    testkit::SaveDialogScreenshot(frame->m_hWnd, "main_800x600");
 
     frame->MoveWindow(0, 0, 1280, 1024);
     CMainFrame::GetRulerBar()->SetUsedSize(672);  // a project past the safe limit
@@ -143,7 +143,7 @@ TEST_F(MainWindow, OpensWithItsPartsFromTopToBottom) {
     frame->GetClientRect(&client);
     EXPECT_EQ(client.bottom, RectIn(frame, CMainFrame::GetStatusBar()->m_hWnd).bottom);
     EXPECT_EQ(client.Width(), RectIn(frame, CMainFrame::GetRulerBar()->m_hWnd).Width());
-    testkit::SaveScreenshot(frame->m_hWnd, "main_1280x1024");
+    testkit::SaveDialogScreenshot(frame->m_hWnd, "main_1280x1024");
 }
 
 TEST_F(MainWindow, StatusBarShowsSizeOrAudioLength) {

@@ -76,8 +76,8 @@ TEST_F(Preferences, ChoicesAreStoredAndReadBackFromTheProfile) {
     int shownSize = -2;
     BOOL noEject = TRUE;
     ui.onDialog(IDD_PREFERENCES, [&](CDialog* dlg) {
-        for (const std::string& fault : testkit::LayoutFaults(dlg->m_hWnd)) ADD_FAILURE() << fault;
-        testkit::SaveScreenshot(dlg->m_hWnd, "preferences");
+        for (const std::string& fault : testkit::DialogLayoutFaults(dlg->m_hWnd)) ADD_FAILURE() << fault;
+        testkit::SaveDialogScreenshot(dlg->m_hWnd, "preferences");
         dlg->GetDlgItemText(IDC_PREF_FOLDER, shownFolder);
         dlg->GetDlgItemText(IDC_PREF_FREE, shownFree);
         shownSize = (int)dlg->SendDlgItemMessage(IDC_PREF_DVD_SIZE, CB_GETCURSEL);

@@ -2,6 +2,7 @@
 
 #include "DeviceHelpers.h"
 #include "DeviceList.h"
+#include "ResultMessages.h"
 #include "WorkerAppState.h"
 #include "afx/Afx.h"
 #include "engine/EngineInterfaces.h"
@@ -23,6 +24,8 @@ HRESULT gfnGetRecorderDevice(int drive, IUnknown** device) {
 BOOL gfnIsRecorderBusy(int drive) { return g_hooks.IsDeviceBusy ? g_hooks.IsDeviceBusy(drive) : kvsIsDeviceBusy(drive); }
 
 namespace {
+const int kSpinUpWaitSeconds = 10;
+
 HRESULT QueryDiscState(int drive, DWORD* flags) {
     *flags = 0;
     if (g_hooks.QueryDiscState) return g_hooks.QueryDiscState(drive, flags);
@@ -31,6 +34,10 @@ HRESULT QueryDiscState(int drive, DWORD* flags) {
     if (FAILED(hr)) return hr;
     // The device list's query maps the engine's raw word to the disc flags.
     hr = theDeviceList.QueryDiscState(device, flags, nullptr, nullptr, nullptr, FALSE, nullptr);
+    // A disc just loaded spins up for a moment: it is waited for, not
+    // reported as missing or failed.
+    if (hr == ENGINE_E_NOT_READY && kvsWaitForReady(drive, kSpinUpWaitSeconds, FALSE))
+        hr = theDeviceList.QueryDiscState(device, flags, nullptr, nullptr, nullptr, FALSE, nullptr);
     device->Release();
     return hr;
 }
@@ -41,17 +48,13 @@ DWORD CachedDiscState(int drive) {
     return SUCCEEDED(theDeviceList.GetCachedDiscState(drive, &flags, nullptr, nullptr)) ? flags : 0;
 }
 
-BOOL IsEngineCode(HRESULT hr) { return (DWORD)hr >= 0x80041389u && (DWORD)hr <= 0x80041643u; }
-
 void ShowFailure(HRESULT hr) {
     if (hr == ENGINE_E_BUSY) {
         AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
-    } else if (IsEngineCode(hr)) {
+    } else if (gfnIsEngineResult(hr) && gfnHasMessageText(LOWORD(hr))) {
         AfxMessageBox(LOWORD(hr), MB_OK | MB_ICONEXCLAMATION);
     } else {
-        CString text;
-        text.Format(IDS_ERR_CODE, (unsigned)hr);
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(gfnResultMessageText(hr), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
@@ -97,7 +100,10 @@ int gfnGetWorkTempPath(int size, char* buffer) {
     }
     int length = lstrlenA(buffer);
     if (length > size - 1) length = size - 1;
-    if (length == 0 || buffer[length - 1] != '\\') {
+    // No folder at all: a lone backslash would name the root of the current
+    // drive.
+    if (length == 0) return 0;
+    if (buffer[length - 1] != '\\') {
         if (length < size - 1) {
             buffer[length] = '\\';
             buffer[length + 1] = 0;
@@ -166,7 +172,12 @@ BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWO
     if (drive == 0 || accepted == 0) return TRUE;
     if (accepted & 0x80) accepted |= 0x10;
     IUnknown* device = nullptr;
-    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
+    const HRESULT found = gfnGetRecorderDevice(drive, &device);
+    if (FAILED(found)) {
+        // A recorder that is gone is no silent "not ready".
+        if (prompt) ShowFailure(found);
+        return FALSE;
+    }
     const DWORD caps = Capabilities(device);
 
     BOOL ready = FALSE;

@@ -41,6 +41,9 @@ HRESULT FindSessions(BlockSource& source, std::vector<uint32_t>* starts);
 // Reads the session that starts at sessionStart into a fresh layout: the
 // Joliet tree when there is one, else the ISO 9660 tree.  Every file keeps
 // its extents (Node::prior); nextSession receives the first free block.
+// S_FALSE: the root was read but some folder below it could not be read
+// (whole or in part); the layout holds what could be.  A root that cannot be
+// read fails.
 HRESULT ImportSession(BlockSource& source, uint32_t sessionStart, Layout* layout, uint32_t* nextSession);
 
 }  // namespace discfs

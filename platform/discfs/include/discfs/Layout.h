@@ -58,6 +58,9 @@ public:
     std::wstring sourcePath;            // a file on disk
     ContentReader content;              // generated content
     std::vector<PriorExtent> prior;     // data of an earlier session
+    // The file lies on the disc already (read from an earlier session), also
+    // when it holds no data and so has no extent.
+    bool onDisc = false;
 
     // Folders: children in insertion order, looked up by name without
     // regard to case in O(log n).

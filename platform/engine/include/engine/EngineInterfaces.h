@@ -32,12 +32,16 @@
 #define ENGINE_E_SOURCE_UNREADABLE ((HRESULT)0x8004151AL) // 5402 a layout file's source cannot be read
 #define ENGINE_E_SOURCE_CHANGED  ((HRESULT)0x8004151BL)  // 5403 a source file shrank while written
 #define ENGINE_E_NOT_AN_IMAGE    ((HRESULT)0x8004151CL)  // 5404 no readable file system or image
+#define ENGINE_E_CANNOT_CONTINUE ((HRESULT)0x800415E1L)  // 5601 the disc's file system cannot be read
 #define ENGINE_E_DISC_CHANGED    ((HRESULT)0x800415E2L)  // 5602 the disc changed since the binding
 #define ENGINE_E_INSIDE_ITSELF   ((HRESULT)0x800415E7L)  // 5607 a folder moved into itself
 #define ENGINE_E_FILE_TOO_LARGE  ((HRESULT)0x800415E8L)  // 5608 a file the file system cannot hold
 #define ENGINE_E_DISC_FULL       ((HRESULT)0x800415E9L)  // 5609 the layout does not fit on the disc
 #define ENGINE_E_COPY_INSIDE_ITSELF ((HRESULT)0x800415EAL)  // 5610 a folder copied into itself
 #define ENGINE_E_BAD_FILE_SYSTEM ((HRESULT)0x800415EBL)  // 5611 a file-system code that cannot be written
+// Success with a message: the disc bound, but some of its folders could not
+// be read; the layout holds what could be.
+#define ENGINE_S_PARTLY_READ     ((HRESULT)0x000415E3L)  // 5603
 
 // ---------------------------------------------------------------------------
 // Raw disc-state flags (IEngineDevice::GetDiscFlags, IEngineDiscStatus).
@@ -276,7 +280,7 @@ ENGINE_GUID(IID_IDeviceDiscImage, 0x9957C4DD, 0x1F21, 0x4F47, 0x8F, 0x0F, 0x67, 
 ENGINE_GUID(IID_IFileDiscImage, 0xD62E131E, 0xF520, 0x4A62, 0x9C, 0xEC, 0xBD, 0x19, 0x1C, 0x2F, 0x48, 0x81);
 ENGINE_GUID(IID_IEngineImageErase, 0xE40EDB9A, 0xF0FD, 0x4A61, 0xAC, 0x1C, 0xBB, 0xFB, 0x1F, 0x72, 0xBF, 0xF7);
 ENGINE_GUID(IID_IEngineProgressEvents, 0x9B3E9261, 0x71DC, 0x11D4, 0xA6, 0xF3, 0x00, 0x04, 0xAC, 0x58, 0x4C, 0xC3);
-ENGINE_GUID(IID_IEngineImageBurner, 0x02552B61, 0x7C44, 0x4F74, 0x88, 0x6F, 0xF1, 0x87, 0x0C, 0x38, 0x5C, 0xB6);
+ENGINE_GUID(IID_IEngineImageBurner, 0x02552B61, 0x7C44, 0x4F74, 0xB8, 0x86, 0xF1, 0x87, 0x0C, 0x38, 0x5C, 0xB6);
 ENGINE_GUID(IID_IEngineTrackListHolder, 0xACFEA12B, 0xC64B, 0x417B, 0xBD, 0x42, 0x14, 0x32, 0x7E, 0x90, 0x31, 0x02);
 ENGINE_GUID(IID_IEngineTrackList, 0x7A3C51E2, 0x94B8, 0x4D1F, 0x8C, 0x27, 0x5E, 0x61, 0x0A, 0xD3, 0x44, 0x9B);
 ENGINE_GUID(IID_IEngineTrackListSettings, 0xF2B9A4AB, 0x45D2, 0x4A3A, 0x83, 0xE7, 0x22, 0xF7, 0x20, 0x07, 0xC4, 0x14);
@@ -332,8 +336,9 @@ struct IEngineDevice : public IUnknown {
     ENGINE_PAD(7)
     virtual HRESULT STDMETHODCALLTYPE SetBurnProof(int on) = 0;                       // 8
     ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11)
-    // Blanks a CD-RW or DVD-RW: mode ENGINE_ERASE_FULL blanks the whole disc,
-    // otherwise a quick blank; progress may be NULL.
+    // Blanks a CD-RW or DVD-RW (a DVD+RW or DVD-RAM is emptied as well):
+    // mode ENGINE_ERASE_FULL blanks the whole disc, otherwise a quick blank;
+    // progress may be NULL.
     virtual HRESULT STDMETHODCALLTYPE Erase(int mode, IUnknown* progress) = 0;        // 12
 };
 
