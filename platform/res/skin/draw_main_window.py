@@ -1,7 +1,7 @@
 """Draws the images of Pyrelle's main window into IGNITA/: the tool panel's
-buttons, separator, background and logo, the capacity meter's pieces and
-the eject button.  Run from this folder: python3 draw_main_window.py
-(--meter redraws only the meter pieces)."""
+buttons, separator, background and logo, and the capacity meter's pieces.
+Run from this folder: python3 draw_main_window.py (--meter redraws only the
+meter pieces)."""
 
 import os
 import sys
@@ -295,16 +295,6 @@ def meter():
     marker(DANGER, "Danger")
 
 
-def eject():
-    """24 by 24: a dark rounded button face with the eject sign."""
-    c = Canvas(24, 24)
-    c.fill(rounded_rect(0.5, 0.5, 23.5, 23.5, 4), EDGE)
-    c.fill(rounded_rect(1.5, 1.5, 22.5, 22.5, 3.4), PANEL)
-    c.fill(polygon([(5.5, 13), (12, 5.5), (18.5, 13)]), LIGHT, outline=True)
-    c.fill(rect(5.5, 15.5, 18.5, 18.5), ACCENT, outline=True)
-    c.save(out("eject.png"), mask=out("eject-M.png"))
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     if "--meter" in sys.argv:
@@ -315,7 +305,6 @@ def main():
     tool_background(60).save(out("ToolBg.png"))
     logo()
     meter()
-    eject()
 
 
 if __name__ == "__main__":
