@@ -176,6 +176,13 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::RestoreWindowLayout(int nCmdShow) {
+    // The saved place, fitted to the monitor it lies on.
+    RECT saved = {theUIConfig.m_nX, theUIConfig.m_nY, theUIConfig.m_nX + theUIConfig.m_nWidth,
+                  theUIConfig.m_nY + theUIConfig.m_nHeight};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoA(::MonitorFromRect(&saved, MONITOR_DEFAULTTONEAREST), &monitor))
+        theUIConfig.FitMainWindow(monitor.rcWork);
     WINDOWPLACEMENT wp = {};
     wp.length = sizeof(wp);
     ::GetWindowPlacement(m_hWnd, &wp);
