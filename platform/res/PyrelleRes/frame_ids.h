@@ -83,7 +83,9 @@
 #define ID_DISC_SCAN            32860
 #define ID_PREVIEW_STOPPED      34438
 
-// Strings.
+// Strings.  The units, the working-folder title and the unwritable-folder
+// message are shared with Replikon and the information panels (their texts
+// live in replikon.rc and panels_info.rc).
 #define IDS_TASK_DONE           506
 #define IDS_TOOL_PANEL          514
 #define IDS_NAME_DATA           20003

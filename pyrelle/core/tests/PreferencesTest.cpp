@@ -133,7 +133,7 @@ TEST_F(Preferences, FolderThatCannotBeWrittenKeepsTheDialogOpen) {
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(1u, ui.prompts().size());
-    EXPECT_EQ("Files cannot be written to this folder: Q:\\nowhere\\work", ui.prompts()[0].text);
+    EXPECT_EQ("This folder cannot be written to: Q:\\nowhere\\work", ui.prompts()[0].text);
     EXPECT_STREQ(work.c_str(), thePreferenceConfig.m_strWorkingFolder);
     EXPECT_TRUE(thePreferenceConfig.m_bAutoEject) << "nothing is stored";
 }
