@@ -115,7 +115,8 @@ HRESULT STDMETHODCALLTYPE EngineDevice::SetBurnProof(int on) {
 }
 
 HRESULT STDMETHODCALLTYPE EngineDevice::Erase(int mode, IUnknown* progress) {
-    return blank("Erase", (mode & ENGINE_ERASE_FULL) != 0, false, progress);
+    // A DVD+RW or DVD-RAM is emptied too, as a drive's quick erase leaves it.
+    return blank("Erase", (mode & ENGINE_ERASE_FULL) != 0, true, progress);
 }
 
 HRESULT EngineDevice::blank(const char* op, bool full, bool overwritableToo, IUnknown* progress) {

@@ -166,7 +166,12 @@ BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWO
     if (drive == 0 || accepted == 0) return TRUE;
     if (accepted & 0x80) accepted |= 0x10;
     IUnknown* device = nullptr;
-    if (FAILED(gfnGetRecorderDevice(drive, &device))) return FALSE;
+    const HRESULT found = gfnGetRecorderDevice(drive, &device);
+    if (FAILED(found)) {
+        // A recorder that is gone is no silent "not ready".
+        if (prompt) ShowFailure(found);
+        return FALSE;
+    }
     const DWORD caps = Capabilities(device);
 
     BOOL ready = FALSE;
