@@ -1,0 +1,7 @@
+# The layout explorer: OLE clipboard and drag and drop, shell icons and
+# paths; its tests carry the explorer's texts in their own resources.
+target_link_libraries(pyrelle_core PUBLIC shlwapi shell32 ole32 comctl32)
+if(TARGET pyrelle_projects_tests)
+  target_sources(pyrelle_projects_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/res/PyrelleRes/explorer.rc)
+  target_include_directories(pyrelle_projects_tests PRIVATE ${CMAKE_SOURCE_DIR}/pyrelle/core/tests)
+endif()
