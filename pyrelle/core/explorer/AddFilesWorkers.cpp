@@ -87,7 +87,10 @@ HRESULT gfnAddFolderToLayout(const char* path, ILayoutFolder* target, int option
     int added = 0;
     hr = importer.Import(TRUE, &top, busy, &added);
     if (SUCCEEDED(hr) || added || top) {
-        if (addedOut) *addedOut = top;
+        if (addedOut) {
+            if (top) top->AddRef();
+            *addedOut = top;
+        }
         return S_OK;
     }
     return E_FAIL;
@@ -115,8 +118,10 @@ HRESULT gfnAddDroppedFiles(HDROP drop, ILayoutFolder* target, int option1, int o
             void* top = NULL;
             if (SUCCEEDED(gfnAddFolderToLayout(path, target, option1, option2, &state, filterMode, extensions, busy,
                                                &top)) &&
-                top)
+                top) {
                 folderAdded = TRUE;
+                static_cast<IUnknown*>(top)->Release();
+            }
         } else if (SUCCEEDED(gfnAddFileToLayout(path, target, option2, &state, &filter, busy))) {
             fileAdded = TRUE;
         }

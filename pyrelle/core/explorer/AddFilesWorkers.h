@@ -21,7 +21,7 @@ UINT gfnAddFileListThreadProc(LPVOID request);      // ADD_LIST_REQUEST
 HRESULT gfnAddFileToLayout(const char* path, ILayoutFolder* target, BOOL allowLarge, CAddPromptState* state,
                            CExtFilter* filter, IBusyIndicator* busy);
 // *addedOut receives the layout folder made or reused for the folder itself
-// (it belongs to the layout: no reference for the caller), NULL when none.
+// with one reference for the caller, NULL when none.
 HRESULT gfnAddFolderToLayout(const char* path, ILayoutFolder* target, int option1, int option2,
                              CAddPromptState* state, int filterMode, const void* extensions, IBusyIndicator* busy,
                              void** addedOut);

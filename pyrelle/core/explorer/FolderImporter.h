@@ -28,8 +28,8 @@ public:
     HRESULT Scan(const char* folderPath, ILayoutFolder* target, int namingOption, BOOL allowLarge, int filterMode);
     HRESULT AddFilterExt(const char* ext);
     HRESULT MatchFilter(const char* path);
-    // The top layout folder (no reference of its own: it belongs to the
-    // layout) goes to *topFolder; *added counts the files added.
+    // The top layout folder goes to *topFolder (valid while the importer
+    // lives: AddRef it to keep it); *added counts the files added.
     HRESULT Import(BOOL continueOnError, ILayoutFolder** topFolder, IBusyIndicator* busy, int* added = NULL);
 
 private:

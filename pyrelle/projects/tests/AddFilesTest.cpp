@@ -45,14 +45,6 @@ protected:
         ::GlobalFree(drop);
         return r.nAdded;
     }
-    bool Shown(UINT id) const {
-        CString text;
-        text.LoadString(id);
-        text = text.Left(12);
-        for (const auto& m : Messages())
-            if (m.find((LPCSTR)text) != std::string::npos || (text.Left(2) == "%1" && true)) return true;
-        return false;
-    }
 };
 
 }  // namespace
@@ -166,7 +158,16 @@ TEST_F(AddFiles, FilterDriveRootsAndLargeFiles) {
     EXPECT_EQ(S_OK, gfnAddFolderToLayout(dir.file("src\\mix").c_str(), root, 0, 1, &state, 1, &exts, nullptr, &top));
     EXPECT_EQ(2u, asked.size());
     ILayoutFolder* mix = Folder("mix");
-    EXPECT_TRUE(top);
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(gfnIsLayoutDescendant(mix, root));
+    IUnknown* a = nullptr;
+    IUnknown* b = nullptr;
+    ((IUnknown*)top)->QueryInterface(IID_IUnknown, (void**)&a);
+    mix->QueryInterface(IID_IUnknown, (void**)&b);
+    EXPECT_EQ(a, b);
+    a->Release();
+    b->Release();
+    ((IUnknown*)top)->Release();
     EXPECT_EQ("a.mp3 e.Mp3", Names(mix));
     mix->Release();
 
