@@ -24,7 +24,7 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
     return CreateEx(0, cls, NULL, dwStyle | WS_CHILD | WS_CLIPCHILDREN, rect, pParentWnd, nID);
 }
 
-BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) {
+BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) {
     if (row != 0 || col < 0 || col >= m_nCols || !pViewClass || GetPane(row, col)) return FALSE;
     CObject* object = pViewClass->CreateObject();
     if (!object || !object->IsKindOf(RUNTIME_CLASS(CWnd))) {

@@ -70,7 +70,7 @@ BOOL CPYBrowseFrm::CreateExplorer(CWnd* parent, const RECT& rect, UINT id) {
     return CreateEx(0, cls, NULL, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent, id, NULL);
 }
 
-BOOL CPYBrowseFrm::CreatePanes(CRuntimeClass* treeClass, CRuntimeClass* listClass, CCreateContext* context) {
+BOOL CPYBrowseFrm::CreatePanes(const CRuntimeClass* treeClass, const CRuntimeClass* listClass, CCreateContext* context) {
     if (!m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
     if (!m_wndSplitter.CreateView(0, 0, treeClass, CSize(300, 300), context) ||
         !m_wndSplitter.CreateView(0, 1, listClass, CSize(100, 100), context)) {

@@ -75,7 +75,7 @@ public:
 protected:
     // Makes the splitter with these pane classes; the base's own classes
     // are abstract, so the concrete frames call it from OnCreateClient.
-    BOOL CreatePanes(CRuntimeClass* treeClass, CRuntimeClass* listClass, CCreateContext* context);
+    BOOL CreatePanes(const CRuntimeClass* treeClass, const CRuntimeClass* listClass, CCreateContext* context);
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void PostNcDestroy() override;
 

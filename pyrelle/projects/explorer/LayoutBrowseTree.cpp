@@ -169,7 +169,10 @@ BOOL CPYBrowseTree::FillItemRecord(LAYOUT_TREE_RECORD* record, const LAYOUT_ITEM
     folder->AddRef();
     if (record->pFolder) record->pFolder->Release();
     record->pFolder = folder;
-    record->bHasSource = info ? gfnItemInfoHasSource(info) : FALSE;
+    // Grey are the folders of the disc's earlier sessions: they exist only
+    // there.  (Folders never carry a source path, so the source fields
+    // cannot tell a new folder from one of the disc.)
+    record->bHasSource = info ? info->info.dwOrigin == 0 : FALSE;
     return TRUE;
 }
 

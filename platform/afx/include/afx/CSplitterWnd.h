@@ -16,7 +16,7 @@ public:
                       UINT nID = AFX_IDW_PANE_FIRST);
     // The pane at (row, col) made from a view class; `sizeInit.cx` is its
     // first width.
-    BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
+    BOOL CreateView(int row, int col, const CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
     CWnd* GetPane(int row, int col) const;
     // The active pane and its place; NULL when none of the panes is active.
     CWnd* GetActivePane(int* pRow = NULL, int* pCol = NULL);
