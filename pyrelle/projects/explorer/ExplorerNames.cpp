@@ -29,3 +29,9 @@ DROPEFFECT gfnLayoutDropEffect(COleDataObject* data) {
     if (data->IsDataAvailable(CF_HDROP)) return DROPEFFECT_COPY;
     return DROPEFFECT_NONE;
 }
+
+BOOL gfnItemIsFromDisc(const LAYOUT_ITEM_INFO_EX* info) {
+    if (!info) return FALSE;
+    return info->info.dwOrigin != 0 || info->dwFlags != 0 || (info->pszAltName && *info->pszAltName) ||
+           (info->pwszAltName && *info->pwszAltName);
+}

@@ -5,6 +5,8 @@
 #include "afx/Afx.h"
 #include "afx/COleDropTarget.h"
 
+#include <engine/EngineInterfaces.h>
+
 // The text of a finished label edit trimmed; 0 when it may be used, else
 // the id of the message that says why not.
 UINT gfnCheckLayoutName(CString* name);
@@ -35,6 +37,9 @@ public:
 private:
     ILayoutDropSite* m_pSite;
 };
+
+// TRUE for an item of the disc's earlier sessions (it exists only there).
+BOOL gfnItemIsFromDisc(const LAYOUT_ITEM_INFO_EX* info);
 
 // The explorer's clipboard formats: CF_HDROP and the layout format.
 CLIPFORMAT gfnLayoutClipFormat();

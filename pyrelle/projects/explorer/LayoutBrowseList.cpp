@@ -1,6 +1,5 @@
 #include "LayoutBrowseList.h"
 
-#include "DeviceList.h"
 #include "DiscLayoutSession.h"
 #include "LayoutBrowseFrame.h"
 #include "LayoutBrowseTree.h"
@@ -172,9 +171,9 @@ BOOL CPYBrowseBws::GetItemFullPath(CString* text, const LAYOUT_ITEM_INFO_EX* inf
     }
     CPYBrowseFrm* frame = GetFrame();
     CDiscLayoutSession* session = frame ? frame->GetSession() : NULL;
-    if (!session || session->GetDeviceIndex() < 0) return FALSE;
-    const int letter = theDeviceList.GetDriveLetter(session->GetDeviceIndex());
-    if (!letter) return FALSE;
+    // The session's recorder is its drive letter.
+    const int letter = session ? session->GetDeviceIndex() : 0;
+    if (letter < 'A' || letter > 'Z') return FALSE;
     CString rootText;
     rootText.Format("%c:\\", letter);
     if (info->pszAltName || info->pwszAltName) {

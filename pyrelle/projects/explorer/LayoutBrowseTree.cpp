@@ -172,7 +172,7 @@ BOOL CPYBrowseTree::FillItemRecord(LAYOUT_TREE_RECORD* record, const LAYOUT_ITEM
     // Grey are the folders of the disc's earlier sessions: they exist only
     // there.  (Folders never carry a source path, so the source fields
     // cannot tell a new folder from one of the disc.)
-    record->bHasSource = info ? info->info.dwOrigin == 0 : FALSE;
+    record->bHasSource = info ? !gfnItemIsFromDisc(info) : FALSE;
     return TRUE;
 }
 

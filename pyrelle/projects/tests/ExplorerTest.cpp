@@ -435,3 +435,62 @@ TEST_F(Explorer, SortIndicesStopsAfterAPassWithoutSwaps) {
     frame->SortIndices(a, 3);
     EXPECT_EQ(1, frame->m_nLastSortPasses);
 }
+
+namespace {
+
+// The explorer over the DVD writer's disc: a first session is written by
+// the engine and left appendable.
+class ExplorerOnDisc : public Explorer {
+protected:
+    void SetUp() override {
+        Explorer::SetUp();
+        CDiscLayoutSession first;
+        ASSERT_EQ(S_OK, first.Create('E', FALSE, FALSE, TRUE, FALSE));
+        ILayoutFolder* top = nullptr;
+        ASSERT_EQ(S_OK, first.GetRootFolder(&top));
+        IUnknown* docs = nullptr;
+        ASSERT_EQ(S_OK, top->AddFolder("Docs", nullptr, nullptr, nullptr, &docs));
+        ASSERT_EQ(S_OK, ((ILayoutFolder*)docs)->AddFile(File("old\\plan.txt", 300).c_str(), nullptr, nullptr,
+                                                         nullptr, nullptr));
+        docs->Release();
+        top->Release();
+        ASSERT_EQ(S_OK, first.SetVolumeLabel("FIRST"));
+        ASSERT_EQ(S_OK, first.SetImageFlags(ENGINE_FS_ISO9660));
+        ASSERT_EQ(S_OK, first.GetDeviceImage()->Write(dir.makeDir("temp").c_str(), 0x20000001, 0,
+                                                       ENGINE_WRITE_ALWAYS | ENGINE_WRITE_KEEP_OPEN, nullptr,
+                                                       nullptr))
+            << CurrentWorld().logText();
+        first.Reset();
+        EXPECT_EQ("appendable", CurrentWorld().key('E', "State"));
+        // The next session's layout starts with the disc's items.
+        root->Release();
+        root = nullptr;
+        session.Reset();
+        ASSERT_EQ(S_OK, session.Create('E', FALSE, FALSE, TRUE, TRUE));
+        ASSERT_EQ(S_OK, session.GetRootFolder(&root));
+    }
+};
+
+}  // namespace
+
+TEST_F(ExplorerOnDisc, ItemsOfTheDiscAreShownAsSuchBesideNewOnes) {
+    File("new\\Docs\\fresh.txt");
+    CAddPromptState state = {};
+    answers = {LAYOUT_ANSWER_REPLACE};  // add into the disc's Docs
+    ASSERT_EQ(S_OK, gfnAddFolderToLayout(dir.file("src\\new\\Docs").c_str(), root, 0, 1, &state, 1, nullptr, nullptr,
+                                         nullptr));
+    EXPECT_EQ(std::vector<std::string>{"exists:Docs"}, asked);
+    Rebuild();
+    Open("Docs");
+    EXPECT_EQ("fresh.txt ~plan.txt", list->Rows());
+    // Where the disc's file is: on the recorder's drive.
+    ILayoutFolder* docs = Folder("Docs");
+    LAYOUT_ITEM_INFO_EX info = {};
+    ASSERT_EQ(S_OK, docs->GetItemInfoEx(0, &info));
+    CString path;
+    ASSERT_TRUE(list->GetItemFullPath(&path, &info, docs));
+    EXPECT_EQ("E:\\Docs\\plan.txt", std::string(path));
+    // Its icon comes from a copy taken out of the layout.
+    EXPECT_GE(list->GetOnDiscItemIcon(list->GetRecord(list->FindRowByName("plan.txt"))), 0);
+    docs->Release();
+}

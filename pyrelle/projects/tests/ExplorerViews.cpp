@@ -85,7 +85,7 @@ BOOL CTestBrowseList::FillRowRecord(LAYOUT_ROW_RECORD* record, const LAYOUT_ITEM
     if (!record || !info) return FALSE;
     TestRowRecord* r = Rec(record);
     r->base.nIcon = -1;
-    r->base.bHasSource = info->info.dwOrigin == 0;
+    r->base.bHasSource = !gfnItemIsFromDisc(info);
     gfnGetItemInfoStringEx(info, &r->name, m_bNarrowNames, LAYOUT_TEXT_NAME);
     r->isFolder = info->info.dwKind == LAYOUT_KIND_FOLDER;
     r->size = info->info.qwSize;
