@@ -1,6 +1,6 @@
 #include "FolderImporter.h"
 
-#include "BusyDialog.h"
+#include "BusyThrottle.h"
 #include "FileHelpers.h"
 #include "LayoutItemNames.h"
 #include "LayoutPrompts.h"
@@ -234,16 +234,13 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
     HANDLE find = ::FindFirstFileA(JoinPath(node->strPath, "*.*"), &data);
     if (find == INVALID_HANDLE_VALUE) return E_FAIL;
     HRESULT result = S_OK;
+    CBusyThrottle shown(busy);
     do {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const CString path = JoinPath(node->strPath, data.cFileName);
-        if (busy) {
-            BOOL cancel = FALSE;
-            busy->ShowText(path, &cancel);
-            if (cancel) {
-                m_pState->bAbort = TRUE;
-                break;
-            }
+        if (shown.Show(path)) {
+            m_pState->bAbort = TRUE;
+            break;
         }
         // A file the file system cannot hold is refused, not added and
         // then lost at the burn.

@@ -10,6 +10,9 @@
 #include "explorer_ids.h"
 
 #include <testkit/AfxHostWindow.h>
+#include <testkit/Canvas.h>
+
+#include <memory>
 
 #include <shlobj.h>
 
@@ -493,4 +496,31 @@ TEST_F(ExplorerOnDisc, ItemsOfTheDiscAreShownAsSuchBesideNewOnes) {
     // Its icon comes from a copy taken out of the layout.
     EXPECT_GE(list->GetOnDiscItemIcon(list->GetRecord(list->FindRowByName("plan.txt"))), 0);
     docs->Release();
+}
+
+// A real tree as a user composes it; the picture goes to the file that
+// EXPLORER_SHOT names (a BMP) for a look.
+TEST_F(ExplorerOnDisc, ExplorerShowsARealTree) {
+    for (const char* f : {"Music\\Live\\01 Opening.mp3", "Music\\Live\\02 Encore.mp3", "Music\\cover.jpg",
+                          "Photos\\2026\\beach.jpg", "Photos\\2026\\notes.txt", "Photos\\index.html",
+                          "Setup\\install.exe", "Setup\\readme.txt", "Setup\\data.zip", "budget.xls", "letter.doc"})
+        File(std::string("shot\\") + f, 2048);
+    HGLOBAL drop = MakeDropFiles({dir.file("src\\shot\\Music"), dir.file("src\\shot\\Photos"),
+                                  dir.file("src\\shot\\Setup"), dir.file("src\\shot\\budget.xls"),
+                                  dir.file("src\\shot\\letter.doc")});
+    EXPECT_EQ(1, frame->AddDroppedFiles((HDROP)drop, root));
+    ::GlobalFree(drop);
+    session.SetVolumeLabel("HOLIDAY 2026");
+    Rebuild();
+    tree->GetTreeCtrl().Expand(tree->FindTreeItem(Folder("Music")), TVE_EXPAND);
+    Open("Setup");
+    Open("");
+    EXPECT_EQ("Docs/ Music/ Photos/ Setup/ budget.xls letter.doc", list->Rows());
+    for (int i = 0; i < ListView_GetItemCount(list->m_hWnd); ++i) EXPECT_GE(list->GetRecord(i)->nIcon, 0) << i;
+    ActivateList();
+    Select({"Music"});
+    if (const char* shot = getenv("EXPLORER_SHOT")) {
+        std::unique_ptr<testkit::Canvas> canvas(testkit::Canvas::captureClient(host.m_hWnd));
+        EXPECT_TRUE(canvas->saveBmp(shot));
+    }
 }
