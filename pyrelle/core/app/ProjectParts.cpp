@@ -1,7 +1,18 @@
 #include "ProjectParts.h"
 
-CXMyClientDialog* gfnNewProjectPage(int, CWnd*, UINT* pnTemplate) {
+#include "DataClientDlg.h"
+#include "MP3ClientDlg.h"
+
+CXMyClientDialog* gfnNewProjectPage(int nFamily, CWnd* pParent, UINT* pnTemplate) {
     if (pnTemplate) *pnTemplate = 0;
+    if (nFamily == 1) {
+        if (pnTemplate) *pnTemplate = CDataClientDlg::IDD;
+        return new CDataClientDlg(pParent);
+    }
+    if (nFamily == 2) {
+        if (pnTemplate) *pnTemplate = CMP3ClientDlg::IDD;
+        return new CMP3ClientDlg(pParent);
+    }
     return nullptr;
 }
 
@@ -15,4 +26,7 @@ CDialog* gfnCreateSourceBrowser(CWnd*, const RECT&) { return nullptr; }
 CTrackEntryList* gfnNewTrackList() { return nullptr; }
 void gfnDeleteTrackList(CTrackEntryList*) {}
 void gfnAttachTrackList(CXMyClientDialog*, CTrackEntryList*) {}
-void gfnReleasePageRecorder(CXMyClientDialog*, int) {}
+void gfnReleasePageRecorder(CXMyClientDialog* pPage, int nFamily) {
+    if (nFamily != 1 && nFamily != 2) return;
+    if (CDataClientDlg* page = DYNAMIC_DOWNCAST(CDataClientDlg, pPage)) page->ReleaseRecorder();
+}

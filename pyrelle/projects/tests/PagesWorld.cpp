@@ -1,0 +1,99 @@
+#include "PagesWorld.h"
+
+#include "DataBrowseBws.h"
+#include "DataBrowseFrm.h"
+#include "ProjectParts.h"
+#include "afx/CDynLinkLibrary.h"
+#include "skinctl/SkinBitmap.h"
+
+#include <shlobj.h>
+
+namespace {
+
+std::string BinFolder() {
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+}  // namespace
+
+void PagesWorld::SetUp() {
+    // The program's templates and texts behind the test program's own.
+    static HMODULE library = ::LoadLibraryA((BinFolder() + "PyrelleRes.dll").c_str());
+    static CDynLinkLibrary* chain = new CDynLinkLibrary(library, library);
+    (void)chain;
+    DataDiscWorld::SetUp();
+    gfnSetSkinFolder(BinFolder().c_str());
+    app.m_hInstance = ::GetModuleHandle(nullptr);
+    app.m_nDefaultSpeed = 8;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Pyrelle page", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(0, 0, 760, 420), nullptr, 0));
+}
+
+void PagesWorld::TearDown() {
+    if (page) {
+        if (::IsWindow(page->m_hWnd)) page->DestroyWindow();
+        delete page;
+        page = nullptr;
+    }
+    if (host.m_hWnd) host.DestroyWindow();
+    gfnSetSkinFolder(nullptr);
+    DataDiscWorld::TearDown();
+}
+
+CDataClientDlg* PagesWorld::Page(int family, int discKind, int recorder) {
+    app.m_nDiscKind = discKind;
+    app.m_nRecorder = recorder;
+    app.m_bVideoReady = TRUE;
+    UINT templateId = 0;
+    page = static_cast<CDataClientDlg*>(gfnNewProjectPage(family, &host, &templateId));
+    if (!page || !page->Create(templateId, &host)) return nullptr;
+    CRect client;
+    host.GetClientRect(&client);
+    page->MoveWindow(&client);
+    page->ShowWindow(SW_SHOW);
+    page->SendMessage(WM_SIZE, 0, MAKELPARAM(client.Width(), client.Height()));
+    if (!page->InitProject(0)) return nullptr;
+    ::PumpPending();
+    return page;
+}
+
+int PagesWorld::Drop(const std::vector<std::string>& paths) {
+    size_t bytes = sizeof(DROPFILES) + 1;
+    for (const auto& p : paths) bytes += p.size() + 1;
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* drop = (DROPFILES*)::GlobalLock(h);
+    drop->pFiles = sizeof(DROPFILES);
+    char* at = (char*)(drop + 1);
+    for (const auto& p : paths) {
+        strcpy(at, p.c_str());
+        at += p.size() + 1;
+    }
+    ::GlobalUnlock(h);
+    CDataBrowseFrm* frame = page->GetFrame();
+    const int added = frame->AddDroppedFiles((HDROP)h, frame->GetCurrentFolder(TRUE));
+    ::GlobalFree(h);
+    // As after a drop through the window: the list shows the folder again
+    // and the page hears of the change.
+    frame->ShowFolder(nullptr);
+    frame->SendMessage(UM_LAYOUT_CHANGED);
+    ::PumpPending();
+    return added;
+}
+
+std::vector<std::string> PagesWorld::Rows() {
+    std::vector<std::string> rows;
+    auto* list = static_cast<CDataBrowseBws*>(page->GetFrame()->GetListPane());
+    for (int i = 0; i < list->GetListCtrl().GetItemCount(); ++i)
+        rows.push_back(std::string(list->CellText(i, 0)) + "|" + (LPCSTR)list->CellText(i, 1) + "|" +
+                       (LPCSTR)list->CellText(i, 2));
+    return rows;
+}
+
+std::vector<UINT> PagesWorld::Boxes() const {
+    std::vector<UINT> ids;
+    for (const auto& p : ui.prompts()) ids.push_back(p.promptId);
+    return ids;
+}
