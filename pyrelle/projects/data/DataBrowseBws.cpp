@@ -31,6 +31,10 @@ CDataBrowseBws::CDataBrowseBws() {}
 
 void CDataBrowseBws::OnInitialUpdate() {
     CPYBrowseBws::OnInitialUpdate();
+    EnsureColumns();
+}
+
+void CDataBrowseBws::EnsureColumns() {
     CListCtrl& list = GetListCtrl();
     if (Header_GetItemCount(ListView_GetHeader(m_hWnd)) > 0) return;
     struct Column {
@@ -171,6 +175,8 @@ int CDataBrowseBws::FindRowByName(const char* name) {
 }
 
 BOOL CDataBrowseBws::InsertRow(const LAYOUT_ITEM_INFO_EX* info, ILayoutFolder* folder) {
+    // A frame made without a document context sends no initial update.
+    EnsureColumns();
     LAYOUT_ROW_COMMON* record = NewRecord();
     if (!record) return FALSE;
     ClearRecord(record);
@@ -224,7 +230,9 @@ BOOL CDataBrowseBws::FillRowRecord(LAYOUT_ROW_RECORD* record, const LAYOUT_ITEM_
     LAYOUT_ROW_COMMON* r = Common(record);
     memset(r->dwHeader, 0, sizeof r->dwHeader);
     memcpy(r->dwHeader, info, 7 * sizeof(DWORD));
-    r->bHasSource = gfnItemInfoHasSource(info);
+    // Grey rows are the items of the disc's earlier sessions: a folder made
+    // in the layout has no source and is still the user's own.
+    r->bHasSource = gfnItemInfoHasSource(info) || !gfnItemIsFromDisc(info);
     CString path;
     WIN32_FIND_DATAA found = {};
     HANDLE search = INVALID_HANDLE_VALUE;

@@ -43,6 +43,7 @@ protected:
     const char* ThirdColumnText(LAYOUT_ROW_COMMON* record);
     virtual UINT ThirdColumnHeading();
 
+    void EnsureColumns();
     static LAYOUT_ROW_COMMON* Common(LAYOUT_ROW_RECORD* r) { return static_cast<LAYOUT_ROW_COMMON*>(r); }
     const CString& DisplayName(LAYOUT_ROW_COMMON* record);
     int IconOf(LAYOUT_ROW_COMMON* record);

@@ -4,6 +4,8 @@
 // when PYRELLE_READBACK_DIR is set), and the checks before a burn.
 #include "PagesWorld.h"
 
+#include "DataBrowseBws.h"
+#include "DataBrowseFrm.h"
 #include "DataBurnDlg.h"
 #include "DiscLayoutSession.h"
 #include "Mp3Length.h"
@@ -33,6 +35,15 @@ void Check(CWnd* dlg, int id, bool on) { ::CheckDlgButton(dlg->m_hWnd, id, on ? 
 
 class DataPage : public PagesWorld {
 protected:
+    void Shot(const char* name) {
+        page->GetFrame()->GetListPane()->SetFocus();
+        ListView_SetItemState(page->GetFrame()->GetListPane()->m_hWnd, 1, LVIS_SELECTED, LVIS_SELECTED);
+        for (int i = 0; i < 5; ++i) {
+            ::PumpPending();
+            ::Sleep(50);
+        }
+        testkit::SaveDialogScreenshot(host.m_hWnd, name);
+    }
     // A tree with a file of five million bytes beside MakeTree's files.
     std::string BigTree(const char* name) {
         const std::string tree = MakeTree(name, 3);
@@ -66,7 +77,7 @@ TEST_F(DataPage, ComposedTreeBurnsToADvdAndToAnImageFile) {
     ASSERT_EQ(S_OK, page->GetSession()->GetLayoutImage()->GetByteSize(0, -1, &bytes));
     EXPECT_EQ((int)(bytes / 1000000), page->GetMeasuredMB());
     EXPECT_EQ(5, page->GetMeasuredMB());
-    testkit::SaveDialogScreenshot(host.m_hWnd, "data_page");
+    Shot("data_page");
 
     ui.onDialog(IDD_DATA_BURN, [&](CDialog* dlg) {
         EXPECT_EQ("Data: 5 MB    Free on the disc: 4707 MB", Text(dlg, IDC_DB_SPACE));
@@ -258,7 +269,7 @@ TEST_F(DataPage, Mp3PageListsLengthsRefusesOtherFilesAndBurnsToACdr) {
     EXPECT_EQ(0u, rows[0].find("cbr44.mp3|")) << rows[0];
     EXPECT_NE(std::string::npos, rows[0].find("|00:03:")) << rows[0];
     EXPECT_NE(std::string::npos, rows[1].find("|00:02:")) << rows[1];
-    testkit::SaveDialogScreenshot(host.m_hWnd, "mp3_page");
+    Shot("mp3_page");
 
     ui.onDialog(IDD_DATA_BURN, [](CDialog* dlg) {
         EXPECT_FALSE(Enabled(dlg, IDC_DB_FILE_SYSTEM));

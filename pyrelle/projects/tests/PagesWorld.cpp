@@ -77,6 +77,7 @@ int PagesWorld::Drop(const std::vector<std::string>& paths) {
     ::GlobalFree(h);
     // As after a drop through the window: the list shows the folder again
     // and the page hears of the change.
+    frame->RebuildTree(nullptr, nullptr);
     frame->ShowFolder(nullptr);
     frame->SendMessage(UM_LAYOUT_CHANGED);
     ::PumpPending();
@@ -85,10 +86,17 @@ int PagesWorld::Drop(const std::vector<std::string>& paths) {
 
 std::vector<std::string> PagesWorld::Rows() {
     std::vector<std::string> rows;
-    auto* list = static_cast<CDataBrowseBws*>(page->GetFrame()->GetListPane());
-    for (int i = 0; i < list->GetListCtrl().GetItemCount(); ++i)
-        rows.push_back(std::string(list->CellText(i, 0)) + "|" + (LPCSTR)list->CellText(i, 1) + "|" +
-                       (LPCSTR)list->CellText(i, 2));
+    HWND list = page->GetFrame()->GetListPane()->m_hWnd;
+    // Through the control, as it asks the list for each cell's text.
+    for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+        std::string row;
+        for (int column = 0; column < 3; ++column) {
+            char text[128] = "";
+            ListView_GetItemText(list, i, column, text, sizeof text);
+            row += (column ? "|" : "") + std::string(text);
+        }
+        rows.push_back(row);
+    }
     return rows;
 }
 
