@@ -142,10 +142,40 @@ TEST_F(DataPage, DiscKindSetsTheMegabyte) {
         EXPECT_EQ(c.bytesPerMB, page->GetBytesPerMB()) << c.kind;
         Drop({tree + "\\big.bin"});
         EXPECT_EQ(c.megabytes, page->GetMeasuredMB()) << c.kind;
-        page->DestroyWindow();
-        delete page;
-        page = nullptr;
     }
+}
+
+TEST_F(DataPage, ProjectOnTheDiscInTheRecorderAddsASession) {
+    ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+    const std::string first = MakeTree("first", 1), second = MakeTree("second", 2);
+    auto entries = [](const std::string& tree, int n) {
+        const std::string s = std::to_string(n);
+        return std::vector<std::string>{tree + "\\Docs " + s, tree + "\\Top File " + s + ".txt",
+                                        tree + "\\empty" + s + ".dat"};
+    };
+    ui.onDialog(IDD_DATA_BURN, [](CDialog* dlg) { testkit::UiAnswers::click(dlg, IDOK); });
+    ASSERT_TRUE(Page(1, 1, 'E'));
+    Drop(entries(first, 1));
+    page->Burn(nullptr);
+    ASSERT_EQ("1", Key('E', "Sessions"));
+    const unsigned start = (unsigned)std::stoul(Key('E', "Used"));
+
+    // The disc's files are listed (grey: they are only on the disc) beside
+    // the new ones; the recorder and the copies stay as they are.
+    ASSERT_TRUE(Page(1, 1, 'E', 1));
+    EXPECT_EQ(3u, Rows().size());
+    Drop(entries(second, 2));
+    EXPECT_EQ(6u, Rows().size());
+    ui.onDialog(IDD_DATA_BURN, [](CDialog* dlg) {
+        EXPECT_FALSE(Enabled(dlg, IDC_DB_RECORDER));
+        EXPECT_FALSE(Enabled(dlg, IDC_DB_COPIES));
+        EXPECT_NE(std::string::npos, Text(dlg, IDC_DB_SPACE).find("Data: 0 MB")) << Text(dlg, IDC_DB_SPACE);
+        testkit::UiAnswers::click(dlg, IDOK);
+    });
+    page->Burn(nullptr);
+    EXPECT_EQ(std::vector<UINT>{}, Boxes());
+    EXPECT_EQ("2", Key('E', "Sessions"));
+    Expect("page-dvdr-second-session", ContentPath('E'), "xorriso", {first, second}, start);
 }
 
 TEST_F(DataPage, ChecksBeforeTheBurnStopIt) {

@@ -43,7 +43,13 @@ void PagesWorld::TearDown() {
     DataDiscWorld::TearDown();
 }
 
-CDataClientDlg* PagesWorld::Page(int family, int discKind, int recorder) {
+CDataClientDlg* PagesWorld::Page(int family, int discKind, int recorder, int mode) {
+    if (page) {
+        page->DestroyWindow();
+        delete page;
+        page = nullptr;
+    }
+    app.m_bExistingDisc = mode;
     app.m_nDiscKind = discKind;
     app.m_nRecorder = recorder;
     app.m_bVideoReady = TRUE;
@@ -55,7 +61,7 @@ CDataClientDlg* PagesWorld::Page(int family, int discKind, int recorder) {
     page->MoveWindow(&client);
     page->ShowWindow(SW_SHOW);
     page->SendMessage(WM_SIZE, 0, MAKELPARAM(client.Width(), client.Height()));
-    if (!page->InitProject(0)) return nullptr;
+    if (!page->InitProject(mode)) return nullptr;
     ::PumpPending();
     return page;
 }

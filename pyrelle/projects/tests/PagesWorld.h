@@ -19,8 +19,9 @@ protected:
     void TearDown() override;
 
     // A page of the family (1 data, 2 MP3) for a disc kind (0 CD, 1 DVD,
-    // 2 DVD with a menu) with the current recorder, its project started.
-    CDataClientDlg* Page(int family, int discKind, int recorder);
+    // 2 DVD with a menu) with the current recorder, its project started
+    // (mode 1: continuing the disc in the recorder).  Any earlier page goes.
+    CDataClientDlg* Page(int family, int discKind, int recorder, int mode = 0);
     // Files and folders dropped on the explorer's root, as from the shell.
     int Drop(const std::vector<std::string>& paths);
     // The list's rows as "name|size|third column", one per row.
