@@ -12,6 +12,7 @@
 IMPLEMENT_DYNCREATE(CDataBrowseBws, CPYBrowseBws)
 
 BEGIN_MESSAGE_MAP(CDataBrowseBws, CPYBrowseBws)
+    ON_WM_CREATE()
     ON_NOTIFY_REFLECT(LVN_GETDISPINFOA, OnGetDispInfo)
 END_MESSAGE_MAP()
 
@@ -28,6 +29,13 @@ int CompareNames(const char* a, const char* b) {
 }  // namespace
 
 CDataBrowseBws::CDataBrowseBws() {}
+
+int CDataBrowseBws::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CPYBrowseBws::OnCreate(lpcs) == -1) return -1;
+    // The headings show over an empty project too.
+    EnsureColumns();
+    return 0;
+}
 
 void CDataBrowseBws::OnInitialUpdate() {
     CPYBrowseBws::OnInitialUpdate();
@@ -175,8 +183,6 @@ int CDataBrowseBws::FindRowByName(const char* name) {
 }
 
 BOOL CDataBrowseBws::InsertRow(const LAYOUT_ITEM_INFO_EX* info, ILayoutFolder* folder) {
-    // A frame made without a document context sends no initial update.
-    EnsureColumns();
     LAYOUT_ROW_COMMON* record = NewRecord();
     if (!record) return FALSE;
     ClearRecord(record);

@@ -49,6 +49,7 @@ protected:
     int IconOf(LAYOUT_ROW_COMMON* record);
     static int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM sort);
 
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnGetDispInfo(NMHDR* header, LRESULT* result);
 
     DECLARE_MESSAGE_MAP()
