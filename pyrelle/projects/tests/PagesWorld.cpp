@@ -6,7 +6,7 @@
 #include "afx/CDynLinkLibrary.h"
 #include "skinctl/SkinBitmap.h"
 
-#include <shlobj.h>
+#include <testkit/DropFiles.h>
 
 namespace {
 
@@ -67,17 +67,7 @@ CDataClientDlg* PagesWorld::Page(int family, int discKind, int recorder, int mod
 }
 
 int PagesWorld::Drop(const std::vector<std::string>& paths) {
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const auto& p : paths) bytes += p.size() + 1;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* drop = (DROPFILES*)::GlobalLock(h);
-    drop->pFiles = sizeof(DROPFILES);
-    char* at = (char*)(drop + 1);
-    for (const auto& p : paths) {
-        strcpy(at, p.c_str());
-        at += p.size() + 1;
-    }
-    ::GlobalUnlock(h);
+    HGLOBAL h = testkit::dropFiles(paths);
     CDataBrowseFrm* frame = page->GetFrame();
     const int added = frame->AddDroppedFiles((HDROP)h, frame->GetCurrentFolder(TRUE));
     ::GlobalFree(h);
