@@ -103,7 +103,31 @@ bool probeWav(const FileHandle& file, MediaProbe* p) {
     return p->samples > 0;
 }
 
+// Frames within this many bytes of the start (after the tags), or the file
+// is taken for something else without reading all of it.
+const DWORD kFrameSearchBytes = 65536;
+
 bool probeMp3(const FileHandle& file, MediaProbe* p, std::vector<BYTE>* data) {
+    BYTE head[4096];
+    DWORD got = 0;
+    if (!file.readAt(0, head, sizeof(head), &got)) return false;
+    DWORD tags = mp3TagBytes(head, got);
+    if (tags == (DWORD)-1) return false;
+    // Tags of several kilobytes (pictures) are asked for one at a time.
+    DWORD sizeHigh = 0;
+    const DWORD size = GetFileSize(file.get(), &sizeHigh);
+    while (tags > 0 && tags + 10 <= size && tags > got - 10) {
+        BYTE next[10];
+        DWORD n = 0;
+        if (!file.readAt(tags, next, 10, &n) || n != 10) break;
+        const DWORD more = mp3TagBytes(next, 10);
+        if (more == 0) break;
+        if (more == (DWORD)-1) return false;
+        tags += more;
+    }
+    std::vector<BYTE> window(kFrameSearchBytes + 8192);
+    if (!file.readAt(tags, window.data(), (DWORD)window.size(), &got)) return false;
+    if (tags <= size && !mp3HasFrames(window.data(), got)) return false;
     if (!readWhole(file, data)) return false;
     if (mp3Scan(data->data(), (DWORD)data->size(), &p->mp3) != Mp3ScanResult::ok) return false;
     p->kind = UVIDEO_KIND_MP3;
@@ -236,7 +260,7 @@ public:
             memcpy(out, m_pcm.data() + (size_t)(first - m_windowStart) * blockBytes, (size_t)done * blockBytes);
         }
         fillSilence(out + (size_t)done * blockBytes, (count - done) * blockBytes, 16);
-        // Keep only what lies at or behind the read for the next one.
+        // Frames before this read are not kept: a read of them starts over.
         if (first > m_windowStart) {
             const unsigned long long drop = (first < windowEnd ? first : windowEnd) - m_windowStart;
             m_pcm.erase(m_pcm.begin(), m_pcm.begin() + (size_t)drop * blockBytes);

@@ -95,6 +95,28 @@ bool mp3ParseHeader(const BYTE* p, Mp3FrameHeader* h) {
     return true;
 }
 
+DWORD mp3TagBytes(const BYTE* head, DWORD available) {
+    DWORD pos = 0;
+    for (;;) {
+        const DWORD tag = id3v2Size(head + pos, available - pos);
+        if (tag == 0) return pos;
+        if (tag == (DWORD)-1) return tag;
+        pos += tag;
+        if (pos > available - 10) return pos;  // what follows is not in view
+    }
+}
+
+bool mp3HasFrames(const BYTE* data, DWORD size) {
+    Mp3FrameHeader h;
+    for (DWORD pos = 0; pos + 4 <= size; ++pos) {
+        if (!mp3ParseHeader(data + pos, &h)) continue;
+        const DWORD next = pos + (DWORD)h.frameBytes;
+        Mp3FrameHeader following;
+        if (next + 4 > size || (mp3ParseHeader(data + next, &following) && sameStream(h, following))) return true;
+    }
+    return false;
+}
+
 Mp3ScanResult mp3Scan(const BYTE* data, DWORD size, Mp3Stream* s) {
     memset(s, 0, sizeof(*s));
     DWORD pos = 0;

@@ -34,6 +34,13 @@ struct Mp3Stream {
 
 enum class Mp3ScanResult { ok, notMp3, damaged };
 
+// Bytes of ID3v2 tags at the start of `head` (the first bytes of a file),
+// 0 when there are none, (DWORD)-1 for a size field that is no tag size.
+DWORD mp3TagBytes(const BYTE* head, DWORD available);
+// Whether two matching layer III frame headers follow each other somewhere
+// in `data`: a quick look before a whole file is read.
+bool mp3HasFrames(const BYTE* data, DWORD size);
+
 // Finds the frames of a whole file held in memory.  notMp3 when no run of
 // layer III frames is found; damaged for a tag claiming more bytes than the
 // file has, a last frame cut short, or fewer frames than the Xing/Info or

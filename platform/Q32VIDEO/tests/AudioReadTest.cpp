@@ -78,6 +78,28 @@ TEST(AudioRead, PcmWavOfEveryWidthIsDeliveredAsStored) {
     }
 }
 
+TEST(AudioRead, ExtensibleFormatIsReadByItsSubFormat) {
+    // The 40-byte format of multichannel and high-resolution writers, with
+    // a LIST chunk before it.
+    const std::string plain = testkit::wavFileBytes(1, 2, 24, 48000, testkit::toneFrames(48000, 2, 999, 300, 0.7));
+    std::string fmt = plain.substr(20, 16);
+    fmt.replace(0, 2, std::string("\xFE\xFF", 2));
+    fmt += std::string("\x16\x00\x18\x00\x03\x00\x00\x00", 8);  // extra size, valid bits, channel mask
+    fmt += std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
+    const std::string data = plain.substr(36);
+    std::string file = "RIFF" + std::string(4, '\0') + "WAVELIST" + std::string("\x04\0\0\0INFO", 8) + "fmt " +
+                       std::string("\x28\0\0\0", 4) + fmt + data;
+    const DWORD riff = (DWORD)file.size() - 8;
+    memcpy(&file[4], &riff, 4);
+    testkit::TempDir dir;
+    Info info(dir.writeFile("ext.wav", file));
+    ASSERT_EQ(1, uVideoGetFileInfo(&info));
+    EXPECT_EQ(1u, info.dwFormatTag);
+    EXPECT_EQ(24, info.wBitsPerSample);
+    EXPECT_EQ(999u, info.dwSampleCount);
+    EXPECT_TRUE(readAll(info, 500) == dataChunk(plain));
+}
+
 TEST(AudioRead, FloatWavBecomes32BitPcmClippedAtFullScale) {
     std::vector<double> samples = {0.0, 0.5, -0.5, 1.0, -1.0, 1.7, -3.0, 0.25};
     testkit::TempDir dir;

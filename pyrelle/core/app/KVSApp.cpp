@@ -109,6 +109,9 @@ void findMyDocuments(char* out)
     }
 }
 
+const char kConvertFolder[] = "Talix CD-Wav file";
+const UINT kFileNotFound = 61248;  // "The file %1 cannot be found."
+
 BOOL isFolder(const char* path)
 {
     DWORD attrs = GetFileAttributesA(path);
@@ -344,6 +347,7 @@ BOOL CKVSApp::InitAppEnvironment()
     CString workFolder;
     gfnGetWorkingFolder(&workFolder);
     m_bWorkFolderExisted = isFolder(workFolder);
+    m_convertFolder.Remember(workFolder + kConvertFolder);
     return TRUE;
 }
 
@@ -428,14 +432,11 @@ int CKVSApp::ExitInstance()
 
 void CKVSApp::CleanupOnExit()
 {
-    // (1) The conversion folder is the program's own; the working folder
-    // itself goes only when this run made it, so a folder that held the
-    // user's files before is left alone (emptied of the program's folder).
+    // (1) Of the conversion folder and the working folder only what this
+    // run made goes: either may have held the user's files before.
     CString workFolder;
     gfnGetWorkingFolder(&workFolder);
-    CString convert = workFolder + "Talix CD-Wav file";
-    if (isFolder(convert))
-        gfnDeleteFolderTree(convert);
+    m_convertFolder.Clean();
     if (isFolder(workFolder)) {
         if (!m_bWorkFolderExisted)
             gfnDeleteFolderTree(workFolder);
@@ -479,7 +480,12 @@ void CKVSApp::WinHelp(DWORD_PTR, UINT)
     DWORD now = GetTickCount();
     if (g_lastHelpLaunch == 0 || now - g_lastHelpLaunch >= 1000) {
         g_lastHelpLaunch = now;
-        ShellExecuteA(nullptr, "open", m_pszHelpFilePath, nullptr, nullptr, SW_SHOWNORMAL);
+        // Help that cannot open says so rather than doing nothing.
+        if ((INT_PTR)ShellExecuteA(nullptr, "open", m_pszHelpFilePath, nullptr, nullptr, SW_SHOWNORMAL) <= 32) {
+            CString message;
+            AfxFormatString1(message, kFileNotFound, m_pszHelpFilePath);
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        }
         return;
     }
     Sleep(1500);

@@ -5,6 +5,7 @@
 #include "ProductRegistry.h"
 #include "q32Cfg.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -26,8 +27,10 @@ int CKVSApp::ReadDefaultDriveLetter()
     char value[21] = {};
     DWORD size = 20;
     DWORD type = 0;
-    if (RegQueryValueExA(hKey, "DefaultDriveLetter", nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS && size > 0)
-        result = value[0] == '0' ? 0 : (BYTE)value[0];
+    // An empty value names no recorder and keeps the starting value.
+    if (RegQueryValueExA(hKey, "DefaultDriveLetter", nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS &&
+        size > 0 && value[0] != '\0')
+        result = value[0] == '0' ? 0 : toupper((BYTE)value[0]);  // drive letters are upper case in the device list
     RegCloseKey(hKey);
     return result;
 }

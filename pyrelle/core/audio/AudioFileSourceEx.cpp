@@ -93,14 +93,6 @@ HRESULT STDMETHODCALLTYPE CAudioFileSourceEx::SeekEx(int origin, BOOL forward, D
     return S_OK;
 }
 
-HRESULT CAudioFileSourceEx::StreamSeek(DWORD low, DWORD high) {
-    if (!m_bOpen) {
-        const HRESULT hr = Open(0, 0);
-        if (FAILED(hr)) return hr;
-    }
-    return Seek(0, low, high);
-}
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 // The members sit in their documented order behind the four faces; the

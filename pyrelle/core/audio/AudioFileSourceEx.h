@@ -18,7 +18,6 @@ public:
     HRESULT STDMETHODCALLTYPE SeekEx(int origin, BOOL forward, DWORD low, DWORD high) override;
 
 protected:
-    HRESULT StreamSeek(DWORD low, DWORD high) override;
     CAudioFileSource* NewSame() const override;
     HRESULT Prepare() override;
 
