@@ -13,6 +13,15 @@ struct IUnknown;
 // Audio CD: 1 for no request or no recorder, else 0.
 UINT gfnBurnAudioCDThreadProc(LPVOID request);
 
+// Audio DVD without (kind 1) and with a menu (kind 2): 1 for no request
+// or no recorder, else 0.
+UINT gfnBurnAudioDVDThreadProc(LPVOID request);
+UINT gfnBurnAudioDVDMenuThreadProc(LPVOID request);
+// Writes one copy of a DVD folder (holding "VIDEO_TS" and "AUDIO_TS") to
+// the disc in the recorder; direct writes without an image first.
+HRESULT gfnBurnDVDFolder(int drive, const char* label, const char* folder, int speed, BOOL direct, BOOL testWrite,
+                         BOOL burnProof);
+
 // Image makers (audio CD, audio DVD, audio DVD with a menu): 1 for no
 // request or a negative drive, else 0.  With drive 0 the image is the job
 // and the maker reports it; with a recorder the burner that follows does.
