@@ -11,14 +11,6 @@
 
 namespace {
 
-template <class T>
-T* CreateEngineObject(REFIID iid, HRESULT* hr) {
-    void* object = nullptr;
-    *hr = CoCreateInstance(CLSID_EngineDeviceClient, nullptr, CLSCTX_ALL, iid, &object);
-    if (FAILED(*hr)) object = nullptr;
-    return static_cast<T*>(object);
-}
-
 HRESULT BurnAudioCd(AUDIO_BURN_REQUEST* request, CProgressSink& job) {
     CAudioRecorder recorder;
     HRESULT hr = recorder.Open(request->nDrive, TRUE);
@@ -29,8 +21,8 @@ HRESULT BurnAudioCd(AUDIO_BURN_REQUEST* request, CProgressSink& job) {
     IEngineAudioCdWriter* writer = nullptr;
     IEngineTrackListHolder* holder = nullptr;
     IUnknown* list = nullptr;
-    writer = CreateEngineObject<IEngineAudioCdWriter>(IID_IEngineAudioCdWriter, &hr);
-    if (SUCCEEDED(hr)) holder = CreateEngineObject<IEngineTrackListHolder>(IID_IEngineTrackListHolder, &hr);
+    writer = gfnCreateEngineObject<IEngineAudioCdWriter>(IID_IEngineAudioCdWriter, &hr);
+    if (SUCCEEDED(hr)) holder = gfnCreateEngineObject<IEngineTrackListHolder>(IID_IEngineTrackListHolder, &hr);
     if (SUCCEEDED(hr)) hr = holder->GetTrackList(&list);
     if (SUCCEEDED(hr) && list) {
         const int count = request->pRecords ? (int)request->pRecords->GetSize() : 0;

@@ -19,18 +19,10 @@ const char kImageCatalog[] = "1234567890123";
 
 enum ImageKind { kCdImage = 0, kDvdImage = 1, kDvdMenuImage = 2 };
 
-template <class T>
-T* CreateEngineObject(REFIID iid, HRESULT* hr) {
-    void* object = nullptr;
-    *hr = CoCreateInstance(CLSID_EngineDeviceClient, nullptr, CLSCTX_ALL, iid, &object);
-    if (FAILED(*hr)) object = nullptr;
-    return static_cast<T*>(object);
-}
-
 // Builds the holder's track list for the request (catalogue number first).
 HRESULT TrackListFor(AUDIO_BURN_REQUEST* request, int count, IEngineTrackListHolder** holder, IUnknown** list) {
     HRESULT hr;
-    *holder = CreateEngineObject<IEngineTrackListHolder>(IID_IEngineTrackListHolder, &hr);
+    *holder = gfnCreateEngineObject<IEngineTrackListHolder>(IID_IEngineTrackListHolder, &hr);
     if (SUCCEEDED(hr)) hr = (*holder)->GetTrackList(list);
     if (SUCCEEDED(hr) && !*list) hr = E_FAIL;
     if (SUCCEEDED(hr)) hr = gfnBuildAudioTrackList(*list, request, count, kImageCatalog);
@@ -43,7 +35,7 @@ HRESULT WriteImage(AUDIO_BURN_REQUEST* request, ImageKind kind, int count, const
     IUnknown* list = nullptr;
     HRESULT hr = S_OK;
     if (kind == kCdImage) {
-        IEngineCdImageWriter* writer = CreateEngineObject<IEngineCdImageWriter>(IID_IEngineCdImageWriter, &hr);
+        IEngineCdImageWriter* writer = gfnCreateEngineObject<IEngineCdImageWriter>(IID_IEngineCdImageWriter, &hr);
         if (SUCCEEDED(hr)) hr = TrackListFor(request, count, &holder, &list);
         if (SUCCEEDED(hr))
             hr = writer->WriteImage(list, request->szImagePath, scope.GetProgressEvents2(), temp, flags, 0);
@@ -96,7 +88,7 @@ UINT gfnBurnAudioImageThreadProc(LPVOID param) {
         CAudioRecorder recorder;
         IEngineImageBurner* burner = nullptr;
         result = recorder.Open(request->nDrive, FALSE);
-        if (SUCCEEDED(result)) burner = CreateEngineObject<IEngineImageBurner>(IID_IEngineImageBurner, &result);
+        if (SUCCEEDED(result)) burner = gfnCreateEngineObject<IEngineImageBurner>(IID_IEngineImageBurner, &result);
         if (SUCCEEDED(result)) {
             recorder.client->SetRecorderOption(request->bRecorderOption ? 1 : 0);
             recorder.client->SetWriteSpeed(request->nSpeed);

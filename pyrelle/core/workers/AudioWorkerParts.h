@@ -20,6 +20,15 @@ std::string gfnFieldText(const char (&field)[N]) {
     return std::string(field, n);
 }
 
+// An object of the engine's device-client class answering iid.
+template <class T>
+T* gfnCreateEngineObject(REFIID iid, HRESULT* hr) {
+    void* object = nullptr;
+    *hr = CoCreateInstance(CLSID_EngineDeviceClient, nullptr, CLSCTX_ALL, iid, &object);
+    if (FAILED(*hr)) object = nullptr;
+    return static_cast<T*>(object);
+}
+
 // Image write flags: 0x1 option A, 0x8 without option B, 0x10 option C,
 // 0x800 without track mode B.  A disc write adds 0x4 unless it simulates.
 DWORD gfnAudioWriteFlags(const AUDIO_BURN_REQUEST* request, BOOL disc);
