@@ -3,7 +3,11 @@
 #include "AudioFileSource.h"
 #include "AudioSourceHelpers.h"
 
+#include "WavComposerStream.h"
+
 #include <testkit/AudioFiles.h>
+
+#include <fstream>
 
 namespace audioburn {
 
@@ -127,6 +131,53 @@ int AudioBurnWorld::PromptsWith(const std::string& text) const {
     for (const auto& p : ui.prompts())
         if (p.text.find(text) != std::string::npos) ++n;
     return n;
+}
+
+std::vector<std::string> AudioBurnWorld::TempDvdFolders() const {
+    std::vector<std::string> left;
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA((work + "\\TempDVDFolder*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return left;
+    do left.push_back(found.cFileName);
+    while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+    return left;
+}
+
+void AudioBurnWorld::ExpectDvd(const char* name, const std::string& file, bool menu, const std::vector<int>& chapters,
+                               const std::string& label, const std::vector<std::string>& titlePcm) {
+    ASSERT_TRUE(testkit::fileExists(file)) << file;
+    const char* readback = getenv("PYRELLE_READBACK_DIR");
+    if (!readback || !*readback) return;
+    const std::string kept = std::string(readback) + "\\" + name;
+    testkit::makeDirs(kept);
+    ASSERT_TRUE(::CopyFileA(file.c_str(), (kept + "\\image").c_str(), FALSE)) << file;
+    std::string counts, pcms;
+    for (size_t i = 0; i < chapters.size(); ++i) {
+        counts += (i ? "," : "") + std::to_string(chapters[i]);
+        const std::string pcm = i < titlePcm.size() ? titlePcm[i] : std::string();
+        if (!pcm.empty()) {
+            std::ofstream((kept + "\\title" + std::to_string(i + 1) + ".pcm").c_str(), std::ios::binary) << pcm;
+            pcms += (pcms.empty() ? "" : ",") + std::to_string(i + 1);
+        }
+    }
+    std::ofstream list(std::string(readback) + "\\audio-cases.txt", std::ios::app);
+    list << name << "|" << (menu ? "menu" : "plain") << "|" << counts << "|" << label << "|" << pcms << "\n";
+}
+
+std::string AudioBurnWorld::ComposedPcm(const std::vector<std::string>& files) {
+    CWavComposerStream* composer = new CWavComposerStream;
+    composer->AddRef();
+    EXPECT_EQ(S_OK, composer->SetFormat(0, 0, 48000, 2, 16, 1));
+    for (const std::string& f : files) EXPECT_EQ(S_OK, composer->AddFile(f.c_str())) << f;
+    std::string all, chunk(65536, '\0');
+    for (DWORD got = 1; got;) {
+        got = 0;
+        if (FAILED(composer->Read(&chunk[0], (DWORD)chunk.size(), &got))) break;
+        all.append(chunk, 0, got);
+    }
+    composer->Release();
+    return all.size() > 44 ? all.substr(44) : std::string();
 }
 
 }  // namespace audioburn

@@ -42,6 +42,16 @@ protected:
     void SwapDisc(char letter);
     // Prompts of the job so far whose text names this.
     int PromptsWith(const std::string& text) const;
+    // DVD folders of jobs left in the work folder.
+    std::vector<std::string> TempDvdFolders() const;
+    // For the read-back (tests/audio_readback.sh): keeps a copy of a DVD
+    // disc or image with what standard tools must find on it: a menu or
+    // none, the titles, each title's chapters, the volume label and, per
+    // title, the PCM its audio must decode to ("" where it is not compared).
+    void ExpectDvd(const char* name, const std::string& file, bool menu, const std::vector<int>& chapters,
+                   const std::string& label, const std::vector<std::string>& titlePcm);
+    // The PCM bytes of a composer of these files at 48 kHz.
+    static std::string ComposedPcm(const std::vector<std::string>& files);
 
     CTrackRecordArray records;
     CTrackEntryList entries;

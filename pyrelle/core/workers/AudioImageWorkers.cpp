@@ -3,6 +3,7 @@
 
 #include "AudioBurnWorkers.h"
 
+#include "AudioDvdRecords.h"
 #include "AudioWorkerParts.h"
 #include "DiscReadyChecks.h"
 #include "PowerGuard.h"
@@ -31,6 +32,7 @@ HRESULT TrackListFor(AUDIO_BURN_REQUEST* request, int count, IEngineTrackListHol
 
 HRESULT WriteImage(AUDIO_BURN_REQUEST* request, ImageKind kind, int count, const char* temp, CProgressSink& scope) {
     const DWORD flags = gfnAudioWriteFlags(request, FALSE);
+    const std::string label = request->pDiscText ? gfnFieldText(request->pDiscText->szTitle) : std::string();
     IEngineTrackListHolder* holder = nullptr;
     IUnknown* list = nullptr;
     HRESULT hr = S_OK;
@@ -39,6 +41,22 @@ HRESULT WriteImage(AUDIO_BURN_REQUEST* request, ImageKind kind, int count, const
         if (SUCCEEDED(hr)) hr = TrackListFor(request, count, &holder, &list);
         if (SUCCEEDED(hr))
             hr = writer->WriteImage(list, request->szImagePath, scope.GetProgressEvents2(), temp, flags, 0);
+        if (writer) writer->Release();
+    } else if (kind == kDvdImage) {
+        IEngineAudioDvdWriter* writer = gfnCreateEngineObject<IEngineAudioDvdWriter>(IID_IEngineAudioDvdWriter, &hr);
+        if (SUCCEEDED(hr)) hr = TrackListFor(request, count, &holder, &list);
+        if (SUCCEEDED(hr))
+            hr = writer->WriteImage(list, request->szImagePath, label.c_str(), temp, flags, 0,
+                                    scope.GetProgressEvents());
+        if (writer) writer->Release();
+    } else {
+        IEngineAudioDvdMenuWriter* writer =
+            gfnCreateEngineObject<IEngineAudioDvdMenuWriter>(IID_IEngineAudioDvdMenuWriter, &hr);
+        CAudioDvdMenuRecords menu;
+        if (SUCCEEDED(hr)) hr = menu.Build(request, count);
+        if (SUCCEEDED(hr))
+            hr = writer->WriteImage(menu.Menu(), request->szImagePath, label.c_str(), temp, 0, 0,
+                                    scope.GetProgressEvents());
         if (writer) writer->Release();
     }
     if (list) list->Release();
@@ -74,6 +92,14 @@ UINT MakeImage(AUDIO_BURN_REQUEST* request, ImageKind kind) {
 
 UINT gfnMakeAudioCDImageThreadProc(LPVOID request) {
     return MakeImage(static_cast<AUDIO_BURN_REQUEST*>(request), kCdImage);
+}
+
+UINT gfnMakeAudioDVDImageThreadProc(LPVOID request) {
+    return MakeImage(static_cast<AUDIO_BURN_REQUEST*>(request), kDvdImage);
+}
+
+UINT gfnMakeAudioDVDMenuImageThreadProc(LPVOID request) {
+    return MakeImage(static_cast<AUDIO_BURN_REQUEST*>(request), kDvdMenuImage);
 }
 
 UINT gfnBurnAudioImageThreadProc(LPVOID param) {
