@@ -35,6 +35,7 @@ const HRESULT kDiscNotReady = (HRESULT)0x80041470;
 class CTempDvdFolder {
 public:
     explicit CTempDvdFolder(const char* temp) {
+        if (!temp[0]) return;  // no work folder: never one relative to wherever we are
         const std::string base = std::string(temp) + "TempDVDFolder";
         for (int i = 0; i < 1000 && m_path.empty(); ++i) {
             const std::string candidate = i ? base + std::to_string(i) : base;

@@ -30,7 +30,8 @@ HRESULT TrackListFor(AUDIO_BURN_REQUEST* request, int count, IEngineTrackListHol
     return hr;
 }
 
-HRESULT WriteImage(AUDIO_BURN_REQUEST* request, ImageKind kind, int count, const char* temp, CProgressSink& scope) {
+HRESULT WriteImage(AUDIO_BURN_REQUEST* request, ImageKind kind, int count, const char* path, const char* temp,
+                   CProgressSink& scope) {
     const DWORD flags = gfnAudioWriteFlags(request, FALSE);
     const std::string label = request->pDiscText ? gfnFieldText(request->pDiscText->szTitle) : std::string();
     IEngineTrackListHolder* holder = nullptr;
@@ -40,13 +41,13 @@ HRESULT WriteImage(AUDIO_BURN_REQUEST* request, ImageKind kind, int count, const
         IEngineCdImageWriter* writer = gfnCreateEngineObject<IEngineCdImageWriter>(IID_IEngineCdImageWriter, &hr);
         if (SUCCEEDED(hr)) hr = TrackListFor(request, count, &holder, &list);
         if (SUCCEEDED(hr))
-            hr = writer->WriteImage(list, request->szImagePath, scope.GetProgressEvents2(), temp, flags, 0);
+            hr = writer->WriteImage(list, path, scope.GetProgressEvents2(), temp, flags, 0);
         if (writer) writer->Release();
     } else if (kind == kDvdImage) {
         IEngineAudioDvdWriter* writer = gfnCreateEngineObject<IEngineAudioDvdWriter>(IID_IEngineAudioDvdWriter, &hr);
         if (SUCCEEDED(hr)) hr = TrackListFor(request, count, &holder, &list);
         if (SUCCEEDED(hr))
-            hr = writer->WriteImage(list, request->szImagePath, label.c_str(), temp, flags, 0,
+            hr = writer->WriteImage(list, path, label.c_str(), temp, flags, 0,
                                     scope.GetProgressEvents());
         if (writer) writer->Release();
     } else {
@@ -55,7 +56,7 @@ HRESULT WriteImage(AUDIO_BURN_REQUEST* request, ImageKind kind, int count, const
         CAudioDvdMenuRecords menu;
         if (SUCCEEDED(hr)) hr = menu.Build(request, count);
         if (SUCCEEDED(hr))
-            hr = writer->WriteImage(menu.Menu(), request->szImagePath, label.c_str(), temp, 0, 0,
+            hr = writer->WriteImage(menu.Menu(), path, label.c_str(), temp, 0, 0,
                                     scope.GetProgressEvents());
         if (writer) writer->Release();
     }
@@ -68,13 +69,14 @@ UINT MakeImage(AUDIO_BURN_REQUEST* request, ImageKind kind) {
     CPowerGuard guard(0xFFFF);
     if (!request || request->nDrive < 0) return 1;
     const int count = request->pEntries ? request->pEntries->GetCount() : 0;
+    const std::string path = gfnFieldText(request->szImagePath);
     CProgressSink scope(nullptr, 100, TRUE);
     const HRESULT init = CoInitialize(nullptr);
     HRESULT result = init;
     if (SUCCEEDED(init)) {
         char temp[260] = "";
         gfnGetWorkTempPath(sizeof temp, temp);
-        result = WriteImage(request, kind, count, temp, scope);
+        result = WriteImage(request, kind, count, path.c_str(), temp, scope);
     }
     if (request->nDrive == 0) {
         scope.SendResult(result);
@@ -82,7 +84,7 @@ UINT MakeImage(AUDIO_BURN_REQUEST* request, ImageKind kind) {
     } else if (FAILED(result)) {
         // The page burns the image when it finds it: a failed one must not
         // be there.
-        ::DeleteFileA(request->szImagePath);
+        ::DeleteFileA(path.c_str());
     }
     if (SUCCEEDED(init)) CoUninitialize();
     return 0;
