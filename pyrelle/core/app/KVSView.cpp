@@ -18,6 +18,7 @@
 #include "Requests.h"
 #include "WorkerRunner.h"
 #include "frame_ids.h"
+#include "resource.h"
 
 IMPLEMENT_DYNCREATE(CKVSView, CView)
 
@@ -72,6 +73,8 @@ BEGIN_MESSAGE_MAP(CKVSView, CView)
     ON_UPDATE_COMMAND_UI(ID_DISC_FORMAT, OnUpdateDiscCommand)
     ON_UPDATE_COMMAND_UI(ID_DISC_INFO, OnUpdateDiscCommand)
     ON_UPDATE_COMMAND_UI(ID_DISC_RECORDER, OnUpdateDiscCommand)
+    ON_COMMAND(ID_FILE_TASKS, OnTaskChooser)
+    ON_UPDATE_COMMAND_UI(ID_FILE_TASKS, OnUpdateDiscCommand)
 END_MESSAGE_MAP()
 
 CKVSView::CKVSView() : m_nKind(0), m_pPage(nullptr) {}
@@ -296,6 +299,7 @@ void CKVSView::OnUpdateDiscCommand(CCmdUI* pCmdUI) {
     case ID_DISC_FORMAT: pCmdUI->Enable(recorder && !existing && !restricted); break;
     case ID_DISC_INFO: pCmdUI->Enable(recorder); break;
     case ID_DISC_RECORDER: pCmdUI->Enable(!existing); break;
+    case ID_FILE_TASKS: pCmdUI->Enable(recorder && !restricted); break;
     default: break;
     }
 }
@@ -371,4 +375,24 @@ void CKVSView::OnChooseRecorder() {
     if (dlg.DoModal() != IDOK) return;
     app->m_nRecorder = dlg.m_nDrive;
     if (m_pPage) m_pPage->PostMessage(WM_COMMAND, ID_RECORDER_CHANGED);
+}
+
+void CKVSView::OnTaskChooser() {
+    CKVSApp* app = KVSGetApp();
+    if (!app) return;
+    CDocument* doc = GetDocument();
+    if (doc && !doc->SaveModified()) return;
+    PROJECT_CHOICE choice = {app->m_nProjectFamily, app->m_nDiscKind, app->m_nRecorder, 2};
+    if (gfnRunProjectChooser(&choice) != IDOK) {
+        // Leaving the chooser ends the program.
+        if (doc) doc->OnCloseDocument();
+        return;
+    }
+    if (choice.nTask != 0 && choice.nTask != 1) return;  // the task has run in the chooser
+    app->m_bExistingDisc = choice.nTask;
+    app->m_nRecorder = choice.nRecorder;
+    app->m_nProjectFamily = choice.nFamily;
+    app->m_nDiscKind = choice.nDiscKind;
+    app->m_bSkipChooser = TRUE;
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, ID_FILE_NEW);
 }

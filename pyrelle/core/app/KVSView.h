@@ -4,7 +4,7 @@
 // preview and burn commands, and their command-state updates, to that
 // page.  Without a page those commands do nothing.  It carries out itself
 // the commands that need no page: erase, format, disc information, the
-// recorder choice, preferences and the disc scan.
+// recorder choice, preferences, the disc scan and the task chooser.
 
 #include "afx/Afx.h"
 
@@ -46,6 +46,7 @@ protected:
     afx_msg void OnFormat();
     afx_msg void OnDiscInfo();
     afx_msg void OnChooseRecorder();
+    afx_msg void OnTaskChooser();
     afx_msg void OnUpdateDiscCommand(CCmdUI* pCmdUI);
     void DestroyPage();
     // Runs an erase or format worker behind the progress window; on success
