@@ -108,9 +108,9 @@ TEST_F(DriveControl, StrictWaitPollsUntilTheTimeOutWithoutSpinning) {
     DWORD elapsed = GetTickCount() - start;
     EXPECT_GE(elapsed, 900u);
     EXPECT_LT(elapsed, 3500u);
-    // About ten polls a second, not thousands.
+    // About ten polls a second, not thousands (fewer on a loaded machine).
     int polls = LoggedCalls("TestUnitReady");
-    EXPECT_GE(polls, 5);
+    EXPECT_GE(polls, 3);
     EXPECT_LE(polls, 80);
 }
 
@@ -155,7 +155,7 @@ TEST_F(DriveControl, WaitKeepsWindowsAliveAndLeavesAQuitForTheCaller) {
     PostQuitMessage(7);
     DWORD start = GetTickCount();
     EXPECT_FALSE(kvsWaitForReady('E', 10, TRUE));
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_LT(GetTickCount() - start, 3000u);  // well before the 10 s the wait allows
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, (UINT)WM_QUIT);

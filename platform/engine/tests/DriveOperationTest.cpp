@@ -50,7 +50,7 @@ TEST(EngineErase, BlankingEmptiesTheDiscAndReportsProgress) {
     }
 }
 
-TEST(EngineErase, RefusesDiscsThatCannotBeBlanked) {
+TEST(EngineErase, BlanksRewritableDiscsOnly) {
     struct Case {
         const char* medium;
         const char* state;
@@ -59,7 +59,7 @@ TEST(EngineErase, RefusesDiscsThatCannotBeBlanked) {
     };
     const Case cases[] = {
         {"CD-R", "closed", false, ENGINE_E_NOT_ERASABLE},
-        {"DVD+RW", "closed", false, ENGINE_E_NOT_ERASABLE},  // erased by the rewritable erase instead
+        {"DVD+RW", "closed", false, S_OK},  // emptied, as the rewritable erase does
         {"DVD-ROM", "closed", false, ENGINE_E_NOT_ERASABLE},
         {"none", "blank", false, ENGINE_E_NO_MEDIUM},
         {"CD-RW", "closed", true, S_OK},

@@ -4,6 +4,7 @@
 // project, and the state the rest of the program reads.
 
 #include "afx/Afx.h"
+#include "FolderCleanup.h"
 
 class CKVSCommandLineInfo;
 
@@ -102,8 +103,10 @@ protected:
     HANDLE m_hGlobalMutex;
     HANDLE m_hOwnedMutex;
     // The working folder existed before this run: exit then removes only
-    // the program's own conversion folder, never the user's files.
+    // what this run added to the conversion folder, never the user's files.
     BOOL m_bWorkFolderExisted;
+    // The conversion folder "Talix CD-Wav file" as this run found it.
+    CFolderCleanup m_convertFolder;
     // Start-up passed the single-instance check: only then does exit save
     // settings, write registry values back and clean the working folder.
     BOOL m_bInstanceConfirmed;

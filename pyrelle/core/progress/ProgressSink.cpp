@@ -170,6 +170,8 @@ void CProgressSink::SetStatusText(const char* text) {
     if (CBurnProgressDlg* window = Window()) window->SetStatusText(text);
 }
 
+CBurnProgressDlg* gfnGetProgressWindow() { return g_pOutermost ? Window() : nullptr; }
+
 void gfnPostOverallProgress() {
     CProgressSink* outermost = g_pOutermost;
     CBurnProgressDlg* window = Window();

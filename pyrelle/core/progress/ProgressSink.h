@@ -82,6 +82,9 @@ public:
     BOOL m_bDVD;
 };
 
+// The progress window the chain is bound to, when it is a live window.
+CBurnProgressDlg* gfnGetProgressWindow();
+
 // Posts the chain's overall percent (code 5), never lower than before in
 // this chain; starts the window at the chain's first post.
 void gfnPostOverallProgress();

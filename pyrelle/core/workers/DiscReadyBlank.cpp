@@ -1,16 +1,17 @@
 #include "DiscReadyChecks.h"
+#include "EraseWorkers.h"
 #include "Requests.h"
 #include "WorkerRunner.h"
 
 namespace {
-AFX_THREADPROC g_pfnBlankThread = nullptr;
-PFN_BLANK_DISC_NOW g_pfnBlankNow = nullptr;
+AFX_THREADPROC g_pfnBlankThread = &gfnBlankDiscThreadProc;
+PFN_BLANK_DISC_NOW g_pfnBlankNow = &gfnBlankDiscNow;
 ERASE_REQUEST g_blankRequest;  // the nested erase's own request
 }  // namespace
 
 void gfnSetBlankDiscProcs(AFX_THREADPROC threadProc, PFN_BLANK_DISC_NOW nowProc) {
-    g_pfnBlankThread = threadProc;
-    g_pfnBlankNow = nowProc;
+    g_pfnBlankThread = threadProc ? threadProc : &gfnBlankDiscThreadProc;
+    g_pfnBlankNow = nowProc ? nowProc : &gfnBlankDiscNow;
 }
 
 BOOL gfnBlankDisc(int drive, int mode, BOOL onWorker) {

@@ -30,16 +30,17 @@ BOOL gfnIsRecorderBusy(int drive);
 
 // Blanks the disc as a nested job (the caller's progress window stays as it
 // is), on a worker or on the calling thread; TRUE only when the erase
-// reported S_OK.  The erase procedures are registered by the erase workers.
+// reported S_OK.  The erase workers' procedures serve unless others are
+// set (null restores them).
 struct ERASE_REQUEST;
 typedef HRESULT (*PFN_BLANK_DISC_NOW)(ERASE_REQUEST* request);
 void gfnSetBlankDiscProcs(AFX_THREADPROC threadProc, PFN_BLANK_DISC_NOW nowProc);
 BOOL gfnBlankDisc(int drive, int mode, BOOL onWorker);
 
 // Existing-disc projects: whether the disc in the recorder can be continued,
-// offering to erase a rewritable disc that cannot.  The layout session and
-// the rewrite erase are reached through these (registered by their owners);
-// AnalyseDisc defaults to the engine's disc analysis.
+// offering to erase a rewritable disc that cannot.  The layout session, the
+// rewrite erase worker and the engine's disc analysis serve for members
+// left null.
 struct REWRITE_ERASE_REQUEST;
 struct TARGET_DISC_HOOKS {
     // Opens the drive's disc layout (bound, strict, no error display) and

@@ -1,4 +1,6 @@
+#include "DiscLayoutSession.h"
 #include "DiscReadyChecks.h"
+#include "EraseWorkers.h"
 #include "ProgressDialog.h"
 #include "ProgressSink.h"
 #include "Requests.h"
@@ -7,7 +9,17 @@
 #include "progress_ids.h"
 
 namespace {
-TARGET_DISC_HOOKS g_hooks = {};
+// Opens the drive's disc layout as an existing-disc project would (bound,
+// strict, no error display) and closes it again.
+HRESULT ProbeWithSession(int drive, BOOL readImageFlags, DWORD* imageFlags, BOOL* flagsRead) {
+    CDiscLayoutSession session;
+    const HRESULT hr = session.Create(drive, FALSE, FALSE, TRUE, FALSE);
+    if (SUCCEEDED(hr) && readImageFlags) *flagsRead = SUCCEEDED(session.GetImageFlags(imageFlags));
+    return hr;
+}
+
+const TARGET_DISC_HOOKS kDefaultHooks = {&ProbeWithSession, nullptr, &gfnRewriteEraseThreadProc};
+TARGET_DISC_HOOKS g_hooks = kDefaultHooks;
 
 const int kFamilyMp3 = 2;
 const HRESULT kCannotContinue = (HRESULT)0x800415EC;
@@ -63,7 +75,11 @@ BOOL RewriteErase(int drive, DWORD discFlags, CWnd* parent) {
 }
 }  // namespace
 
-void gfnSetTargetDiscHooks(const TARGET_DISC_HOOKS* hooks) { g_hooks = hooks ? *hooks : TARGET_DISC_HOOKS{}; }
+void gfnSetTargetDiscHooks(const TARGET_DISC_HOOKS* hooks) {
+    g_hooks = hooks ? *hooks : kDefaultHooks;
+    if (!g_hooks.ProbeLayout) g_hooks.ProbeLayout = kDefaultHooks.ProbeLayout;
+    if (!g_hooks.RewriteEraseThreadProc) g_hooks.RewriteEraseThreadProc = kDefaultHooks.RewriteEraseThreadProc;
+}
 
 BOOL gfnCheckTargetDisc(int drive, BOOL existingDisc, int family, CWnd* parent) {
     if (existingDisc != 1) return TRUE;

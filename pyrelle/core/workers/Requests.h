@@ -84,6 +84,15 @@ struct SOURCE_CHECK_REQUEST {
     CStringArray* pFailures;
 };
 
+// Erase through a layout's recorder-bound image, on a worker of its own.
+struct ERASE_IMAGE_REQUEST {
+    int cbSize;            // 20
+    IUnknown* pDeviceImage;  // borrowed
+    DWORD dwEraseFlags;
+    DWORD dwFileSystem;
+    HRESULT hrResult;
+};
+
 // Files dropped on a layout folder.
 struct ADD_DROP_REQUEST {
     int cbSize;  // 40
@@ -139,6 +148,8 @@ static_assert(sizeof(REWRITE_ERASE_REQUEST) == 24 && offsetof(REWRITE_ERASE_REQU
                   offsetof(REWRITE_ERASE_REQUEST, bQuick) == 20, "REWRITE_ERASE_REQUEST");
 static_assert(sizeof(SOURCE_CHECK_REQUEST) == 28 && offsetof(SOURCE_CHECK_REQUEST, pProgress) == 16 &&
                   offsetof(SOURCE_CHECK_REQUEST, pFailures) == 24, "SOURCE_CHECK_REQUEST");
+static_assert(sizeof(ERASE_IMAGE_REQUEST) == 20 && offsetof(ERASE_IMAGE_REQUEST, hrResult) == 16,
+              "ERASE_IMAGE_REQUEST");
 static_assert(sizeof(ADD_DROP_REQUEST) == 40 && offsetof(ADD_DROP_REQUEST, nAdded) == 32 &&
                   offsetof(ADD_DROP_REQUEST, pBusy) == 36, "ADD_DROP_REQUEST");
 static_assert(sizeof(ADD_FOLDER_REQUEST) == 300 && offsetof(ADD_FOLDER_REQUEST, pTargetFolder) == 272 &&

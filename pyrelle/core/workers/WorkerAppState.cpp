@@ -50,3 +50,14 @@ void gfnAppWorkingFolder(char* buffer, int size) {
         lstrcpynA(buffer, thePreferenceConfig.m_strWorkingFolder, size);
     buffer[size - 1] = 0;
 }
+
+BOOL gfnAppAutoEject() {
+    if (g_hooks.IsAutoEject) return g_hooks.IsAutoEject();
+    return KVSGetApp() ? thePreferenceConfig.m_bAutoEject : FALSE;
+}
+
+BOOL gfnAppGetActualSpeed() {
+    if (g_hooks.IsGetActualSpeed) return g_hooks.IsGetActualSpeed();
+    CKVSApp* app = KVSGetApp();
+    return app ? app->m_bGetActualSpeed : FALSE;
+}

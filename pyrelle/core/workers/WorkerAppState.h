@@ -13,6 +13,8 @@ struct WORKER_APP_HOOKS {
     void (*SetJobDone)(BOOL done);                 // the application's m_bJobDone
     BOOL (*IsFastProgress)();                      // "FastProgress" of the UI settings
     void (*GetWorkingFolder)(char* buffer, int size);  // preference working folder, "" when none
+    BOOL (*IsAutoEject)();                         // "AutoEject" of the preferences
+    BOOL (*IsGetActualSpeed)();                    // the application's m_bGetActualSpeed
 };
 
 // Installs the hooks (copied; null members keep the defaults); null removes them.
@@ -24,3 +26,5 @@ int gfnAppDiscKind();
 void gfnAppSetJobDone(BOOL done);
 BOOL gfnAppFastProgress();
 void gfnAppWorkingFolder(char* buffer, int size);
+BOOL gfnAppAutoEject();
+BOOL gfnAppGetActualSpeed();

@@ -84,6 +84,8 @@ public:
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
     afx_msg void OnHelp();
+    afx_msg void OnHelpFinder();
+    afx_msg void OnHelpIndex();
 
     BOOL m_bShellOpen;
     BOOL m_bOleInit;

@@ -336,8 +336,9 @@ struct IEngineDevice : public IUnknown {
     ENGINE_PAD(7)
     virtual HRESULT STDMETHODCALLTYPE SetBurnProof(int on) = 0;                       // 8
     ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11)
-    // Blanks a CD-RW or DVD-RW: mode ENGINE_ERASE_FULL blanks the whole disc,
-    // otherwise a quick blank; progress may be NULL.
+    // Blanks a CD-RW or DVD-RW (a DVD+RW or DVD-RAM is emptied as well):
+    // mode ENGINE_ERASE_FULL blanks the whole disc, otherwise a quick blank;
+    // progress may be NULL.
     virtual HRESULT STDMETHODCALLTYPE Erase(int mode, IUnknown* progress) = 0;        // 12
 };
 
