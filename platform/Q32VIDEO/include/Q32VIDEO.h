@@ -13,3 +13,8 @@ int uVideoInit2(void* pInitRecord);
 void uVideoExit();
 // TRUE between a successful uVideoInit2 and uVideoExit.
 BOOL uVideoIsStarted();
+// The library's temporary folder from now on (no trailing backslash);
+// FALSE when the library is not started or the folder does not exist.
+BOOL uVideoChangeTempDir(LPCSTR lpszFolder);
+// The temporary folder the library uses now.
+LPCSTR uVideoGetTempDir();
