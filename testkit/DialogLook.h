@@ -22,6 +22,13 @@ inline std::string ClassOf(HWND window) {
     return name;
 }
 
+// TRUE when the window is a group box whose rectangle holds inner whole.
+inline bool Encloses(HWND window, const RECT& rc, const RECT& inner) {
+    if (ClassOf(window) != "Button" || (::GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX) return false;
+    RECT both;
+    return ::IntersectRect(&both, &rc, &inner) && ::EqualRect(&both, &inner);
+}
+
 // What a user would see as broken in the dialog's layout, one line each.
 inline std::vector<std::string> LayoutFaults(HWND dialog) {
     std::vector<std::string> faults;
@@ -39,6 +46,9 @@ inline std::vector<std::string> LayoutFaults(HWND dialog) {
             faults.push_back("control " + id + " lies outside the window");
         for (const auto& other : children) {
             RECT both;
+            // A group box frames the controls inside it.
+            if (Encloses(other.first, other.second, rc) || Encloses(child, rc, other.second))
+                continue;
             if (::IntersectRect(&both, &rc, &other.second))
                 faults.push_back("controls " + id + " and " + std::to_string(::GetDlgCtrlID(other.first)) + " overlap");
         }

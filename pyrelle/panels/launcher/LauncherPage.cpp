@@ -47,7 +47,10 @@ BOOL CLauncherPage::CreateEmpty(CWnd* pParent) {
     m_emptyTemplate.assign(sizeof(DLGTEMPLATE) + 3 * sizeof(WORD), 0);
     DLGTEMPLATE* dlg = reinterpret_cast<DLGTEMPLATE*>(m_emptyTemplate.data());
     dlg->style = DS_CONTROL | WS_CHILD;
-    return CreateIndirect(dlg, pParent);
+    if (!CreateIndirect(dlg, pParent)) return FALSE;
+    // Nothing here can be started.
+    if (CWnd* start = StartButton()) start->ShowWindow(SW_HIDE);
+    return TRUE;
 }
 
 BOOL CLauncherPage::OnInitDialog() {
