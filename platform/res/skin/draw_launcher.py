@@ -1,6 +1,6 @@
-"""Draws the launcher's images into IGNITA/: its background, the settings
-button, the task bar's backgrounds and task icons, and the disc tool
-buttons.  Run from this folder: python3 draw_launcher.py"""
+"""Draws the launcher's images into IGNITA/: its background, the task bar's
+backgrounds and task icons, and the disc tool buttons (the settings button
+is the one draw-replikon.py draws).  Run from this folder: python3 draw_launcher.py"""
 
 import os
 import sys
@@ -119,27 +119,6 @@ def background():
     c.save(out("BG.png"))
 
 
-def settings_button():
-    """28 by 28 cells: normal, pointer over, pressed, disabled."""
-    c = Canvas(28, 4 * 28)
-    for state in range(4):
-        oy = state * 28
-        box = (0, oy, 28, oy + 28)
-        if state == 1:
-            c.fill(moved(rounded_rect(0.5, 0.5, 27.5, 27.5, 5), 0, oy), EDGE, box=box)
-        elif state == 2:
-            c.fill(moved(rounded_rect(0.5, 0.5, 27.5, 27.5, 5), 0, oy), ACCENT, box=box)
-            c.fill(moved(rounded_rect(1.5, 1.5, 26.5, 26.5, 4.2), 0, oy), BG_DARK, box=box)
-        colour = SECONDARY if state == 3 else (ACCENT_LIGHT if state == 1 else LIGHT)
-        c.fill(moved(gear(14, 14, 10.5, 7.6, 8), 0, oy), colour, outline=True, box=box)
-        c.fill(moved(circle(14, 14, 2.2), 0, oy), ACCENT if state != 3 else SECONDARY, box=box)
-    c.save(out("SettingBt.png"), mask=out("SettingBt-M.png"), ground=PANEL)
-
-
-def eraser(ox, oy, s):
-    return scaled(polygon([(14, 22), (22, 14), (29, 21), (21, 29)]), s, ox, oy)
-
-
 TOOL_ICONS = {
     # erase: a disc with an eraser
     "erase": [(disc(14, 14, 11.5), "main"), (grown(polygon([(14, 22), (22, 14), (29, 21), (21, 29)]), 1.8), "cut"),
@@ -183,7 +162,6 @@ def tool_cells(names):
 def main():
     os.makedirs(OUT, exist_ok=True)
     background()
-    settings_button()
     flat("OptionBg.png", PANEL)
     flat("ItemBg-S.png", EDGE)
     flat("ItemBg-O.png", BG_DARK)

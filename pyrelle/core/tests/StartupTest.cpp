@@ -216,7 +216,7 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     Pump(500);
     char title[256] = {};
     GetWindowTextA(main, title, sizeof(title));
-    EXPECT_STREQ("Talix Ignita", title);
+    EXPECT_STREQ("Talix Ignita - Data Disc", title) << "the product, then the project";
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(IsZoomed(main)) << "an empty profile shows the window maximised";
     EXPECT_NE(nullptr, GetMenu(main));
