@@ -1,12 +1,11 @@
-// Ids of the launcher: its dialog, the four task pages, the drive menus
-// and their texts.
+// Ids of the launcher: its dialog, its task pages (the disc copy page is
+// copypage_ids.h's), the drive menus and their texts.
 #pragma once
 
 // Templates and menus.
 #define IDR_DRIVE_MENUS             104
 #define IDD_LAUNCHER                2025
 #define IDD_NEW_PROJECT_PAGE        2026
-#define IDD_DISC_COPY_PAGE          2027
 #define IDD_EXISTING_DISC_PAGE      2028
 #define IDD_DISC_TOOLS_PAGE         2029
 
@@ -60,8 +59,6 @@
 #define IDS_NEW_DATA_TEXT           20021
 #define IDS_NEW_MP3_TEXT            20022
 #define IDS_NEW_AUDIO_TEXT          20023
-#define IDS_ERASE_FULL_ANYWAY       20063
-#define IDS_DISC_STILL_WRITABLE     20071
 #define IDS_KIND_GROUP_DISC         20081
 #define IDS_KIND_GROUP_AUDIO        20082
 #define IDS_KIND_AUDIO_CD           21055

@@ -4,6 +4,7 @@
 
 #include "DiscReadyChecks.h"
 #include "DiscScan.h"
+#include "EraseConfirm.h"
 #include "EraseWorkers.h"
 #include "Formatting.h"
 #include "LauncherDlg.h"
@@ -167,18 +168,7 @@ void CDiscToolsPanel::OnErase() {
     if (!m_pParentDlg || letter == -1) return;
     DWORD mode = 0;
     if (gfnRunEraseOptions(this, letter, thePreferenceConfig.m_bAutoEject, &mode) != IDOK) return;
-    if (gfnCheckDiscReady(letter, 1, FALSE, nullptr, (DWORD)-1)) {
-        // An empty or open disc needs no erase: only a full one is offered.
-        CString text;
-        text.LoadString(IDS_DISC_STILL_WRITABLE);
-        if (!(mode & 1)) {
-            AfxMessageBox(text, MB_OK);
-            return;
-        }
-        CString question;
-        question.LoadString(IDS_ERASE_FULL_ANYWAY);
-        if (AfxMessageBox(text + "\n" + question, MB_OKCANCEL) != IDOK) return;
-    }
+    if (!gfnConfirmErase(letter, mode)) return;
     s_eraseRequest = ERASE_REQUEST{};
     s_eraseRequest.cbSize = 28;
     s_eraseRequest.dwMode = mode;

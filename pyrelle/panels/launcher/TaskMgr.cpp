@@ -8,6 +8,7 @@
 #include "LauncherPage.h"
 #include "LauncherParts.h"
 #include "NewProjectPanel.h"
+#include "copypage_ids.h"
 #include "launcher_ids.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 const KTR_TASK kTasks[] = {
     {0, IDD_NEW_PROJECT_PAGE, IDS_TASK_NEW_PROJECT, "IGNITA\\StartBt0.png", "IGNITA\\StartBt0-M.png"},
     {1, IDD_EXISTING_DISC_PAGE, IDS_TASK_EXISTING_DISC, "IGNITA\\StartBt1.png", "IGNITA\\StartBt1-M.png"},
-    {2, IDD_DISC_COPY_PAGE, IDS_TASK_DISC_COPY, "IGNITA\\StartBt2.png", "IGNITA\\StartBt2-M.png"},
+    {2, IDD_COPY_PAGE, IDS_TASK_DISC_COPY, "IGNITA\\StartBt2.png", "IGNITA\\StartBt2-M.png"},
     {255, IDD_DISC_TOOLS_PAGE, IDS_TASK_DISC_TOOLS, "IGNITA\\StartBt3.png", "IGNITA\\StartBt3-M.png"},
 };
 

@@ -17,6 +17,7 @@
 #include "PreferenceConfig.h"
 #include "ResampleBitmap.h"
 #include "TaskMgr.h"
+#include "frame_ids.h"
 #include "launcher_ids.h"
 #include "testkit/DialogLook.h"
 #include "testkit/EngineWorld.h"
@@ -242,7 +243,9 @@ TEST(Launcher, TaskBarSwitchesPagesAndCaptions) {
         ASSERT_NE(nullptr, mgr);
         CuTaskBar* bar = mgr->GetTaskBar();
         ASSERT_EQ(4, bar->GetItemCount());
-        EXPECT_STREQ("CuTaskBar", testkit::ClassOf(bar->m_hWnd).c_str());
+        char className[32] = "";
+        ::GetClassNameA(bar->m_hWnd, className, sizeof className);
+        EXPECT_STREQ("CuTaskBar", className) << "a window class of the bar's own";
         for (int i = 0; i < 4; ++i) EXPECT_EQ(10 + 100 * i, bar->GetItem(i)->rcItem.top) << i;
 
         // The launcher opens on the new project page.
@@ -513,11 +516,11 @@ TEST_F(LauncherWorld, EveryPageLooksFinished) {
                                "launcher_disc_tools"};
         for (int item = 0; item < 4; ++item) {
             if (item) ClickBar(bar, item, item);
-            for (const std::string& fault : testkit::LayoutFaults(dlg->m_hWnd))
+            for (const std::string& fault : testkit::DialogLayoutFaults(dlg->m_hWnd))
                 ADD_FAILURE() << names[item] << ": " << fault;
-            for (const std::string& fault : testkit::LayoutFaults(Page(dlg)->m_hWnd))
+            for (const std::string& fault : testkit::DialogLayoutFaults(Page(dlg)->m_hWnd))
                 ADD_FAILURE() << names[item] << " page: " << fault;
-            testkit::SaveScreenshot(dlg->m_hWnd, names[item]);
+            testkit::SaveDialogScreenshot(dlg->m_hWnd, names[item]);
         }
         dlg->SendMessage(WM_CLOSE);
     });
