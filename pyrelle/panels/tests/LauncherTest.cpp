@@ -3,6 +3,8 @@
 // the bitmap resampler that fits its skin.
 #include "PanelTestSupport.h"
 
+#include <dbt.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,6 +278,18 @@ TEST(Launcher, TaskBarSwitchesPagesAndCaptions) {
             EXPECT_EQ(Caption(s.caption), Text(dlg->m_hWnd)) << s.task;
         }
 
+        // The item under the pointer is highlighted, the selected one never.
+        auto moveTo = [bar](int index) {
+            const RECT& rc = bar->GetItem(index)->rcItem;
+            bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        };
+        moveTo(2);
+        EXPECT_EQ(2, bar->GetHoverIndex());
+        EXPECT_TRUE(bar->GetItem(2)->bHover);
+        moveTo(0);
+        EXPECT_EQ(-1, bar->GetHoverIndex());
+        EXPECT_FALSE(bar->GetItem(2)->bHover);
+
         // A press on one item and the release on another selects nothing;
         // nor does an id outside the four, which is refused.
         CDialog* page = Page(dlg);
@@ -426,6 +440,23 @@ TEST_F(LauncherWorld, ExistingDiscPageChecksTheDiscBeforeStarting) {
             EXPECT_FALSE(Enabled(page, id)) << id;
         page->SendMessage(WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(dlg->ContinueModal()) << "Enter does not start without a recorder";
+
+        // A recorder that arrives is offered; a disc put in changes nothing.
+        world->add(Drive("CD-R", "appendable", "iso9660"));
+        world->write();
+        DEV_BROADCAST_VOLUME volume = {};
+        volume.dbcv_size = sizeof volume;
+        volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+        volume.dbcv_unitmask = 1 << ('E' - 'A');
+        volume.dbcv_flags = DBTF_MEDIA;
+        dlg->SendMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&volume);
+        EXPECT_FALSE(dlg->m_startButton.IsWindowEnabled()) << "a disc is no recorder";
+        volume.dbcv_flags = 0;
+        dlg->SendMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&volume);
+        EXPECT_TRUE(dlg->m_startButton.IsWindowEnabled());
+        for (int id : {IDC_PAGE_RECORDER, IDC_PAGE_DEVICE_MENU, IDC_PAGE_DATA, IDC_PAGE_MP3})
+            EXPECT_TRUE(Enabled(page, id)) << id;
+        EXPECT_EQ('E', dlg->m_nRecorder);
     });
 }
 
