@@ -8,7 +8,8 @@
 #include "EraseWorkers.h"
 #include "Formatting.h"
 #include "LauncherDlg.h"
-#include "LauncherParts.h"
+#include "EraseDiscDlg.h"
+#include "FormatDiscDlg.h"
 #include "PreferenceConfig.h"
 #include "ProgressDialog.h"
 #include "ProgressSink.h"
@@ -133,12 +134,9 @@ void CDiscToolsPanel::OnRecorderChanged() {
     const int letter = SelectedLetter();
     if (m_pParentDlg) m_pParentDlg->m_nRecorder = letter;
     const BOOL ok = letter > 0;
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_deviceMenu, &m_label, &m_scan, &m_scanLabel})
+    for (CWnd* control : std::initializer_list<CWnd*>{&m_deviceMenu, &m_label, &m_erase, &m_eraseLabel, &m_format,
+                                                      &m_formatLabel, &m_scan, &m_scanLabel})
         control->EnableWindow(ok);
-    // Erase and format need the option dialogs as well as a recorder.
-    const BOOL options = ok && gfnHasDiscOptionDialogs();
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_erase, &m_format, &m_eraseLabel, &m_formatLabel})
-        control->EnableWindow(options);
     m_recorders.EnableWindow(m_recorders.GetCount() > 0);
 }
 
@@ -166,8 +164,11 @@ void CDiscToolsPanel::RunDiscJob(AFX_THREADPROC proc, void* request, HRESULT* re
 void CDiscToolsPanel::OnErase() {
     const int letter = SelectedLetter();
     if (!m_pParentDlg || letter == -1) return;
-    DWORD mode = 0;
-    if (gfnRunEraseOptions(this, letter, thePreferenceConfig.m_bAutoEject, &mode) != IDOK) return;
+    CEraseDiscDlg options(this);
+    options.m_nRecorder = letter;
+    options.m_bFinishFlag = thePreferenceConfig.m_bAutoEject;
+    if (options.DoModal() != IDOK) return;
+    const DWORD mode = (DWORD)options.m_nMode;
     if (!gfnConfirmErase(letter, mode)) return;
     s_eraseRequest = ERASE_REQUEST{};
     s_eraseRequest.cbSize = 28;
@@ -179,12 +180,13 @@ void CDiscToolsPanel::OnErase() {
 void CDiscToolsPanel::OnFormat() {
     const int letter = SelectedLetter();
     if (!m_pParentDlg || letter == -1) return;
-    DWORD options = 0, kind = 0;
-    if (gfnRunFormatOptions(this, letter, &options, &kind) != IDOK) return;
+    CFormatDiscDlg options(this);
+    options.m_nRecorder = letter;
+    if (options.DoModal() != IDOK) return;
     s_formatRequest = FORMAT_REQUEST{};
     s_formatRequest.cbSize = 36;
-    s_formatRequest.dwOptions = options;
-    s_formatRequest.dwKind = kind;
+    s_formatRequest.dwOptions = options.m_dwOptions;
+    s_formatRequest.dwKind = options.m_dwKind;
     s_formatRequest.bFinishStep = thePreferenceConfig.m_bAutoEject;
     s_formatRequest.nDrive = letter;
     RunDiscJob(&gfnFormatDiscThreadProc, &s_formatRequest, &s_formatRequest.hrResult, letter);

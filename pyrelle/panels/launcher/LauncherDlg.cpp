@@ -5,7 +5,7 @@
 #include "DiscReadyChecks.h"
 #include "FileHelpers.h"
 #include "KVSApp.h"
-#include "LauncherParts.h"
+#include "DiscCopyPanel.h"
 #include "MainFrm.h"
 #include "PreferenceDlg.h"
 #include "ResampleBitmap.h"
@@ -170,7 +170,8 @@ void CLauncherDlg::OnOK() {
         if (gfnCheckTargetDisc(m_nRecorder, TRUE, m_nProjectFamily, this)) EndDialog(IDOK);
         break;
     case 2:
-        if (m_pTaskMgr && m_pTaskMgr->m_pCurrentPage) gfnRunDiscCopy(m_pTaskMgr->m_pCurrentPage);
+        if (CDiscCopyPanel* copy = m_pTaskMgr ? dynamic_cast<CDiscCopyPanel*>(m_pTaskMgr->m_pCurrentPage) : nullptr)
+            copy->OnCopy();
         break;
     default:
         break;

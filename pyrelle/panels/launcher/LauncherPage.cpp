@@ -8,7 +8,7 @@
 
 #include "KVSApp.h"
 #include "LauncherDlg.h"
-#include "LauncherParts.h"
+#include "InfoDialogs.h"
 #include "PreferenceDlg.h"
 #include "ToolTipRelay.h"
 #include "launcher_ids.h"
@@ -29,8 +29,6 @@ BEGIN_MESSAGE_MAP(CLauncherPage, CDialog)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CLauncherPage::CLauncherPage() : CLauncherPage(0) {}
-
 CLauncherPage::CLauncherPage(UINT nIDTemplate)
     : CDialog(nIDTemplate), m_pParentDlg(nullptr), m_pToolTip(nullptr), m_hBackBrush(nullptr) {}
 
@@ -40,17 +38,6 @@ CLauncherPage::~CLauncherPage() {
         delete m_pToolTip;
     }
     if (m_hBackBrush) ::DeleteObject(m_hBackBrush);
-}
-
-BOOL CLauncherPage::CreateEmpty(CWnd* pParent) {
-    // A child dialog template without controls.
-    m_emptyTemplate.assign(sizeof(DLGTEMPLATE) + 3 * sizeof(WORD), 0);
-    DLGTEMPLATE* dlg = reinterpret_cast<DLGTEMPLATE*>(m_emptyTemplate.data());
-    dlg->style = DS_CONTROL | WS_CHILD;
-    if (!CreateIndirect(dlg, pParent)) return FALSE;
-    // Nothing here can be started.
-    if (CWnd* start = StartButton()) start->ShowWindow(SW_HIDE);
-    return TRUE;
 }
 
 BOOL CLauncherPage::OnInitDialog() {
@@ -197,12 +184,12 @@ void CRecorderPage::OnEject() {
 
 void CRecorderPage::OnDiscInfo() {
     const int letter = SelectedLetter();
-    if (letter != -1) gfnLauncherShowDiscInfo(letter, this);
+    if (letter != -1) gfnShowDiscInfo(letter, this);
 }
 
 void CRecorderPage::OnDeviceInfo() {
     const int letter = SelectedLetter();
-    if (letter != -1) gfnLauncherShowDeviceInfo(letter, this);
+    if (letter != -1) gfnShowDeviceInfo(letter, this, 0);
 }
 
 void CRecorderPage::OnPreferences() {

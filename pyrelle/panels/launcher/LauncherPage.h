@@ -2,12 +2,10 @@
 // What every launcher page shares: it is a child of the launcher, whose
 // choice fields it writes; it shows the launcher's skin behind its controls;
 // Enter and Esc go to the launcher's start and cancel commands; tool tips
-// follow the pointer and refresh after a click.  Made from an empty
-// template it is the page of a task the program cannot show.
+// follow the pointer and refresh after a click.
 
 #include <initializer_list>
 #include <utility>
-#include <vector>
 
 #include "afx/Afx.h"
 #include "skinctl/SkinCtl.h"
@@ -17,12 +15,8 @@ class CLauncherDlg;
 class CLauncherPage : public CDialog {
     DECLARE_DYNAMIC(CLauncherPage)
 public:
-    CLauncherPage();
     explicit CLauncherPage(UINT nIDTemplate);
     ~CLauncherPage() override;
-
-    // A page without controls, as a child of the launcher.
-    BOOL CreateEmpty(CWnd* pParent);
 
     CLauncherDlg* GetLauncher() const { return m_pParentDlg; }
     CuToolTip* GetToolTip() const { return m_pToolTip; }
@@ -54,7 +48,6 @@ protected:
 
 private:
     HBRUSH m_hBackBrush;
-    std::vector<BYTE> m_emptyTemplate;
 };
 
 // A page that works on a recorder of its list: the drive menu (eject, disc

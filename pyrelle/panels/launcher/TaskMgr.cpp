@@ -5,8 +5,7 @@
 #include "DiscToolsPanel.h"
 #include "ExistingDiscPanel.h"
 #include "LauncherDlg.h"
-#include "LauncherPage.h"
-#include "LauncherParts.h"
+#include "DiscCopyPanel.h"
 #include "NewProjectPanel.h"
 #include "copypage_ids.h"
 #include "launcher_ids.h"
@@ -21,7 +20,6 @@ const KTR_TASK kTasks[] = {
 };
 
 // The page object of a task, not yet created; NULL when it cannot be made.
-// Without a disc copy page in the program the copy task shows an empty one.
 CDialog* NewPage(unsigned id, CWnd* parent) {
     CLauncherDlg* launcher = DYNAMIC_DOWNCAST(CLauncherDlg, parent);
     switch (id) {
@@ -30,21 +28,20 @@ CDialog* NewPage(unsigned id, CWnd* parent) {
     case 1:
         return new (std::nothrow) CExistingDiscPanel;
     case 2:
-        if (CDialog* page = gfnNewDiscCopyPage(launcher ? &launcher->m_nRecorder : nullptr,
-                                               launcher ? &launcher->m_nSourceDrive : nullptr))
+        if (CDiscCopyPanel* page = new (std::nothrow) CDiscCopyPanel) {
+            // The page writes the launcher's recorder and source drive.
+            if (launcher) page->SetDriveFields(&launcher->m_nRecorder, &launcher->m_nSourceDrive);
             return page;
-        return new (std::nothrow) CLauncherPage;
+        }
+        return nullptr;
     case 255:
         return new (std::nothrow) CDiscToolsPanel;
     }
     return nullptr;
 }
 
-BOOL CreatePage(CDialog* page, unsigned id, UINT nTemplate, CWnd* parent) {
-    if (id == 2) {
-        if (CLauncherPage* empty = dynamic_cast<CLauncherPage*>(page)) return empty->CreateEmpty(parent);
-        return gfnCreateDiscCopyPage(page, parent);
-    }
+BOOL CreatePage(CDialog* page, UINT nTemplate, CWnd* parent) {
+    if (CDiscCopyPanel* copy = dynamic_cast<CDiscCopyPanel*>(page)) return copy->Create(parent);
     return page->Create(nTemplate, parent);
 }
 
@@ -145,7 +142,7 @@ BOOL CTaskMgr::SelectTask(const unsigned* pId, int) {
         m_pCurrentPage = page;
         // The id first: the page reads it while it initialises.
         m_nCurrentTaskId = (int)task.nId;
-        if (!CreatePage(page, task.nId, task.nTemplate, m_pParent)) {
+        if (!CreatePage(page, task.nTemplate, m_pParent)) {
             DestroyPage();
             m_nCurrentTaskId = -1;
             return FALSE;

@@ -14,13 +14,13 @@
 #include "DiscToolsPanel.h"
 #include "ExistingDiscPanel.h"
 #include "LauncherDlg.h"
-#include "LauncherParts.h"
 #include "NewProjectPanel.h"
 #include "PreferenceConfig.h"
 #include "ResampleBitmap.h"
 #include "TaskMgr.h"
 #include "frame_ids.h"
 #include "launcher_ids.h"
+#include "panels_info_ids.h"
 #include "testkit/DialogLook.h"
 #include "testkit/EngineWorld.h"
 #include "testkit/UiAnswers.h"
@@ -150,7 +150,6 @@ class LauncherWorld : public ::testing::Test {
 protected:
     void TearDown() override {
         theDeviceList.Release();
-        gfnSetDiscOptionHooks(nullptr);
         thePreferenceConfig.m_bAutoEject = FALSE;
     }
     void World(std::vector<testkit::RecorderSetup> recorders) {
@@ -460,47 +459,38 @@ TEST_F(LauncherWorld, ExistingDiscPageChecksTheDiscBeforeStarting) {
     });
 }
 
-namespace {
-DWORD g_eraseMode;
-DWORD g_formatKind;
-INT_PTR g_optionAnswer = IDOK;
-INT_PTR EraseAnswer(CWnd*, int, BOOL, DWORD* mode) {
-    *mode = g_eraseMode;
-    return g_optionAnswer;
-}
-INT_PTR FormatAnswer(CWnd*, int, DWORD* options, DWORD* kind) {
-    *options = 0;
-    *kind = g_formatKind;
-    return g_optionAnswer;
-}
-}  // namespace
-
 TEST_F(LauncherWorld, DiscToolsEraseAndFormatTheDisc) {
-    const DISC_OPTION_HOOKS hooks = {&EraseAnswer, &FormatAnswer};
-    gfnSetDiscOptionHooks(&hooks);
     struct Case {
         const char* name;
         testkit::RecorderSetup drive;
         bool format;
-        DWORD modeOrKind;
+        int choice;  // the option the user picks; IDCANCEL cancels the options
         INT_PTR answer;
         BOOL autoEject;
         const char* state;     // the disc afterwards
         const char* operation; // in the engine's log; null: no job
         UINT message;          // shown to the user
     } const cases[] = {
-        {"full erase", Drive("CD-RW", "appendable", "iso9660"), false, 1, IDOK, FALSE, "blank", "Erase", 506},
-        {"quick erase, then eject", Drive("DVD-RW", "closed", "iso9660"), false, 0, IDOK, TRUE, "blank", "Erase", 506},
-        {"quick erase of a blank disc", Drive("CD-RW", "blank"), false, 0, IDOK, FALSE, "blank", nullptr,
+        {"full erase", Drive("CD-RW", "appendable", "iso9660"), false, IDC_ERASE_FULL, IDOK, FALSE, "blank", "Erase",
+         506},
+        {"quick erase, then eject", Drive("DVD-RW", "closed", "iso9660"), false, IDC_ERASE_QUICK, IDOK, TRUE, "blank",
+         "Erase", 506},
+        {"quick erase of a blank disc", Drive("CD-RW", "blank"), false, IDC_ERASE_QUICK, IDOK, FALSE, "blank", nullptr,
          IDS_DISC_STILL_WRITABLE},
-        {"format", Drive("DVD+RW", "blank"), true, 0x20000, IDOK, FALSE, "appendable", "Format", 506},
-        {"cancelled options", Drive("CD-RW", "closed", "iso9660"), false, 1, IDCANCEL, FALSE, "closed", nullptr, 0},
+        {"format", Drive("DVD+RW", "blank"), true, IDC_FORMAT_QUICK, IDOK, FALSE, "appendable", "Format", 506},
+        {"cancelled options", Drive("CD-RW", "closed", "iso9660"), false, IDC_ERASE_FULL, IDCANCEL, FALSE, "closed",
+         nullptr, 0},
     };
     for (const Case& c : cases) {
         World({c.drive});
         if (::testing::Test::HasFatalFailure()) return;
-        g_eraseMode = g_formatKind = c.modeOrKind;
-        g_optionAnswer = c.answer;
+        // The user's choice in the erase or format options.
+        ui.onDialog(c.format ? IDD_FORMAT_DISC : IDD_ERASE_DISC, [&](CDialog* options) {
+            testkit::UiAnswers::click(options, c.choice);
+            ::CheckRadioButton(options->m_hWnd, c.format ? IDC_FORMAT_QUICK : IDC_ERASE_QUICK,
+                               c.format ? IDC_FORMAT_FULL : IDC_ERASE_FULL, c.choice);
+            testkit::UiAnswers::click(options, (int)c.answer);
+        });
         thePreferenceConfig.m_bAutoEject = c.autoEject;
         const size_t before = ui.prompts().size();
         LauncherRun run;
@@ -538,8 +528,6 @@ TEST_F(LauncherWorld, DiscToolsEraseAndFormatTheDisc) {
 
 TEST_F(LauncherWorld, EveryPageLooksFinished) {
     World({Drive("CD-RW", "appendable", "iso9660")});
-    const DISC_OPTION_HOOKS hooks = {&EraseAnswer, &FormatAnswer};
-    gfnSetDiscOptionHooks(&hooks);
     LauncherRun run;
     run.run(ui, [&](CLauncherDlg* dlg) {
         CuTaskBar* bar = dlg->GetTaskMgr()->GetTaskBar();
