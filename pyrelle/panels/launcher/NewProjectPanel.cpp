@@ -125,8 +125,8 @@ void CNewProjectPanel::SelectFamily(int family) {
         m_kindAudioMenu.SetCheck(kind == 2);
         m_kindDVD.SetCheck(0);
     } else {
-        m_kindDVD.SetCheck(kind == 1 || kind == 2);
-        m_kindCD.SetCheck(!(kind == 1 || kind == 2));
+        m_kindDVD.SetCheck(kind == 1);
+        m_kindCD.SetCheck(kind != 1);
         m_kindAudioDVD.SetCheck(0);
         m_kindAudioMenu.SetCheck(0);
     }

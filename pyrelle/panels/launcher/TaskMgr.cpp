@@ -2,16 +2,26 @@
 
 #include <new>
 
+#include "DiscCopyPanel.h"
 #include "DiscToolsPanel.h"
 #include "ExistingDiscPanel.h"
 #include "LauncherDlg.h"
-#include "DiscCopyPanel.h"
 #include "NewProjectPanel.h"
 #include "copypage_ids.h"
 #include "launcher_ids.h"
 
 namespace {
 
+// One task of the bar: its id, page template, caption string and icon.
+struct KTR_TASK {
+    unsigned nId;
+    UINT nTemplate;
+    UINT nCaption;
+    const char* pszIcon;
+    const char* pszIconMask;
+};
+
+// The tasks in bar order.
 const KTR_TASK kTasks[] = {
     {0, IDD_NEW_PROJECT_PAGE, IDS_TASK_NEW_PROJECT, "IGNITA\\StartBt0.png", "IGNITA\\StartBt0-M.png"},
     {1, IDD_EXISTING_DISC_PAGE, IDS_TASK_EXISTING_DISC, "IGNITA\\StartBt1.png", "IGNITA\\StartBt1-M.png"},
@@ -46,11 +56,6 @@ BOOL CreatePage(CDialog* page, UINT nTemplate, CWnd* parent) {
 }
 
 }  // namespace
-
-const KTR_TASK* gfnGetLauncherTasks(int* pnCount) {
-    if (pnCount) *pnCount = (int)(sizeof kTasks / sizeof kTasks[0]);
-    return kTasks;
-}
 
 int gfnFindLauncherTask(unsigned id) {
     for (int i = 0; i < (int)(sizeof kTasks / sizeof kTasks[0]); ++i)

@@ -72,16 +72,8 @@ public:
 #undef KTR_OVERRIDE_SLOT
 };
 
-// One task of the bar: its id, page template, caption string and icon.
-struct KTR_TASK {
-    unsigned nId;
-    UINT nTemplate;
-    UINT nCaption;
-    const char* pszIcon;
-    const char* pszIconMask;
-};
-// The four tasks in bar order, and the bar position of an id (-1: none).
-const KTR_TASK* gfnGetLauncherTasks(int* pnCount);
+// The bar position of a task id (0 new project, 1 existing disc, 2 disc
+// copy, 255 disc tools); -1 for any other id.
 int gfnFindLauncherTask(unsigned id);
 
 // The program's exported factory: a new switcher, or NULL.
