@@ -23,6 +23,7 @@
 #include "panels_info_ids.h"
 #include "testkit/DialogLook.h"
 #include "testkit/EngineWorld.h"
+#include "testkit/TempDir.h"
 #include "testkit/UiAnswers.h"
 
 using namespace panels_test;
@@ -306,13 +307,37 @@ TEST(Launcher, TaskBarSwitchesPagesAndCaptions) {
         EXPECT_EQ(page, Page(dlg));
         EXPECT_TRUE(Checked(page, IDC_PAGE_MP3));
 
-        // Esc does nothing; the close box is the exit button.
+        // Esc does nothing; the close box is the exit button, and the
+        // recorder chosen stays the program's.
         testkit::UiAnswers::click(dlg, IDCANCEL);
         EXPECT_TRUE(dlg->ContinueModal());
+        EXPECT_TRUE(res.app.m_bLauncherOpen);
+        dlg->m_nRecorder = 'F';
         dlg->SendMessage(WM_CLOSE);
     });
     EXPECT_EQ(IDCANCEL, run.answer);
+    EXPECT_EQ('F', res.app.m_nRecorder);
     EXPECT_FALSE(res.app.m_bLauncherOpen);
+}
+
+TEST(Launcher, WithoutItsSkinStillLeadsToEveryTask) {
+    ProgramResources res;
+    testkit::TempDir empty;
+    gfnSetSkinFolder(empty.path().c_str());
+    testkit::UiAnswers ui;
+    LauncherRun run;
+    run.run(ui, [&](CLauncherDlg* dlg) {
+        EXPECT_FALSE(dlg->m_bBackgroundLoaded);
+        CRect client;
+        dlg->GetClientRect(&client);
+        EXPECT_EQ(477, client.Width());
+        EXPECT_EQ(490, client.Height());
+        CuTaskBar* bar = dlg->GetTaskMgr()->GetTaskBar();
+        ClickBar(bar, 3, 3);
+        EXPECT_EQ(255, dlg->GetTaskMgr()->m_nCurrentTaskId);
+        dlg->SendMessage(WM_CLOSE);
+    });
+    gfnSetSkinFolder(BinFolder().c_str());
 }
 
 TEST(Launcher, SlotsAreTheContractAndTheFactoryIsExported) {
