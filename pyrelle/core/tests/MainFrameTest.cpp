@@ -3,6 +3,8 @@
 // places, the status bar's texts, device changes, menus that follow the
 // commands' state, the saved bar layout and the task-done prompt.
 #include "DeviceListWorld.h"
+#include "EraseDiscDlg.h"
+#include "PreferenceConfig.h"
 #include "TestSupport.h"
 
 #include "KVSDoc.h"
@@ -276,4 +278,23 @@ TEST_F(MainWindow, TaskDonePromptLocksWhatTheProjectForbids) {
     // The last answer was a new project: the chooser ran again and its
     // choice (a new data project) replaced the existing-disc project.
     EXPECT_FALSE(fx.app.m_bExistingDisc);
+}
+
+TEST_F(MainWindow, EraseSaysWhenTheDiscNeedsNoneAndErasesAWrittenOne) {
+    thePreferenceConfig.m_bAutoEject = FALSE;
+    ASSERT_EQ(S_OK, World({Drive(EngineWorld::dvdWriter('E'), "CD-RW", "blank")}));
+    testkit::UiAnswers ui;
+    ui.onDialog(CEraseDiscDlg::IDD, [](CDialog* dlg) { testkit::UiAnswers::click(dlg, IDOK); });
+    frame->GetActiveView()->SendMessage(WM_COMMAND, ID_DISC_ERASE);
+    ASSERT_EQ(1u, ui.prompts().size());
+    EXPECT_NE(std::string::npos, ui.prompts()[0].text.find("need not be erased")) << "a quick erase of a blank disc";
+
+    testkit::RecorderSetup written = Drive(EngineWorld::dvdWriter('E'), "CD-RW", "closed", "iso9660");
+    written.used = 50000;
+    written.sessions = written.tracks = 1;
+    ASSERT_EQ(S_OK, World({written}));
+    frame->GetActiveView()->SendMessage(WM_COMMAND, ID_DISC_ERASE);
+    ASSERT_EQ(2u, ui.prompts().size());
+    EXPECT_EQ("The task has been completed successfully.", ui.prompts()[1].text);
+    EXPECT_EQ("blank", CurrentWorld().key('E', "State"));
 }

@@ -214,6 +214,8 @@ void CDiscCopyPanel::Layout() {
     if (frame) {
         ::GetWindowRect(frame, &page);
         page.OffsetRect(-page.left, -page.top);
+    } else if (m_pHost) {
+        m_pHost->GetClientRect(&page);  // a page without the launcher's frame fills its host
     } else {
         GetClientRect(&page);
     }
