@@ -60,6 +60,7 @@ FOLDER_NODE* CFolderImporter::MakeNode(const CString& path) {
     node->strName = OwnName(path);
     node->pLayoutFolder = NULL;
     node->bFresh = FALSE;
+    node->bListed = FALSE;
     return node;
 }
 
@@ -96,12 +97,19 @@ HRESULT CFolderImporter::RunScan(const char* folderPath) {
     m_tree.SetItemData(root, reinterpret_cast<DWORD_PTR>(rootNode));
     std::vector<ITEM_TREE_NODE*> queue(1, root);
     for (size_t i = 0; i < queue.size(); ++i) {
-        const CString folder = reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(queue[i]))->strPath;
+        FOLDER_NODE* current = reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(queue[i]));
+        const CString folder = current->strPath;
         WIN32_FIND_DATAA data;
         HANDLE find = ::FindFirstFileA(JoinPath(folder, "*.*"), &data);
         if (find == INVALID_HANDLE_VALUE) continue;
+        current->bListed = TRUE;
         do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsDots(data.cFileName)) continue;
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                // The files are kept for the import: one listing serves both.
+                current->files.push_back({data.cFileName, data.nFileSizeHigh});
+                continue;
+            }
+            if (IsDots(data.cFileName)) continue;
             const CString path = JoinPath(folder, data.cFileName);
             BOOL isFolder = FALSE;
             DWORD size[2];
@@ -164,7 +172,9 @@ HRESULT CFolderImporter::Import(BOOL continueOnError, ILayoutFolder** topFolder,
         ILayoutFolder* parent =
             parentItem ? reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(parentItem))->pLayoutFolder : m_pTarget;
         if (!parent || !node) continue;
-        HRESULT hr = MakeFolder(node, parent);
+        const BOOL parentFresh =
+            parentItem && reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(parentItem))->bFresh;
+        HRESULT hr = MakeFolder(node, parent, parentFresh);
         if (FAILED(hr)) {
             if (!continueOnError) return hr;
             if (SUCCEEDED(result)) result = hr;
@@ -181,9 +191,11 @@ HRESULT CFolderImporter::Import(BOOL continueOnError, ILayoutFolder** topFolder,
     return result;
 }
 
-HRESULT CFolderImporter::MakeFolder(FOLDER_NODE* node, ILayoutFolder* parent) {
+HRESULT CFolderImporter::MakeFolder(FOLDER_NODE* node, ILayoutFolder* parent, BOOL parentFresh) {
     int index = -1;
-    if (gfnFindLayoutChild(parent, node->strName, FALSE, &index)) {
+    // In a folder this import made, only folders of the same disk folder
+    // lie beside it: nothing of the layout can clash.
+    if (!parentFresh && gfnFindLayoutChild(parent, node->strName, FALSE, &index)) {
         LAYOUT_ITEM_INFO info = {};
         HRESULT hr = parent->GetItemInfo(index, &info);
         if (FAILED(hr)) return hr;
@@ -229,22 +241,19 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
     if (!node) return E_FAIL;
     ILayoutFolder* folder = node->pLayoutFolder;
     if (!folder) return S_OK;
-    if (node->strPath.IsEmpty()) return E_FAIL;
-    WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA(JoinPath(node->strPath, "*.*"), &data);
-    if (find == INVALID_HANDLE_VALUE) return E_FAIL;
+    if (node->strPath.IsEmpty() || !node->bListed) return E_FAIL;
     HRESULT result = S_OK;
     CBusyThrottle shown(busy);
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const CString path = JoinPath(node->strPath, data.cFileName);
+    for (const FOLDER_FILE& file : node->files) {
+        const char* const name = file.strName;
+        const CString path = JoinPath(node->strPath, name);
         if (shown.Show(path)) {
             m_pState->bAbort = TRUE;
             break;
         }
         // A file the file system cannot hold is refused, not added and
         // then lost at the burn.
-        if (!m_bAllowLarge && data.nFileSizeHigh != 0) {
+        if (!m_bAllowLarge && file.dwSizeHigh != 0) {
             gfnLayoutMessage(61258, path, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
@@ -252,7 +261,7 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
             int index = -1;
             HRESULT hr = S_OK;
             auto put = [&]() { return folder->AddFile(path, NULL, NULL, NULL, NULL); };
-            if (!node->bFresh && gfnFindLayoutChild(folder, data.cFileName, FALSE, &index)) {
+            if (!node->bFresh && gfnFindLayoutChild(folder, name, FALSE, &index)) {
                 LAYOUT_ITEM_INFO info = {};
                 hr = folder->GetItemInfo(index, &info);
                 if (FAILED(hr)) {
@@ -260,14 +269,14 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
                     break;
                 }
                 if (info.dwKind == LAYOUT_KIND_FOLDER) {
-                    gfnLayoutMessage(61224, data.cFileName);
+                    gfnLayoutMessage(61224, name);
                     continue;
                 }
                 int answer = LAYOUT_ANSWER_REPLACE;
                 if (!m_pState->bReplaceAll) {
                     LAYOUT_ITEM_INFO_EX existing = {};
                     folder->GetItemInfoEx(index, &existing);
-                    answer = gfnAskReplaceFile(data.cFileName, &existing, NULL, path);
+                    answer = gfnAskReplaceFile(name, &existing, NULL, path);
                 }
                 if (answer == LAYOUT_ANSWER_STOP) {
                     m_pState->bAbort = TRUE;
@@ -288,7 +297,7 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
             CString text;
             CString format;
             format.LoadString(61223);
-            text.Format(format, data.cFileName);
+            text.Format(format, name);
             const int answer = gfnAskSkipQuestion(text);
             if (answer == LAYOUT_ANSWER_SKIP_SUCH) {
                 m_pState->bSkipRejected = TRUE;
@@ -297,7 +306,6 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
                 break;
             }
         }
-    } while (::FindNextFileA(find, &data));
-    ::FindClose(find);
+    }
     return result;
 }

@@ -10,7 +10,16 @@
 
 #include <engine/EngineInterfaces.h>
 
+#include <vector>
+
 struct IBusyIndicator;
+
+// A file the scan found: the import adds it without listing the folder
+// again.
+struct FOLDER_FILE {
+    CString strName;
+    DWORD dwSizeHigh;
+};
 
 struct FOLDER_NODE {
     int nId;                      // running number within the scan, from 1
@@ -18,6 +27,8 @@ struct FOLDER_NODE {
     ILayoutFolder* pLayoutFolder; // made or reused by the import; NULL when skipped
     CString strPath;              // full path on disk
     BOOL bFresh;                  // made by this import: nothing in it can clash
+    BOOL bListed;                 // the scan could list the folder
+    std::vector<FOLDER_FILE> files;
 };
 
 class CFolderImporter {
@@ -38,7 +49,7 @@ private:
     void ClearScan();
     FOLDER_NODE* MakeNode(const CString& path);
     HRESULT RunScan(const char* folderPath);
-    HRESULT MakeFolder(FOLDER_NODE* node, ILayoutFolder* parent);
+    HRESULT MakeFolder(FOLDER_NODE* node, ILayoutFolder* parent, BOOL parentFresh);
     HRESULT AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* added);
 
     CAddPromptState* m_pState;

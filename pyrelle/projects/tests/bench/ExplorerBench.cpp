@@ -8,6 +8,7 @@
 // longest time the window went without answering.
 #include "AddFilesWorkers.h"
 #include "BusyDialog.h"
+#include "FolderImporter.h"
 #include "DiscLayoutSession.h"
 #include "ExplorerViews.h"
 #include "LayoutItemNames.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,54 @@ int main(int argc, char** argv) {
         printf("walk %.2f s, %lld files, %lld bytes\n", Now() - start, files, bytes);
     } else if (mode == "add") {
         rc = Add(argv[2]);
+    } else if (mode == "import") {
+        CDiscLayoutSession session;
+        session.Create(0, TRUE, FALSE, FALSE, FALSE);
+        ILayoutFolder* root = nullptr;
+        session.GetRootFolder(&root);
+        CAddPromptState state = {};
+        CFolderImporter importer(&state);
+        double start = Now();
+        importer.Scan(argv[2], root, 0, 1, 1);
+        printf("scan %.2f s\n", Now() - start);
+        start = Now();
+        importer.Import(TRUE, nullptr, nullptr);
+        printf("import %.2f s\n", Now() - start);
+        root->Release();
+    } else if (mode == "engine") {
+        // The engine's part alone: every file of the tree added to fresh
+        // folders from a list made beforehand.
+        std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+        WIN32_FIND_DATAA data;
+        HANDLE top = FindFirstFileA((std::string(argv[2]) + "\\*.*").c_str(), &data);
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.cFileName[0] == '.') continue;
+            const std::string sub = std::string(argv[2]) + "\\" + data.cFileName;
+            folders.push_back({data.cFileName, {}});
+            WIN32_FIND_DATAA f;
+            HANDLE h = FindFirstFileA((sub + "\\*.*").c_str(), &f);
+            do
+                if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) folders.back().second.push_back(sub + "\\" + f.cFileName);
+            while (FindNextFileA(h, &f));
+            FindClose(h);
+        } while (FindNextFileA(top, &data));
+        FindClose(top);
+        CDiscLayoutSession session;
+        session.Create(0, TRUE, FALSE, FALSE, FALSE);
+        ILayoutFolder* root = nullptr;
+        session.GetRootFolder(&root);
+        const double start = Now();
+        for (auto& f : folders) {
+            IUnknown* made = nullptr;
+            std::wstring wide(f.first.begin(), f.first.end());
+            root->AddFolder(nullptr, wide.c_str(), nullptr, nullptr, &made);
+            ILayoutFolder* lf = gfnQueryLayoutFolder(made);
+            for (auto& p : f.second) lf->AddFile(p.c_str(), nullptr, nullptr, nullptr, nullptr);
+            lf->Release();
+            made->Release();
+        }
+        printf("engine %.2f s\n", Now() - start);
+        root->Release();
     } else if (mode == "list" && argc > 3) {
         rc = List(atoi(argv[2]), argv[3]);
     } else {
