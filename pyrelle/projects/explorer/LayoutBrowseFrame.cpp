@@ -3,7 +3,9 @@
 #include "DiscLayoutSession.h"
 #include "LayoutBrowseList.h"
 #include "LayoutBrowseTree.h"
+#include "LayoutIdentity.h"
 #include "LayoutItemNames.h"
+#include "ExplorerNames.h"
 #include "LayoutPrompts.h"
 #include "LayoutReplace.h"
 #include "afx/COleDataObject.h"
@@ -27,18 +29,6 @@ BEGIN_MESSAGE_MAP(CPYBrowseFrm, CFrameWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-BOOL SameObject(IUnknown* a, IUnknown* b) {
-    if (!a || !b) return FALSE;
-    IUnknown* x = NULL;
-    IUnknown* y = NULL;
-    a->QueryInterface(IID_IUnknown, (void**)&x);
-    b->QueryInterface(IID_IUnknown, (void**)&y);
-    const BOOL same = x && x == y;
-    if (x) x->Release();
-    if (y) y->Release();
-    return same;
-}
 
 // The folder object of child `index`, one reference; NULL for a file.
 ILayoutFolder* ChildFolder(ILayoutFolder* folder, int index) {
@@ -155,8 +145,8 @@ BOOL CPYBrowseFrm::RebuildTree(ILayoutFolder* select, ILayoutFolder* expand) {
     BOOL ok = rootItem != NULL;
     HTREEITEM selectItem = NULL, expandItem = NULL;
     if (ok) {
-        if (SameObject(root, select)) selectItem = rootItem;
-        if (SameObject(root, expand)) expandItem = rootItem;
+        if (gfnIsSameLayoutItem(root, select)) selectItem = rootItem;
+        if (gfnIsSameLayoutItem(root, expand)) expandItem = rootItem;
         // Breadth first: each folder's item is made under its parent's
         // before any of its own children.
         struct Entry {
@@ -179,8 +169,8 @@ BOOL CPYBrowseFrm::RebuildTree(ILayoutFolder* select, ILayoutFolder* expand) {
                 HTREEITEM item = NULL;
                 if (queue[i].item && SUCCEEDED(f->GetItemInfoEx(c, &ex)))
                     item = tree->InsertFolderItem(&ex, child, queue[i].item);
-                if (item && SameObject(child, select)) selectItem = item;
-                if (item && SameObject(child, expand)) expandItem = item;
+                if (item && gfnIsSameLayoutItem(child, select)) selectItem = item;
+                if (item && gfnIsSameLayoutItem(child, expand)) expandItem = item;
                 queue.push_back({child, item});
             }
         }
@@ -272,7 +262,7 @@ int CPYBrowseFrm::TransferItems(const LayoutClipContent* block, ILayoutFolder* t
         gfnLayoutMessage(IDS_EXPL_ITEM_GONE);
         return 0;
     }
-    const BOOL same = SameObject(source, target);
+    const BOOL same = gfnIsSameLayoutItem(source, target);
     if (kind == kDrop && same) {
         gfnLayoutMessage(sameFolder);
         source->Release();
@@ -304,7 +294,7 @@ int CPYBrowseFrm::TransferItems(const LayoutClipContent* block, ILayoutFolder* t
         int t = -1;
         BOOL ok = FALSE, stop = FALSE;
         if (!gfnFindLayoutChild(target, name, m_bNarrowNames, &t)) {
-            if (incoming && SameObject(incoming, target)) {
+            if (incoming && gfnIsSameLayoutItem(incoming, target)) {
                 gfnLayoutMessage(IDS_EXPL_INTO_ITSELF, name);
             } else {
                 const HRESULT hr = put(s);
@@ -321,11 +311,11 @@ int CPYBrowseFrm::TransferItems(const LayoutClipContent* block, ILayoutFolder* t
                 gfnLayoutMessage(IDS_EXPL_NAME_CLASH, name);
             } else if (isFolder) {
                 ILayoutFolder* existing = ChildFolder(target, t);
-                if (SameObject(incoming, target)) gfnLayoutMessage(IDS_EXPL_INTO_ITSELF, name);
+                if (gfnIsSameLayoutItem(incoming, target)) gfnLayoutMessage(IDS_EXPL_INTO_ITSELF, name);
                 else if (existing && gfnIsLayoutDescendant(incoming, existing)) gfnLayoutMessage(insideText);
                 else if (existing && gfnIsLayoutDescendant(existing, incoming))
                     gfnLayoutMessage(IDS_EXPL_INSIDE_INCOMING, name);
-                else if (SameObject(existing, incoming)) answer = LAYOUT_ANSWER_SKIP;  // already there
+                else if (gfnIsSameLayoutItem(existing, incoming)) answer = LAYOUT_ANSWER_SKIP;  // already there
                 else {
                     LAYOUT_ITEM_INFO_EX x = {}, y = {};
                     target->GetItemInfoEx(t, &x);
@@ -499,6 +489,33 @@ BOOL CPYBrowseFrm::Copy() {
 }
 
 BOOL CPYBrowseFrm::CanCopy() { return CanCut(); }
+
+BOOL CPYBrowseFrm::DropData(COleDataObject* data, ILayoutFolder* target) {
+    if (!data || !target) return FALSE;
+    target->AddRef();
+    ILayoutFolder* current = GetCurrentFolder(FALSE);
+    if (current) current->AddRef();
+    int result = 0;
+    if (HGLOBAL drop = data->GetGlobalData(CF_HDROP)) {
+        result = AddDroppedFiles((HDROP)drop, target);
+        ::GlobalFree(drop);
+        // Files alone change the list only when it shows the target.
+        if (result == 1) PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
+        else if (result == 2 && gfnIsSameLayoutItem(target, current))
+            PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
+        if (result) PostMessage(UM_LAYOUT_CHANGED, 0, 0);
+    } else if (HGLOBAL block = data->GetGlobalData(gfnLayoutClipFormat())) {
+        LayoutClipContent content;
+        if (gfnReadLayoutClipData(block, &content) && content.dwStamp == m_dwStamp) {
+            result = DropItems(&content, target);
+            PostResult(result, FALSE, current);
+        }
+        ::GlobalFree(block);
+    }
+    if (current) current->Release();
+    target->Release();
+    return result != 0;
+}
 
 void CPYBrowseFrm::PostResult(int result, BOOL changed, ILayoutFolder* folder) {
     if (result == 1) PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, folder);

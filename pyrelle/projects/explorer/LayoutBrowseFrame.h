@@ -14,6 +14,7 @@
 #include <engine/EngineInterfaces.h>
 
 class CDiscLayoutSession;
+class COleDataObject;
 class CPYBrowseTree;
 class CPYBrowseBws;
 
@@ -61,6 +62,10 @@ public:
     virtual BOOL FindItemsByName(ILayoutFolder* source, const CStringArray& names, BOOL mode, int** indices);  // 33
 
     DWORD GetSessionStamp() const { return m_dwStamp; }
+    // Hands dropped data (the shell's files or layout items of this
+    // frame) to AddDroppedFiles or DropItems and posts what the panes must
+    // show then; TRUE when something was added or moved.
+    BOOL DropData(COleDataObject* data, ILayoutFolder* target);
     // Posts a message whose lParam is a folder; the folder is held until
     // the message is handled.
     void PostFolderMessage(UINT message, WPARAM wParam, ILayoutFolder* folder);

@@ -333,27 +333,10 @@ BOOL CPYBrowseBws::OnSiteDrop(COleDataObject* data, CPoint point) {
     OnSiteDragLeave();
     CPYBrowseFrm* frame = GetFrame();
     if (!frame) return FALSE;
-    ILayoutFolder* current = frame->GetCurrentFolder(FALSE);
     ILayoutFolder* rowFolder = NULL;
     HitTestRow(point, &rowFolder);
-    ILayoutFolder* target = rowFolder ? rowFolder : current;
-    if (!target) return FALSE;
-    int result = 0;
-    if (HGLOBAL drop = data->GetGlobalData(CF_HDROP)) {
-        result = frame->AddDroppedFiles((HDROP)drop, target);
-        ::GlobalFree(drop);
-        if (result == 1) frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
-        else if (result == 2 && !rowFolder) frame->PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
-        if (result) frame->PostMessage(UM_LAYOUT_CHANGED, 0, 0);
-    } else if (HGLOBAL block = data->GetGlobalData(gfnLayoutClipFormat())) {
-        LayoutClipContent content;
-        if (gfnReadLayoutClipData(block, &content) && content.dwStamp == frame->GetSessionStamp()) {
-            result = frame->DropItems(&content, target);
-            if (result == 1) frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
-            else if (result == 2) frame->PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
-        }
-        ::GlobalFree(block);
-    }
+    ILayoutFolder* target = rowFolder ? rowFolder : frame->GetCurrentFolder(FALSE);
+    const BOOL done = target && frame->DropData(data, target);
     if (rowFolder) rowFolder->Release();
-    return result != 0;
+    return done;
 }

@@ -4,6 +4,7 @@
 #include "VolumeLabels.h"
 #include "LayoutBrowseFrame.h"
 #include "LayoutClipData.h"
+#include "LayoutIdentity.h"
 #include "LayoutItemNames.h"
 #include "LayoutPrompts.h"
 #include "afx/COleDataSource.h"
@@ -25,22 +26,6 @@ BEGIN_MESSAGE_MAP(CPYBrowseTree, CTreeView)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
     ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 END_MESSAGE_MAP()
-
-namespace {
-
-BOOL SameObject(IUnknown* a, IUnknown* b) {
-    if (!a || !b) return FALSE;
-    IUnknown* x = NULL;
-    IUnknown* y = NULL;
-    a->QueryInterface(IID_IUnknown, (void**)&x);
-    b->QueryInterface(IID_IUnknown, (void**)&y);
-    const BOOL same = x && x == y;
-    if (x) x->Release();
-    if (y) y->Release();
-    return same;
-}
-
-}  // namespace
 
 CPYBrowseTree::CPYBrowseTree()
     : m_bEditing(FALSE), m_bCancelEdit(FALSE), m_dropTarget(this), m_hDropItem(NULL),
@@ -203,7 +188,7 @@ HTREEITEM CPYBrowseTree::FindTreeItem(ILayoutFolder* folder) {
     if (!folder || !tree.GetRootItem()) return NULL;
     std::vector<HTREEITEM> queue(1, tree.GetRootItem());
     for (size_t i = 0; i < queue.size(); ++i) {
-        if (SameObject(GetItemFolder(queue[i]), folder)) return queue[i];
+        if (gfnIsSameLayoutItem(GetItemFolder(queue[i]), folder)) return queue[i];
         for (HTREEITEM c = tree.GetChildItem(queue[i]); c; c = tree.GetNextSiblingItem(c)) queue.push_back(c);
     }
     return NULL;
@@ -247,14 +232,8 @@ BOOL CPYBrowseTree::DeleteTargetFolder() {
     ILayoutFolder* folder = GetItemFolder(item);
     CPYBrowseFrm* frame = GetFrame();
     if (!folder || !frame) return FALSE;
-    IUnknown* parent = NULL;
-    const int index = gfnGetLayoutItemIndex(folder, &parent);
-    if (index < 0) {
-        if (parent) parent->Release();
-        return FALSE;
-    }
-    ILayoutFolder* p = gfnQueryLayoutFolder(parent);
-    parent->Release();
+    int index = -1;
+    ILayoutFolder* p = gfnGetLayoutParentFolder(folder, &index);
     if (!p) return FALSE;
     p->RemoveChild(index);
     frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, p);
@@ -268,19 +247,14 @@ BOOL CPYBrowseTree::BuildClipData(HTREEITEM item, int operation, HGLOBAL* block)
     ILayoutFolder* folder = GetItemFolder(item);
     CPYBrowseFrm* frame = GetFrame();
     if (!folder || !frame) return FALSE;
-    IUnknown* parent = NULL;
-    const int index = gfnGetLayoutItemIndex(folder, &parent);
-    if (index < 0) {
-        if (parent) parent->Release();
-        return FALSE;
-    }
+    int index = -1;
+    ILayoutFolder* p = gfnGetLayoutParentFolder(folder, &index);
+    if (!p) return FALSE;
     CString path, name;
-    ILayoutFolder* p = gfnQueryLayoutFolder(parent);
     LAYOUT_ITEM_INFO info = {};
-    const BOOL ok = p && gfnGetLayoutItemPath(parent, &path, m_bNarrowNames) && SUCCEEDED(p->GetItemInfo(index, &info));
+    const BOOL ok = gfnGetLayoutItemPath(p, &path, m_bNarrowNames) && SUCCEEDED(p->GetItemInfo(index, &info));
     if (ok) gfnGetItemInfoString(&info, &name, m_bNarrowNames, LAYOUT_TEXT_NAME);
-    if (p) p->Release();
-    parent->Release();
+    p->Release();
     if (!ok || name.IsEmpty()) return FALSE;
     CStringArray names;
     names.Add(name);
@@ -497,26 +471,5 @@ BOOL CPYBrowseTree::OnSiteDrop(COleDataObject* data, CPoint point) {
     HitTestItem(point, &target);
     if (!target) target = GetItemFolder(tree.GetSelectedItem());
     if (!target) target = GetItemFolder(tree.GetRootItem());
-    if (!target) return FALSE;
-    target->AddRef();
-    ILayoutFolder* current = frame->GetCurrentFolder(FALSE);
-    int result = 0;
-    if (HGLOBAL drop = data->GetGlobalData(CF_HDROP)) {
-        result = frame->AddDroppedFiles((HDROP)drop, target);
-        ::GlobalFree(drop);
-        if (result == 1) frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
-        else if (result == 2 && SameObject(target, current))
-            frame->PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
-        if (result) frame->PostMessage(UM_LAYOUT_CHANGED, 0, 0);
-    } else if (HGLOBAL block = data->GetGlobalData(gfnLayoutClipFormat())) {
-        LayoutClipContent content;
-        if (gfnReadLayoutClipData(block, &content) && content.dwStamp == frame->GetSessionStamp()) {
-            result = frame->DropItems(&content, target);
-            if (result == 1) frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
-            else if (result == 2) frame->PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
-        }
-        ::GlobalFree(block);
-    }
-    target->Release();
-    return result != 0;
+    return target && frame->DropData(data, target);
 }

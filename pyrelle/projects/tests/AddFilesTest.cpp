@@ -14,26 +14,10 @@
 
 namespace {
 
-// A dropped-files handle as the shell makes it.
-HDROP MakeDrop(const std::vector<std::string>& paths) {
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const auto& p : paths) bytes += p.size() + 1;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* drop = (DROPFILES*)::GlobalLock(h);
-    drop->pFiles = sizeof(DROPFILES);
-    char* at = (char*)(drop + 1);
-    for (const auto& p : paths) {
-        strcpy(at, p.c_str());
-        at += p.size() + 1;
-    }
-    ::GlobalUnlock(h);
-    return (HDROP)h;
-}
-
 class AddFiles : public ExplorerWorld {
 protected:
     int Drop(const std::vector<std::string>& paths, ILayoutFolder* target, int allowLarge = 1) {
-        HDROP drop = MakeDrop(paths);
+        HDROP drop = (HDROP)MakeDropFiles(paths);
         ADD_DROP_REQUEST r = {};
         r.cbSize = sizeof r;
         r.hDrop = drop;
