@@ -9,6 +9,7 @@
 
 #include <mbstring.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +51,8 @@ void CFolderImporter::ClearScan() {
     }
     m_tree.RemoveAll();
     m_nCounter = 0;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ready.clear();
 }
 
 FOLDER_NODE* CFolderImporter::MakeNode(const CString& path) {
@@ -66,6 +69,12 @@ FOLDER_NODE* CFolderImporter::MakeNode(const CString& path) {
 
 HRESULT CFolderImporter::Scan(const char* folderPath, ILayoutFolder* target, int namingOption, BOOL allowLarge,
                               int filterMode) {
+    const HRESULT hr = Prepare(folderPath, target, namingOption, allowLarge, filterMode);
+    return SUCCEEDED(hr) ? RunScan(folderPath) : hr;
+}
+
+HRESULT CFolderImporter::Prepare(const char* folderPath, ILayoutFolder* target, int namingOption, BOOL allowLarge,
+                                 int filterMode) {
     if (!m_pState) return E_POINTER;
     if (!folderPath || !target) return E_INVALIDARG;
     m_pTarget = target;
@@ -81,10 +90,56 @@ HRESULT CFolderImporter::Scan(const char* folderPath, ILayoutFolder* target, int
     if (find == INVALID_HANDLE_VALUE) return E_FAIL;
     ::FindClose(find);
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return E_FAIL;
-    return RunScan(folderPath);
+    return S_OK;
+}
+
+void CFolderImporter::Publish(ITEM_TREE_NODE* item) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ready.push_back(item);
+    m_listed.notify_all();
+}
+
+void CFolderImporter::EndScan() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_bScanDone = true;
+    m_listed.notify_all();
+}
+
+HRESULT CFolderImporter::ScanAndImport(const char* folderPath, BOOL continueOnError, ILayoutFolder** topFolder,
+                                       IBusyIndicator* busy, int* added) {
+    if (!m_pTarget) return E_FAIL;
+    if (!m_pState) return E_POINTER;
+    if (topFolder) *topFolder = NULL;
+    if (added) *added = 0;
+    ClearScan();
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_bScanDone = false;
+        m_bStopScan = false;
+    }
+    const CString path = folderPath;
+    HRESULT scanResult = S_OK;
+    std::thread scanner([&] { scanResult = RunScan(path); });
+    const HRESULT importResult = Import(continueOnError, topFolder, busy, added);
+    {
+        // An import that ended early needs no more folders.
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_bStopScan = true;
+    }
+    scanner.join();
+    return FAILED(scanResult) ? scanResult : importResult;
 }
 
 HRESULT CFolderImporter::RunScan(const char* folderPath) {
+    // However the scan ends, an import waiting for folders learns of it.
+    struct Ending {
+        CFolderImporter* self;
+        ~Ending() { self->EndScan(); }
+    } ending{this};
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_bScanDone = false;
+    }
     if (!m_pTarget) return E_FAIL;
     ClearScan();
     FOLDER_NODE* rootNode = MakeNode(folderPath);
@@ -97,16 +152,24 @@ HRESULT CFolderImporter::RunScan(const char* folderPath) {
     m_tree.SetItemData(root, reinterpret_cast<DWORD_PTR>(rootNode));
     std::vector<ITEM_TREE_NODE*> queue(1, root);
     for (size_t i = 0; i < queue.size(); ++i) {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_bStopScan) break;
+        }
         FOLDER_NODE* current = reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(queue[i]));
         const CString folder = current->strPath;
         WIN32_FIND_DATAA data;
         HANDLE find = ::FindFirstFileA(JoinPath(folder, "*.*"), &data);
-        if (find == INVALID_HANDLE_VALUE) continue;
+        if (find == INVALID_HANDLE_VALUE) {
+            Publish(queue[i]);
+            continue;
+        }
         current->bListed = TRUE;
         do {
             if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
                 // The files are kept for the import: one listing serves both.
-                current->files.push_back({data.cFileName, data.nFileSizeHigh});
+                current->fileNames.append(data.cFileName, strlen(data.cFileName) + 1);
+                current->fileSizesHigh.push_back(data.nFileSizeHigh);
                 continue;
             }
             if (IsDots(data.cFileName)) continue;
@@ -138,6 +201,7 @@ HRESULT CFolderImporter::RunScan(const char* folderPath) {
             }
         } while (::FindNextFileA(find, &data));
         ::FindClose(find);
+        Publish(queue[i]);
     }
     return S_OK;
 }
@@ -162,11 +226,17 @@ HRESULT CFolderImporter::Import(BOOL continueOnError, ILayoutFolder** topFolder,
     if (added) *added = 0;
     // The first failure is the answer, also when later folders went well.
     HRESULT result = S_OK;
-    std::vector<ITEM_TREE_NODE*> queue;
-    if (m_tree.GetRoot()) queue.push_back(m_tree.GetRoot());
-    for (size_t i = 0; i < queue.size(); ++i) {
-        ITEM_TREE_NODE* item = queue[i];
-        for (ITEM_TREE_NODE* c = m_tree.GetFirstChild(item); c; c = m_tree.GetNextSibling(c)) queue.push_back(c);
+    CBusyThrottle shown(busy);
+    // Breadth first, as the scan listed the folders (while it may still be
+    // listing more).
+    for (size_t i = 0;; ++i) {
+        ITEM_TREE_NODE* item = NULL;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_listed.wait(hold, [&] { return i < m_ready.size() || m_bScanDone; });
+            if (i >= m_ready.size()) break;
+            item = m_ready[i];
+        }
         auto* node = reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(item));
         ITEM_TREE_NODE* parentItem = m_tree.GetParent(item);
         ILayoutFolder* parent =
@@ -181,7 +251,7 @@ HRESULT CFolderImporter::Import(BOOL continueOnError, ILayoutFolder** topFolder,
         }
         if (m_pState->bAbort) return result;
         if (item == m_tree.GetRoot() && topFolder) *topFolder = node->pLayoutFolder;
-        hr = AddFiles(node, busy, added);
+        hr = AddFiles(node, &shown, added);
         if (FAILED(hr)) {
             if (!continueOnError) return hr;
             if (SUCCEEDED(result)) result = hr;
@@ -237,23 +307,28 @@ HRESULT CFolderImporter::MakeFolder(FOLDER_NODE* node, ILayoutFolder* parent, BO
     return hr;
 }
 
-HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* added) {
+HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, CBusyThrottle* shown, int* added) {
     if (!node) return E_FAIL;
     ILayoutFolder* folder = node->pLayoutFolder;
     if (!folder) return S_OK;
     if (node->strPath.IsEmpty() || !node->bListed) return E_FAIL;
     HRESULT result = S_OK;
-    CBusyThrottle shown(busy);
-    for (const FOLDER_FILE& file : node->files) {
-        const char* const name = file.strName;
-        const CString path = JoinPath(node->strPath, name);
-        if (shown.Show(path)) {
+    // Each file's path is its name put after the folder's in one buffer.
+    std::string pathText = (LPCSTR)node->strPath;
+    if (!gfnHasTrailingBackslash(node->strPath)) pathText += '\\';
+    const size_t folderLength = pathText.size();
+    const char* name = node->fileNames.c_str();
+    for (size_t f = 0; f < node->fileSizesHigh.size(); ++f, name += strlen(name) + 1) {
+        pathText.resize(folderLength);
+        pathText += name;
+        const char* const path = pathText.c_str();
+        if (shown->Show(path)) {
             m_pState->bAbort = TRUE;
             break;
         }
         // A file the file system cannot hold is refused, not added and
         // then lost at the burn.
-        if (!m_bAllowLarge && file.dwSizeHigh != 0) {
+        if (!m_bAllowLarge && node->fileSizesHigh[f] != 0) {
             gfnLayoutMessage(61258, path, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }

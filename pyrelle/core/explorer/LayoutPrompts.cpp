@@ -8,6 +8,8 @@ namespace {
 
 std::mutex g_lock;
 LAYOUT_PROMPTS g_prompts = {};
+// One question at a time, also when two threads of one add operation ask.
+std::recursive_mutex g_asking;
 
 LAYOUT_PROMPTS Current() {
     std::lock_guard<std::mutex> lock(g_lock);
@@ -49,24 +51,28 @@ void gfnSetLayoutPrompts(const LAYOUT_PROMPTS* prompts) {
 
 int gfnAskReplaceFile(const char* name, const LAYOUT_ITEM_INFO_EX* existing, const LAYOUT_ITEM_INFO_EX* incoming,
                       const char* diskPath) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     const LAYOUT_PROMPTS p = Current();
     if (p.pfnReplaceFile) return p.pfnReplaceFile(name, existing, incoming, diskPath);
     return AskItem(IDS_EXPL_REPLACE_FILE, name);
 }
 
 int gfnAskReplaceFolder(const char* name, const LAYOUT_ITEM_INFO_EX* existing, const LAYOUT_ITEM_INFO_EX* incoming) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     const LAYOUT_PROMPTS p = Current();
     if (p.pfnReplaceFolder) return p.pfnReplaceFolder(name, existing, incoming);
     return AskItem(IDS_EXPL_REPLACE_FOLDER, name);
 }
 
 int gfnAskFolderExists(const char* name) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     const LAYOUT_PROMPTS p = Current();
     if (p.pfnFolderExists) return p.pfnFolderExists(name);
     return AskItem(IDS_EXPL_REUSE_FOLDER, name);
 }
 
 int gfnAskSkipQuestion(const char* text) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     const LAYOUT_PROMPTS p = Current();
     if (p.pfnSkipQuestion) return p.pfnSkipQuestion(text);
     CString question = text;
@@ -84,5 +90,6 @@ int gfnAskSkipQuestion(const char* text) {
 }
 
 int gfnLayoutMessage(UINT textId, const char* argument, UINT type) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     return AfxMessageBox(Format(textId, argument), type | MB_SETFOREGROUND);
 }

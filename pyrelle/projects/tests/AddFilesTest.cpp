@@ -221,3 +221,47 @@ TEST_F(AddFiles, ImportOfAFolderWhoseNameAFileHoldsIsSkipped) {
     ASSERT_EQ(1u, Messages().size());
     EXPECT_NE(std::string::npos, Messages()[0].find("Live"));
 }
+
+namespace {
+
+// A busy indicator whose user presses Cancel once it has shown `after` texts.
+struct CancellingBusy : IBusyIndicator {
+    int shown = 0;
+    int after = 0;
+    HRESULT STDMETHODCALLTYPE ShowText(const char*, BOOL* cancel) override {
+        ++shown;
+        if (cancel) *cancel = shown > after;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
+};
+
+}  // namespace
+
+TEST_F(AddFiles, CancelInTheBusyIndicatorKeepsWhatWasAdded) {
+    for (int i = 0; i < 30; ++i) File("many\\sub" + std::to_string(i % 3) + "\\f" + std::to_string(i) + ".txt");
+    CancellingBusy busy;
+    busy.after = 0;
+    CAddPromptState state = {};
+    void* top = nullptr;
+    gfnAddFolderToLayout(dir.file("src\\many").c_str(), root, 0, 1, &state, 1, nullptr, &busy, &top);
+    EXPECT_TRUE(state.bAbort);
+    EXPECT_EQ(1, busy.shown);
+    // The folders made before the cancel stay; no file went in.
+    ILayoutFolder* many = Folder("many");
+    ASSERT_TRUE(many);
+    EXPECT_EQ("sub0/", Names(many));
+    ILayoutFolder* sub0 = Folder("many\\sub0");
+    EXPECT_EQ("", Names(sub0));
+    sub0->Release();
+    many->Release();
+    if (top) ((IUnknown*)top)->Release();
+    // A drop stops at the cancel as well.
+    CancellingBusy dropBusy;
+    HDROP drop = (HDROP)MakeDropFiles({File("d1.txt"), File("d2.txt")});
+    int result = -1;
+    EXPECT_EQ(S_OK, gfnAddDroppedFiles(drop, root, 0, 1, 1, nullptr, &dropBusy, &result));
+    ::GlobalFree(drop);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1, dropBusy.shown);
+}

@@ -78,7 +78,7 @@ int CountItems(ILayoutFolder* folder) {
     return total;
 }
 
-int Add(const char* folder) {
+int Add(const char* folder, bool withBusy) {
     CDiscLayoutSession session;
     if (FAILED(session.Create(0, TRUE, FALSE, FALSE, FALSE))) return 2;
     ILayoutFolder* root = nullptr;
@@ -94,7 +94,7 @@ int Add(const char* folder) {
     request.pTargetFolder = root;
     request.nOption2 = 1;
     request.nOption3 = 1;
-    request.pBusy = busy;
+    request.pBusy = withBusy ? busy : nullptr;
     SetTimer(nullptr, 0, 20, Tick);
     const double start = Now();
     gfnRunWorkerThread(&gfnAddFolderThreadProc, &request);
@@ -160,7 +160,9 @@ int main(int argc, char** argv) {
         Walk(argv[2], &files, &bytes);
         printf("walk %.2f s, %lld files, %lld bytes\n", Now() - start, files, bytes);
     } else if (mode == "add") {
-        rc = Add(argv[2]);
+        rc = Add(argv[2], true);
+    } else if (mode == "quiet") {
+        rc = Add(argv[2], false);
     } else if (mode == "import") {
         CDiscLayoutSession session;
         session.Create(0, TRUE, FALSE, FALSE, FALSE);
@@ -174,6 +176,19 @@ int main(int argc, char** argv) {
         start = Now();
         importer.Import(TRUE, nullptr, nullptr);
         printf("import %.2f s\n", Now() - start);
+        root->Release();
+    } else if (mode == "direct") {
+        // The add operation alone, on this thread, without the busy dialog.
+        CDiscLayoutSession session;
+        session.Create(0, TRUE, FALSE, FALSE, FALSE);
+        ILayoutFolder* root = nullptr;
+        session.GetRootFolder(&root);
+        CAddPromptState state = {};
+        const double start = Now();
+        void* top = nullptr;
+        gfnAddFolderToLayout(argv[2], root, 0, 1, &state, 1, nullptr, nullptr, &top);
+        printf("direct %.2f s\n", Now() - start);
+        if (top) ((IUnknown*)top)->Release();
         root->Release();
     } else if (mode == "engine") {
         // The engine's part alone: every file of the tree added to fresh
