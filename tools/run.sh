@@ -40,8 +40,15 @@ if [ "$headless" -eq 0 ]; then
 fi
 
 wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
-sleep "${RUN_SECONDS:-6}"
-mkdir -p "$SUITE_BUILD/screenshots"
+program_pid=$!
+SUITE_PIDS+=("$program_pid")
 shot="$SUITE_BUILD/screenshots/${program%.exe}.png"
-xwd -root -silent -display "$DISPLAY" | convert xwd:- "$shot"
+rm -f "$shot"  # a picture of an earlier run is no answer for this one
+sleep "${RUN_SECONDS:-6}"
+if ! kill -0 "$program_pid" 2>/dev/null; then
+  wait "$program_pid" && code=0 || code=$?
+  suite_log "$program ended (exit code $code) before the screenshot; none saved"
+  exit 1
+fi
+suite_screenshot "$shot" || exit 1
 echo "screenshot: $shot"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <engine/EngineInterfaces.h>
+#include <engine/WorldErrors.h>
 
 #include "WorldTest.h"
 
@@ -131,6 +132,11 @@ TEST_F(DeviceTable, EngineFailuresPassThrough) {
     EXPECT_EQ(kvsGetTotalDevice(), 1);
     EXPECT_EQ(kvsGetDriveLetter(0), 'E');
     EXPECT_EQ(kvsGetDeviceCap(0), 0u);
+
+    // A world the engine cannot use is no table at all, not another one.
+    World({Drive('E'), Drive('E', "DVD-R")});
+    EXPECT_EQ(kvsInitDevice(), ENGINE_E_BAD_WORLD);
+    EXPECT_EQ(kvsGetTotalDevice(), 0);
 }
 
 TEST_F(DeviceTable, LettersInBothCasesAndValuesThatAreNoLetter) {

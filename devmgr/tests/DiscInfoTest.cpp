@@ -248,6 +248,29 @@ TEST_F(DiscInfo, DualLayerCapacityAndBlockSizeComeFromTheRecorder) {
     }
 }
 
+TEST_F(DiscInfo, ADiscSpinningUpIsNotReadyToEveryQuery) {
+    // Closing the tray spins the disc up for 2 s; the flag and space
+    // queries agree that it is not ready, and neither waits for it.
+    testkit::RecorderSetup open = Drive('E', "DVD-R");
+    open.trayOpen = true;
+    World({open}, {}, 1);
+    ASSERT_EQ(kvsInitDevice(), S_OK);
+    ASSERT_EQ(kvsEject('E', KVS_TRAY_CLOSE), S_OK);
+    DWORD flags = 1;
+    EXPECT_EQ(kvsGetDiscInfoEx(0, &flags), ENGINE_E_NOT_READY);
+    EXPECT_EQ(flags, 0u);
+    Space s;
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+    EXPECT_LT(GetTickCount() - start, 1500u);
+
+    ASSERT_TRUE(kvsWaitForReady('E', 10, TRUE));
+    EXPECT_EQ(kvsGetDiscInfoEx(0, &flags), S_OK);
+    EXPECT_EQ(flags, 0x2005u);
+    EXPECT_TRUE(kvsGetDiscSpaceInfo(0, &s.capacity, &s.freeBlocks, &s.used, &s.blockSize));
+    EXPECT_EQ(s.freeBlocks, 2298496u);
+}
+
 TEST_F(DiscInfo, MediaInfoWithoutAndWithTheVRControl) {
     testkit::RecorderSetup cd = Drive('E', "CD-R", "appendable");
     cd.used = 4096;

@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
                   return TRUE),
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_WM_HELPINFO()
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
@@ -341,11 +342,31 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
     CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
-    if (pBar == nullptr) {
-        pCmdUI->ContinueRouting();
+    if (pBar != nullptr) {
+        pCmdUI->SetCheck(pBar->IsWindowVisible());
         return;
     }
-    pCmdUI->SetCheck(pBar->IsWindowVisible());
+    // No such bar: the application may still answer the command; else the
+    // item would look alive and do nothing, so it is disabled.
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->OnCmdMsg(pCmdUI->m_nID, (int)CN_UPDATE_COMMAND_UI, pCmdUI, nullptr)) return;
+    AFX_CMDHANDLERINFO info = {nullptr};
+    CView* pView = GetActiveView();
+    BOOL bHandler = (pView != nullptr && pView->OnCmdMsg(pCmdUI->m_nID, CN_COMMAND, pCmdUI, &info)) ||
+                    (pApp != nullptr && pApp->OnCmdMsg(pCmdUI->m_nID, CN_COMMAND, pCmdUI, &info));
+    pCmdUI->Enable(bHandler);
+}
+
+BOOL CFrameWnd::OnHelpInfo(HELPINFO*) {
+    // F1 anywhere in a top-level frame asks the main window for help, as
+    // the Help command does; with Shift, Ctrl or Alt it stays a key.
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (!(GetStyle() & WS_CHILD) && pMainWnd != nullptr && ::GetKeyState(VK_SHIFT) >= 0 &&
+        ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+        pMainWnd->SendMessage(WM_COMMAND, ID_HELP);
+        return TRUE;
+    }
+    return (BOOL)Default();
 }
 
 BOOL CFrameWnd::OnBarCheck(UINT nID) {

@@ -9,7 +9,15 @@
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
+// The standard commands every application answers: File > Exit and the
+// help commands (which end in WinHelp, so a program that shows its help its
+// own way replaces only that).
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
+    ON_COMMAND(ID_HELP_INDEX, OnHelpIndex)
+    ON_COMMAND(ID_DEFAULT_HELP, OnHelpIndex)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
@@ -47,6 +55,8 @@ void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
 }
 
 void CWinApp::OnHelp() { WinHelp(0, HELP_FINDER); }
+void CWinApp::OnHelpFinder() { WinHelp(0, HELP_FINDER); }
+void CWinApp::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
 
 namespace {
 // The window a message box of this thread should be owned by: the last

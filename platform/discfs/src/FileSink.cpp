@@ -1,12 +1,12 @@
 // Buffered writing of image blocks to a file.
 #include "FileSink.h"
 
+#include <cstring>
+
 namespace discfs {
 
-FileSink::FileSink(HANDLE file) : m_file(file)
+FileSink::FileSink(HANDLE file) : m_file(file), m_buffer(kBufferSize), m_writing(kBufferSize)
 {
-    m_buffer.reserve(kBufferSize);
-    m_writing.reserve(kBufferSize);
     m_thread = std::thread([this] { work(); });
 }
 
@@ -83,8 +83,7 @@ void FileSink::work()
         m_changed.wait(hold, [this] { return m_busy || m_stop; });
         if (!m_busy) return;
         hold.unlock();
-        HRESULT hr = writeOut(m_writing.data(), m_writing.size());
-        m_writing.clear();
+        HRESULT hr = writeOut(m_writing.data(), m_writeLen);
         hold.lock();
         if (FAILED(hr) && SUCCEEDED(m_error)) m_error = hr;
         m_busy = false;
@@ -104,6 +103,8 @@ HRESULT FileSink::handOff()
     HRESULT hr = waitIdle();
     if (FAILED(hr)) return hr;
     m_writing.swap(m_buffer);
+    m_writeLen = m_fill;
+    m_fill = 0;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_busy = true;
@@ -116,22 +117,38 @@ HRESULT FileSink::write(const void* data, size_t len)
 {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     while (len) {
-        size_t room = kBufferSize - m_buffer.size();
+        size_t room = kBufferSize - m_fill;
         size_t n = len < room ? len : room;
-        m_buffer.insert(m_buffer.end(), p, p + n);
+        memcpy(m_buffer.data() + m_fill, p, n);
         p += n;
         len -= n;
-        if (m_buffer.size() == kBufferSize) {
-            HRESULT hr = handOff();
-            if (FAILED(hr)) return hr;
-        }
+        HRESULT hr = commit(n);
+        if (FAILED(hr)) return hr;
     }
     return S_OK;
 }
 
+HRESULT FileSink::reserve(size_t want, uint8_t** room, size_t* got)
+{
+    if (m_fill == kBufferSize) {
+        HRESULT hr = handOff();
+        if (FAILED(hr)) return hr;
+    }
+    size_t free = kBufferSize - m_fill;
+    *room = m_buffer.data() + m_fill;
+    *got = want < free ? want : free;
+    return S_OK;
+}
+
+HRESULT FileSink::commit(size_t len)
+{
+    m_fill += len;
+    return m_fill == kBufferSize ? handOff() : S_OK;
+}
+
 HRESULT FileSink::flush()
 {
-    HRESULT hr = m_buffer.empty() ? S_OK : handOff();
+    HRESULT hr = m_fill ? handOff() : S_OK;
     if (SUCCEEDED(hr)) hr = waitIdle();
     if (SUCCEEDED(hr) && m_skipped) {
         // Zeros passed over at the end: the file must still reach this far.

@@ -25,6 +25,9 @@ public:
 
     // A write error shows in a later write() or in flush().
     HRESULT write(const void* data, size_t len) override;
+    // Lends the free end of the fill buffer.
+    HRESULT reserve(size_t want, uint8_t** room, size_t* got) override;
+    HRESULT commit(size_t len) override;
     // Writes everything buffered and waits for it.
     HRESULT flush();
 
@@ -37,8 +40,9 @@ private:
     void work();
 
     HANDLE m_file;
-    std::vector<uint8_t> m_buffer;   // filled by the caller
-    std::vector<uint8_t> m_writing;  // written by the thread (while m_busy)
+    std::vector<uint8_t> m_buffer;   // filled by the caller, m_fill bytes so far
+    std::vector<uint8_t> m_writing;  // m_writeLen bytes written by the thread (while m_busy)
+    size_t m_fill = 0, m_writeLen = 0;
     bool m_busy = false, m_stop = false;
     bool m_skipped = false;          // the last bytes were passed over (thread, then flush)
     HRESULT m_error = S_OK;

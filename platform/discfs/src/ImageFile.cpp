@@ -47,9 +47,15 @@ class TrackSink : public BlockSink {
 public:
     TrackSink(BlockSink& out, const ProgressFn& progress, uint64_t total, uint64_t base)
         : m_out(out), m_progress(progress), m_total(total), m_base(base) {}
-    HRESULT write(const void* data, size_t len) override
+    HRESULT write(const void* data, size_t len) override { return counted(m_out.write(data, len), len); }
+    // The file sink's own buffer is lent through, so large files stay copy-free.
+    HRESULT reserve(size_t want, uint8_t** room, size_t* got) override { return m_out.reserve(want, room, got); }
+    HRESULT commit(size_t len) override { return counted(m_out.commit(len), len); }
+    uint64_t count() const { return m_count; }
+
+private:
+    HRESULT counted(HRESULT hr, size_t len)
     {
-        HRESULT hr = m_out.write(data, len);
         if (FAILED(hr)) return hr;
         m_count += len;
         if (m_progress && m_count - m_reported >= (1u << 20)) {
@@ -58,9 +64,7 @@ public:
         }
         return S_OK;
     }
-    uint64_t count() const { return m_count; }
 
-private:
     BlockSink& m_out;
     const ProgressFn& m_progress;
     uint64_t m_total, m_base, m_count = 0, m_reported = 0;

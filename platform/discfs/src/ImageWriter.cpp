@@ -40,6 +40,17 @@ public:
         return report();
     }
 
+    // The sink's room for whole blocks, filled by the caller and passed on
+    // with commit().
+    HRESULT reserve(size_t want, uint8_t** room, size_t* got) { return m_sink.reserve(want, room, got); }
+    HRESULT commit(size_t count)
+    {
+        HRESULT hr = m_sink.commit(count * kBlock);
+        if (FAILED(hr)) return hr;
+        m_pos += uint32_t(count);
+        return report();
+    }
+
     HRESULT bytes(const std::vector<uint8_t>& data)
     {
         std::vector<uint8_t> padded(data);
@@ -63,7 +74,10 @@ private:
     uint64_t m_reported = 0;
 };
 
-HRESULT WriteFileData(Emitter& out, const PlanFile& f, std::vector<uint8_t>& buffer)
+// Streams a file that the read-ahead does not take: opened once, read in
+// large blocks straight into the sink's buffer (which a second thread
+// writes out while the next block is read), closed once.
+HRESULT WriteFileData(Emitter& out, const PlanFile& f)
 {
     const Node& node = *f.node;
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -77,18 +91,24 @@ HRESULT WriteFileData(Emitter& out, const PlanFile& f, std::vector<uint8_t>& buf
     uint64_t done = 0;
     while (done < f.size && SUCCEEDED(hr)) {
         uint64_t left = f.size - done;
-        uint32_t chunk = uint32_t(left < buffer.size() ? left : buffer.size());
+        const uint64_t kMaxRead = 64u << 20;
+        uint64_t want = (left < kMaxRead ? left : kMaxRead) + kBlock - 1;
+        uint8_t* room = nullptr;
+        size_t got = 0;
+        hr = out.reserve(size_t(want / kBlock * kBlock), &room, &got);
+        if (FAILED(hr)) break;
+        uint32_t chunk = uint32_t(left < got ? left : got);
         if (h != INVALID_HANDLE_VALUE) {
-            DWORD got = 0;
-            if (!ReadFile(h, buffer.data(), chunk, &got, NULL)) hr = HRESULT_FROM_WIN32(GetLastError());
-            else if (got != chunk) hr = kErrSourceChanged;
-        } else if (!node.content(done, buffer.data(), chunk)) {
+            DWORD read = 0;
+            if (!ReadFile(h, room, chunk, &read, NULL)) hr = HRESULT_FROM_WIN32(GetLastError());
+            else if (read != chunk) hr = kErrSourceChanged;
+        } else if (!node.content(done, room, chunk)) {
             hr = kErrSourceChanged;
         }
         if (FAILED(hr)) break;
         uint32_t padded = (chunk + kBlock - 1) / kBlock * kBlock;
-        memset(buffer.data() + chunk, 0, padded - chunk);
-        hr = out.blocks(buffer.data(), padded / kBlock);
+        memset(room + chunk, 0, padded - chunk);
+        hr = out.commit(padded / kBlock);
         done += chunk;
     }
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -157,25 +177,22 @@ HRESULT Emit(const SessionPlan& plan, Emitter& out)
             if (SUCCEEDED(hr)) hr = out.blocks(block.data(), 1);
         }
     }
-    std::vector<uint8_t> buffer(1 << 20), small;
+    std::vector<uint8_t> small;
     std::vector<const PlanFile*> ahead;
-    for (const PlanFile& f : plan.files)
-        if (ReadAhead::Suits(f)) ahead.push_back(&f);
-    ReadAhead reader(std::move(ahead), 3);
-    for (size_t i = 0; i < plan.files.size() && SUCCEEDED(hr); ++i) {
-        const PlanFile& f = plan.files[i];
+    for (size_t i : plan.dataOrder)
+        if (ReadAhead::Suits(plan.files[i])) ahead.push_back(&plan.files[i]);
+    ReadAhead reader(std::move(ahead));
+    for (size_t i = 0; i < plan.dataOrder.size() && SUCCEEDED(hr); ++i) {
+        const PlanFile& f = plan.files[plan.dataOrder[i]];
         if (!f.node->prior.empty() || !f.size) continue;
         hr = out.padTo(f.dataLba);
         if (FAILED(hr)) break;
         if (!ReadAhead::Suits(f)) {
-            hr = WriteFileData(out, f, buffer);
+            hr = WriteFileData(out, f);
             continue;
         }
         hr = reader.next(&small);
-        if (SUCCEEDED(hr)) {
-            small.resize((small.size() + kBlock - 1) / kBlock * kBlock, 0);
-            hr = out.blocks(small.data(), small.size() / kBlock);
-        }
+        if (SUCCEEDED(hr)) hr = out.blocks(small.data(), small.size() / kBlock);
     }
     if (plan.kind.udf && SUCCEEDED(hr)) hr = udf(UdfBlock::Anchor, plan.avdp2, plan.avdp2);
     if (SUCCEEDED(hr)) hr = out.padTo(plan.end);
@@ -185,6 +202,22 @@ HRESULT Emit(const SessionPlan& plan, Emitter& out)
 }
 
 }  // namespace
+
+HRESULT BlockSink::reserve(size_t want, uint8_t** room, size_t* got)
+{
+    const size_t kScratch = 1 << 20;
+    size_t n = want < kScratch ? want : kScratch;
+    if (n < kBlock) n = kBlock;
+    m_scratch.resize(n);
+    *room = m_scratch.data();
+    *got = n;
+    return S_OK;
+}
+
+HRESULT BlockSink::commit(size_t len)
+{
+    return len ? write(m_scratch.data(), len) : S_OK;
+}
 
 HRESULT ComputeSessionBlocks(const Layout& layout, const WriteOptions& options, uint64_t* blocks)
 {

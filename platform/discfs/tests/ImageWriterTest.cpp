@@ -247,3 +247,49 @@ TEST(ImageWriter, AppendFailureCutsTheImageBack)
     EXPECT_EQ(one.root->child(0)->size, three.root->findChild(L"first.txt")->size);
     EXPECT_EQ(10u, three.root->findChild(L"second.txt")->size);
 }
+
+// Small files are read ahead on several threads within a window of files,
+// large ones stream through the image file's own buffer: an image of more
+// on-disk files than the window holds and of files larger than that buffer
+// must still hold every byte in its place.
+TEST(ImageWriter, OnDiskFilesBeyondTheReadWindowsReadBackInPlace)
+{
+    testkit::TempDir sources;
+    Layout layout;
+    layout.fileSystem = kFsIso9660;
+    std::vector<std::pair<std::wstring, std::string>> expected;
+    auto add = [&](const std::string& name, size_t size, unsigned seed) {
+        std::string content = Pattern(size, seed);
+        std::string path = sources.writeFile(name, content);
+        std::wstring wide(name.begin(), name.end());
+        Node* f = layout.root->addFile(wide, size);
+        f->sourcePath.assign(path.begin(), path.end());
+        expected.emplace_back(wide, content);
+    };
+    for (unsigned i = 0; i < 4500; ++i) add("s" + std::to_string(i) + ".bin", 1 + (i * 37) % 3000, i);
+    for (unsigned i = 0; i < 4; ++i) add("m" + std::to_string(i) + ".bin", 200 * 1024 + i, 9000 + i);
+    add("large.bin", (9 << 20) + 5, 7);
+    add("tail.bin", 5, 8);
+
+    testkit::TempDir out;
+    std::string image = out.path() + "\\many.iso";
+    ASSERT_EQ(S_OK, WriteIsoFile(layout, WriteOptions(), std::wstring(image.begin(), image.end()), ProgressFn()));
+
+    MemorySource disc;
+    HANDLE h = CreateFileA(image.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    disc.disc.resize(GetFileSize(h, NULL));
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(h, disc.disc.data(), DWORD(disc.disc.size()), &got, NULL));
+    CloseHandle(h);
+    Layout back;
+    ASSERT_EQ(S_OK, ImportSession(disc, 0, &back, nullptr));
+    for (const auto& e : expected) {
+        Node* read = back.root->findChild(e.first);
+        ASSERT_TRUE(read) << std::string(e.first.begin(), e.first.end());
+        ASSERT_EQ(e.second.size(), read->size);
+        ASSERT_EQ(1u, read->prior.size());
+        ASSERT_EQ(0, memcmp(&disc.disc[size_t(read->prior[0].lba) * 2048], e.second.data(), e.second.size()))
+            << std::string(e.first.begin(), e.first.end());
+    }
+}

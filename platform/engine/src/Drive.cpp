@@ -1,9 +1,13 @@
 #include "Drive.h"
 
 #include <engine/EngineInterfaces.h>
+#include <engine/WorldErrors.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "ProcessStamp.h"
+#include "WorldCheck.h"
 
 namespace txengine {
 
@@ -29,7 +33,13 @@ int copyReply(const std::vector<BYTE>& reply, BYTE* buffer, int length) {
     return 1;
 }
 
-bool isOperationBusy(const RecorderState& r) { return r.opPid != 0 && processAlive(r.opPid); }
+bool isOperationBusy(const RecorderState& r) { return processRunning(r.opPid, r.opStart); }
+
+// The lock is this process's own: its id, and its start time when the
+// world keeps one (another process that had this id has ended).
+bool ownsLock(const RecorderState& r) {
+    return r.lockPid == GetCurrentProcessId() && (r.lockStart == 0 || r.lockStart == ownStartTime());
+}
 
 }  // namespace
 
@@ -45,18 +55,21 @@ void putBE32(BYTE* p, unsigned long v) {
     p[3] = (BYTE)v;
 }
 
-bool Drive::findPresent(WorldSession& session, RecorderState* out) const {
-    return session.findRecorder(m_letter, out) && out->present;
+HRESULT Drive::findPresent(WorldSession& session, RecorderState* out) const {
+    if (!session.findRecorder(m_letter, out) || !out->present) return ENGINE_E_DEVICE_GONE;
+    if (out->problem.empty()) return S_OK;
+    m_world->noteOnce(m_letter, out->problem, ENGINE_E_BAD_WORLD);
+    return ENGINE_E_BAD_WORLD;
 }
 
 HRESULT Drive::read(RecorderState* out) const {
     WorldSession session(*m_world);
-    return findPresent(session, out) ? S_OK : ENGINE_E_DEVICE_GONE;
+    return findPresent(session, out);
 }
 
 bool Drive::busy(const RecorderState& r) {
     if (r.busy || isOperationBusy(r)) return true;
-    return r.lockPid != 0 && r.lockPid != GetCurrentProcessId() && processAlive(r.lockPid);
+    return r.lockPid != 0 && !ownsLock(r) && processRunning(r.lockPid, r.lockStart);
 }
 
 HRESULT Drive::unitState(const RecorderState& r, Sense* sense) {
@@ -129,12 +142,14 @@ HRESULT Drive::readDisc(RecorderState* out) const {
 HRESULT Drive::lock() {
     WorldSession session(*m_world);
     RecorderState r;
-    if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
+    HRESULT present = findPresent(session, &r);
+    if (FAILED(present)) return present;
     if (busy(r)) return ENGINE_E_BUSY;
     Fault f;
     if (session.takeFault("Lock", m_letter, &f)) return f.hr;
-    if (r.lockPid != GetCurrentProcessId()) r.lockCount = 0;
+    if (!ownsLock(r)) r.lockCount = 0;
     r.lockPid = GetCurrentProcessId();
+    r.lockStart = ownStartTime();
     r.lockCount++;
     session.save(r);
     return S_OK;
@@ -143,8 +158,9 @@ HRESULT Drive::lock() {
 HRESULT Drive::unlock() {
     WorldSession session(*m_world);
     RecorderState r;
-    if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
-    if (r.lockPid == GetCurrentProcessId()) {
+    HRESULT present = findPresent(session, &r);
+    if (FAILED(present)) return present;
+    if (ownsLock(r)) {
         if (--r.lockCount <= 0) {
             r.lockCount = 0;
             r.lockPid = 0;
@@ -157,14 +173,15 @@ HRESULT Drive::unlock() {
 HRESULT Drive::setTray(bool open) {
     WorldSession session(*m_world);
     RecorderState r;
-    if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
+    HRESULT present = findPresent(session, &r);
+    if (FAILED(present)) return present;
     if (busy(r)) return ENGINE_E_BUSY;
     Fault f;
     if (session.takeFault(open ? "Eject" : "Load", m_letter, &f)) return f.hr;
     if (r.trayOpen == open) return S_OK;
     r.trayOpen = open;
     // A closed tray with a disc spins up before the drive is ready.
-    r.readyAt = (!open && r.medium) ? worldTimeMs() + (ULONGLONG)(2000 * m_world->timeScale()) : 0;
+    r.readyAt = (!open && r.medium) ? worldTimeMs() + (ULONGLONG)(kSpinUpMs * m_world->timeScale()) : 0;
     session.save(r);
     return S_OK;
 }
@@ -172,7 +189,8 @@ HRESULT Drive::setTray(bool open) {
 HRESULT Drive::setSpeed(DWORD kbps) {
     WorldSession session(*m_world);
     RecorderState r;
-    if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
+    HRESULT present = findPresent(session, &r);
+    if (FAILED(present)) return present;
     std::vector<DWORD> speeds = writeSpeeds(r);
     DWORD chosen = 0;
     if (kbps != 0 && kbps != 0xFFFF && !speeds.empty()) {
@@ -207,14 +225,16 @@ HRESULT Drive::runTask(const char* name, IUnknown* progress,
     {
         WorldSession session(*m_world);
         RecorderState r;
-        if (!findPresent(session, &r)) return ENGINE_E_DEVICE_GONE;
-        HRESULT hr = unitState(r, nullptr);
+        HRESULT hr = findPresent(session, &r);
+        if (FAILED(hr)) return hr;
+        hr = unitState(r, nullptr);
         if (FAILED(hr)) return hr;
         hr = check(r);
         if (FAILED(hr)) return hr;
         faulted = session.takeFault(name, m_letter, &fault);
         if (faulted && fault.atPercent <= 0) return fault.hr;
         r.opPid = GetCurrentProcessId();
+        r.opStart = ownStartTime();
         r.opName = name;
         session.save(r);
     }

@@ -31,7 +31,8 @@ public:
     const std::shared_ptr<World>& world() const { return m_world; }
 
     // The recorder as it stands; ENGINE_E_DEVICE_GONE when it has been
-    // removed or never existed.
+    // removed or never existed, ENGINE_E_BAD_WORLD when its description
+    // cannot be used.
     HRESULT read(RecorderState* out) const;
 
     // Held by another program, by another process's lock or running a long
@@ -93,8 +94,9 @@ public:
     std::string contentPath(const RecorderState& r) const { return m_world->file(r.contentFile); }
 
 private:
-    // The recorder in a loaded world, when it is still attached.
-    bool findPresent(WorldSession& session, RecorderState* out) const;
+    // The recorder in a loaded world, when it is still attached and its
+    // description can be used (else why not).
+    HRESULT findPresent(WorldSession& session, RecorderState* out) const;
     std::shared_ptr<World> m_world;
     char m_letter;
 };

@@ -30,6 +30,15 @@ int lastTrack(const RecorderState& r) {
     return std::max(r.tracks, 1) + (openTrack(r) ? 1 : 0);
 }
 
+// The state queries answer S_OK with no flags for no disc and an open tray;
+// a disc still spinning up is not ready, as every other query of the disc
+// says.  *readable: the disc can be described now.
+HRESULT discState(const RecorderState& r, bool* readable) {
+    HRESULT hr = Drive::unitState(r, nullptr);
+    *readable = SUCCEEDED(hr);
+    return hr == ENGINE_E_NOT_READY ? hr : S_OK;
+}
+
 }  // namespace
 
 void blankDisc(const Drive& drive, RecorderState& r) {
@@ -87,12 +96,11 @@ HRESULT STDMETHODCALLTYPE EngineDevice::GetDiscFlags(DWORD* flags, DWORD* second
     if (second) *second = 0;
     RecorderState r;
     HRESULT hr = query("GetDiscFlags", &r, false);
-    if (SUCCEEDED(hr)) {
-        // No disc, an open tray or a disc still spinning up read as no flags.
-        if (SUCCEEDED(Drive::unitState(r, nullptr))) {
-            *flags = Drive::rawFlags(r);
-            if (second) *second = Drive::freeBlocks(r);
-        }
+    bool readable = false;
+    if (SUCCEEDED(hr)) hr = discState(r, &readable);
+    if (SUCCEEDED(hr) && readable) {
+        *flags = Drive::rawFlags(r);
+        if (second) *second = Drive::freeBlocks(r);
     }
     return done("GetDiscFlags", hr, hex(*flags).c_str());
 }
@@ -143,7 +151,9 @@ HRESULT STDMETHODCALLTYPE EngineDevice::GetDiscStatus(DWORD* status, DWORD* free
         if (p) *p = 0;
     RecorderState r;
     HRESULT hr = query("GetDiscStatus", &r, false);
-    if (SUCCEEDED(hr) && SUCCEEDED(Drive::unitState(r, nullptr))) {
+    bool readable = false;
+    if (SUCCEEDED(hr)) hr = discState(r, &readable);
+    if (SUCCEEDED(hr) && readable) {
         if (status) *status = Drive::rawFlags(r);
         if (free) *free = Drive::freeBlocks(r);
         if (capacity) *capacity = r.capacity;

@@ -36,6 +36,7 @@ public:
             // Each object lives in the world named at its creation, so tests
             // can switch worlds between objects.
             auto world = std::make_shared<World>(World::folderFromEnvironment());
+            if (FAILED(world->status())) return world->status();
             return m_class->create(world, riid, ppv);
         } catch (...) {
             return E_OUTOFMEMORY;

@@ -1,10 +1,12 @@
 #include "World.h"
 
 #include <engine/EngineInterfaces.h>
+#include <engine/WorldErrors.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "WorldCheck.h"
 #include "comserver/ServerModule.h"
 
 namespace txengine {
@@ -14,10 +16,13 @@ namespace {
 const char kWorldFile[] = "world.ini";
 
 std::string envVar(const char* name) {
-    char buf[MAX_PATH * 2];
-    DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
-    if (n == 0 || n >= sizeof buf) return std::string();
-    return std::string(buf, n);
+    // As long as the value is: a value cut short would name another world.
+    DWORD n = GetEnvironmentVariableA(name, nullptr, 0);
+    if (n == 0) return std::string();
+    std::string value(n, '\0');
+    n = GetEnvironmentVariableA(name, &value[0], n);
+    value.resize(n < value.size() ? n : 0);
+    return value;
 }
 
 std::vector<DWORD> parseList(const std::string& text) {
@@ -95,16 +100,6 @@ ULONGLONG worldTimeMs() {
     return u.QuadPart / 10000;
 }
 
-bool processAlive(DWORD pid) {
-    if (pid == 0) return false;
-    if (pid == GetCurrentProcessId()) return true;
-    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!h) return false;
-    bool alive = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
-    CloseHandle(h);
-    return alive;
-}
-
 std::string readWholeFile(const std::string& path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -129,16 +124,33 @@ bool writeWholeFile(const std::string& path, const std::string& content) {
 
 World::World(const std::string& folder) : m_folder(folder) {
     while (!m_folder.empty() && (m_folder.back() == '\\' || m_folder.back() == '/')) m_folder.pop_back();
-    CreateDirectoryA(m_folder.c_str(), nullptr);
+    std::string why;
+    m_status = prepareWorldFolder(m_folder, &why);
+    if (FAILED(m_status)) {
+        // No log file can be written there; a debugger still hears it.
+        OutputDebugStringA(("TxEngine: " + why + "\n").c_str());
+        return;
+    }
     {
         WorldSession session(*this);
         if (session.ini().sectionNames().empty()) session.ini().parse(defaultWorld());
+        why = worldProblem(session.ini());
+        if (!why.empty()) {
+            m_status = ENGINE_E_BAD_WORLD;
+            session.discard();
+            note(0, why, m_status);
+            return;
+        }
         m_timeScale = session.ini().getDouble("World", "TimeScale", 1.0);
         m_log = session.ini().getInt("World", "Log", 0) != 0;
     }
     std::string scale = envVar("TXENGINE_TIMESCALE");
-    if (!scale.empty()) m_timeScale = std::strtod(scale.c_str(), nullptr);
-    if (m_timeScale < 0) m_timeScale = 0;
+    if (!scale.empty()) {
+        m_timeScale = boundedTimeScale(std::strtod(scale.c_str(), nullptr));
+        if (m_timeScale != std::strtod(scale.c_str(), nullptr))
+            note(0, "TXENGINE_TIMESCALE " + scale + " is not a number from 0 to 1: taken as " +
+                        std::to_string(m_timeScale), S_OK);
+    }
     if (envVar("TXENGINE_LOG") == "1") m_log = true;
 }
 
@@ -167,15 +179,33 @@ std::string World::mutexName() const {
 }
 
 void World::log(char letter, const char* operation, const std::string& detail, HRESULT hr) const {
-    if (!m_log) return;
-    char line[512];
-    std::snprintf(line, sizeof line, "%lu %lu %c %s(%s) = 0x%08lX\r\n", GetCurrentProcessId(),
-                  GetCurrentThreadId(), letter ? letter : '-', operation, detail.c_str(), (unsigned long)hr);
+    if (m_log) append(letter, operation, detail, hr);
+}
+
+void World::note(char letter, const std::string& text, HRESULT hr) const { append(letter, "World", text, hr); }
+
+void World::noteOnce(char letter, const std::string& text, HRESULT hr) const {
+    {
+        std::lock_guard<std::mutex> hold(m_notedLock);
+        std::string key = std::string(1, letter) + text;
+        for (const auto& seen : m_noted)
+            if (seen == key) return;
+        m_noted.push_back(key);
+    }
+    note(letter, text, hr);
+}
+
+void World::append(char letter, const char* operation, const std::string& detail, HRESULT hr) const {
+    std::string line = std::to_string(GetCurrentProcessId()) + " " + std::to_string(GetCurrentThreadId()) + " " +
+                       (letter ? letter : '-') + " " + operation + "(" + detail + ") = ";
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lX\r\n", (unsigned long)hr);
+    line += code;
     HANDLE h = CreateFileA(file("engine.log").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
     DWORD n = 0;
-    WriteFile(h, line, (DWORD)std::strlen(line), &n, nullptr);
+    WriteFile(h, line.data(), (DWORD)line.size(), &n, nullptr);
     CloseHandle(h);
 }
 
@@ -184,11 +214,16 @@ WorldSession::WorldSession(const World& world) : m_world(world) {
     if (m_mutex) WaitForSingleObject(m_mutex, INFINITE);  // an abandoned mutex is ours as well
     m_ini.parse(readWholeFile(world.file(kWorldFile)));
     m_original = m_ini.format();
+    // Values the engine repairs are written back at once, so each repair
+    // is noted once.
+    std::vector<std::pair<char, std::string>> notes;
+    repairWorld(m_ini, worldTimeMs(), &notes);
+    for (const auto& n : notes) world.note(n.first, n.second, S_OK);
 }
 
 WorldSession::~WorldSession() {
     std::string now = m_ini.format();
-    if (m_changed || now != m_original) writeWholeFile(m_world.file(kWorldFile), now);
+    if (!m_discarded && (m_changed || now != m_original)) writeWholeFile(m_world.file(kWorldFile), now);
     if (m_mutex) {
         ReleaseMutex(m_mutex);
         CloseHandle(m_mutex);
@@ -231,8 +266,10 @@ void WorldSession::save(const RecorderState& r) {
     m_ini.setInt(s, "Formatted", r.formatted ? 1 : 0);
     m_ini.setInt(s, "VrTitles", r.vrTitles);
     m_ini.setInt(s, "LockPid", (long)r.lockPid);
+    m_ini.set(s, "LockStart", std::to_string(r.lockPid ? r.lockStart : 0));
     m_ini.setInt(s, "LockCount", r.lockCount);
     m_ini.setInt(s, "OpPid", (long)r.opPid);
+    m_ini.set(s, "OpStart", std::to_string(r.opPid ? r.opStart : 0));
     m_ini.set(s, "OpName", r.opName);
     m_ini.setInt(s, "CurrentSpeed", (long)r.currentSpeed);
     m_ini.set(s, "ReadyAt", std::to_string(r.readyAt));
@@ -314,7 +351,6 @@ RecorderState readRecorder(const IniFile& ini, const std::string& s) {
         r.capacity = (DWORD)ini.getInt(s, "Capacity", (long)mediumCapacity);
         r.used = (DWORD)ini.getInt(s, "Used", blank ? 0 : 1000);
     }
-    if (r.used > r.capacity) r.used = r.capacity;
     r.sessions = (int)ini.getInt(s, "Sessions", blank ? 0 : 1);
     r.tracks = (int)ini.getInt(s, "Tracks", blank ? 0 : 1);
     r.trackTable = parseTrackTable(ini.get(s, "TrackTable"));
@@ -323,9 +359,12 @@ RecorderState readRecorder(const IniFile& ini, const std::string& s) {
     r.vrTitles = (int)ini.getInt(s, "VrTitles", 0);
     r.formatted = ini.getInt(s, "Formatted", 0) != 0;
     r.contentFile = ini.get(s, "ContentFile", std::string("disc-") + (r.letter ? r.letter : 'X') + ".img");
+    r.problem = recorderProblem(r, ini.get(s, "Medium", "none"));
     r.lockPid = (DWORD)ini.getInt(s, "LockPid", 0);
+    r.lockStart = _strtoui64(ini.get(s, "LockStart", "0").c_str(), nullptr, 10);
     r.lockCount = (int)ini.getInt(s, "LockCount", 0);
     r.opPid = (DWORD)ini.getInt(s, "OpPid", 0);
+    r.opStart = _strtoui64(ini.get(s, "OpStart", "0").c_str(), nullptr, 10);
     r.opName = ini.get(s, "OpName");
     r.currentSpeed = (DWORD)ini.getInt(s, "CurrentSpeed", 0);
     r.readyAt = _strtoui64(ini.get(s, "ReadyAt", "0").c_str(), nullptr, 10);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,15 @@ struct RecorderState {
     int vrTitles = 0;
     bool formatted = false;
     std::string contentFile;
-    // Run-time state kept by the engine.
+    // Why the engine cannot use this recorder's description; empty when it can.
+    std::string problem;
+    // Run-time state kept by the engine.  A process is its id and its start
+    // time (ids are reused).
     DWORD lockPid = 0;
+    ULONGLONG lockStart = 0;
     int lockCount = 0;
     DWORD opPid = 0;
+    ULONGLONG opStart = 0;
     std::string opName;
     DWORD currentSpeed = 0;  // selected write speed, KB/s; 0 = highest
     ULONGLONG readyAt = 0;   // world time (ms) at which a loaded disc is ready
@@ -67,10 +73,14 @@ struct Fault {
 class World {
 public:
     // Opens the world in folder, filling an empty folder with the default
-    // recorders.
+    // recorders.  A folder or a world.ini the engine cannot use leaves the
+    // world unusable (status()) and untouched.
     explicit World(const std::string& folder);
     // The folder that TXENGINE_WORLD names, else "world" beside the engine.
     static std::string folderFromEnvironment();
+
+    // S_OK, or why no engine object can be made in this world.
+    HRESULT status() const { return m_status; }
 
     const std::string& folder() const { return m_folder; }
     std::string file(const std::string& name) const;
@@ -79,9 +89,19 @@ public:
     bool logging() const { return m_log; }
     // Appends one line to the call log when logging is on.
     void log(char letter, const char* operation, const std::string& detail, HRESULT hr) const;
+    // Notes a repair or a refusal in the call log, logging on or not: a
+    // world that is not used as written always says why.
+    void note(char letter, const std::string& text, HRESULT hr) const;
+    // The same, once per world object for a recorder that is refused on
+    // every call.
+    void noteOnce(char letter, const std::string& text, HRESULT hr) const;
 
 private:
+    void append(char letter, const char* operation, const std::string& detail, HRESULT hr) const;
     std::string m_folder;
+    HRESULT m_status = S_OK;
+    mutable std::mutex m_notedLock;
+    mutable std::vector<std::string> m_noted;
     double m_timeScale = 1.0;
     bool m_log = false;
 };
@@ -102,6 +122,8 @@ public:
     void save(const RecorderState& state);
     // Takes the first fault injected for this operation and drive.
     bool takeFault(const char* operation, char letter, Fault* fault);
+    // Leaves world.ini as it was, whatever changed in this session.
+    void discard() { m_discarded = true; }
 
 private:
     const World& m_world;
@@ -109,12 +131,12 @@ private:
     IniFile m_ini;
     std::string m_original;
     bool m_changed = false;
+    bool m_discarded = false;
 };
 
 RecorderState readRecorder(const IniFile& ini, const std::string& section);
 // Milliseconds on a clock that all processes share.
 ULONGLONG worldTimeMs();
-bool processAlive(DWORD pid);
 std::string readWholeFile(const std::string& path);
 bool writeWholeFile(const std::string& path, const std::string& content);
 

@@ -96,6 +96,33 @@ TEST(EngineSharing, ALockOfAProgramThatDiedIsFree) {
     lock->Unlock();
 }
 
+TEST(EngineSharing, ALockIsItsProcessNotJustItsId) {
+    EngineWorld world;
+    world.add(EngineWorld::dvdWriter('E')).write();
+    std::string event = "TxEngineTestReuse-" + std::to_string(GetCurrentProcessId());
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, (event + "-release").c_str());
+    HANDLE process = nullptr;
+    runProbe("hold E " + event + " 30000", &process);
+    ASSERT_TRUE(process);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 30000));
+    auto lock = query<IEngineDeviceLock>(deviceFor('E').get(), IID_IEngineDeviceLock);
+    EXPECT_EQ(ENGINE_E_BUSY, lock->Lock());
+
+    // The holder ended and a new process got its id: the id still runs,
+    // but it started at another time.
+    world.setKey('E', "LockStart", "116444736000000000");
+    EXPECT_EQ(S_OK, lock->Lock());
+    EXPECT_EQ(std::to_string(GetCurrentProcessId()), world.key('E', "LockPid"));
+    lock->Unlock();
+
+    SetEvent(release);
+    WaitForSingleObject(process, 30000);
+    CloseHandle(process);
+    CloseHandle(release);
+    CloseHandle(ready);
+}
+
 TEST(EngineThreads, ObjectsMadeOnOneThreadServeABurstFromMany) {
     EngineWorld world;
     world.log(false).add(EngineWorld::dvdWriter('E')).add(EngineWorld::cdWriter('F')).write();

@@ -1,23 +1,45 @@
 #!/bin/bash
 # Benchmark of the engine's layout building and ISO 9660 + Joliet image
-# writing through its COM objects, beside genisoimage -J -R on the same tree.
+# writing through its COM objects, beside genisoimage -J -R and xorriso
+# (-J -R) on the same tree, and beside the floor: a program of ours that
+# walks the tree and opens, reads and closes every file on 16 threads under
+# the same Wine.
 # Usage (from the worktree, after tools/test.sh has built and registered):
-#   platform/engine/tools/bench.sh [work folder] [A] [B] [C]
+#   platform/engine/tools/bench.sh [work folder] [A] [B] [C] [D]
 # BENCH_BUILD=<build folder> measures another build than ./build (for
 # instance one configured with -DCMAKE_BUILD_TYPE=Release, built and
 # registered with SUITE_BUILD=<build folder> tools/test.sh).
+# BENCH_CPUS=<list> runs the Wine side (the programs and their wineserver)
+# on those CPUs only (taskset -c), to see whether one CPU helps.
+# BENCH_ROUNDS=<n> repeats each measurement (default 1) and prints each.
 # Trees: A = 40,960 empty files in 4,096 folders; B = 100,000 files of 4 KiB
-# in 1,000 folders; C = 8 files of 512 MiB (sparse on disk).  Needs
-# genisoimage (Debian package genisoimage).
+# in 1,000 folders; C = 8 files of 512 MiB (sparse on disk); D = 8 files of
+# 512 MiB of random bytes.  Needs genisoimage and xorriso (Debian packages).
 set -eu
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=${1:-$root/build/bench}
 shift || true
-trees=${*:-A B C}
+trees=${*:-A B C D}
 build=${BENCH_BUILD:-$root/build}
-wine_exec=$build/wine-exec.sh
+rounds=${BENCH_ROUNDS:-1}
 tool=$build/bin/TxImageWriter.exe
+floor=$build/bin/ReadFloor.exe
 win() { local p=$1; echo "Z:${p//\//\\}"; }
+
+# The bench runs in a prefix of its own (a copy of the build's, with the
+# engine registered), so that it can start and stop its wineserver without
+# touching any other Wine program.
+mkdir -p "$work"
+export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    cp -a "$build/wineprefix" "$WINEPREFIX"
+fi
+pin=()
+[ -n "${BENCH_CPUS:-}" ] && pin=(taskset -c "$BENCH_CPUS")
+"${pin[@]}" wineserver -p -f >/dev/null 2>&1 &
+server=$!
+trap 'wineserver -k >/dev/null 2>&1 || true; wait $server 2>/dev/null || true' EXIT
+sleep 0.5
 
 make_tree() {  # <name> <folder>
     local d=$2 i j
@@ -36,23 +58,37 @@ make_tree() {  # <name> <folder>
            done
            rm "$d/.proto" ;;
         C) for i in $(seq 0 7); do truncate -s 512M "$d/big$i.bin"; done ;;
+        D) for i in $(seq 0 7); do head -c 512M /dev/urandom >"$d/big$i.bin"; done ;;
     esac
     touch "$d.done"
 }
 
-mkdir -p "$work"
-printf '%-5s %-45s %s\n' tree engine "genisoimage -J -R"
+timed() {  # <command...>: prints the seconds it took
+    local start
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1
+    printf '%.2f s' "$(echo "$(date +%s.%N) - $start" | bc)"
+}
+
+printf '%-4s %-62s %-44s %-12s %s\n' tree engine "floor (walk, read on 16 threads)" genisoimage xorriso
 for t in $trees; do
     src=$work/tree$t
     make_tree "$t" "$src"
-    out=$work/engine-$t.iso
-    # Each side starts with no dirty pages of the other's image to write back.
-    sync
-    engine=$(TXENGINE_WORLD=$(win "$work/world") "$wine_exec" "$tool" bench "$(win "$src")" "$(win "$out")")
-    sync
-    start=$(date +%s.%N)
-    genisoimage -quiet -J -R -o "$work/geniso-$t.iso" "$src" 2>/dev/null
-    gen=$(echo "$(date +%s.%N) - $start" | bc)
-    printf '%-5s %-45s %.2f s\n' "$t" "$engine" "$gen"
-    rm -f "$out" "$work/geniso-$t.iso"
+    for r in $(seq 1 "$rounds"); do
+        out=$work/engine-$t.iso
+        # Each side starts with no dirty pages of another's image to write back,
+        # and with the tree in the page cache (each side reads it once before).
+        sync
+        engine=$(TXENGINE_WORLD=$(win "$work/world") "${pin[@]}" wine "$tool" bench "$(win "$src")" "$(win "$out")" | tr -d '\r')
+        rm -f "$out"
+        sync
+        fl=$("${pin[@]}" wine "$floor" "$(win "$src")" 16 | tr -d '\r' | sed 's/ on 16 threads.*//')
+        sync
+        gen=$(timed genisoimage -quiet -J -R -o "$work/geniso-$t.iso" "$src")
+        rm -f "$work/geniso-$t.iso"
+        sync
+        xor=$(timed xorriso -outdev "$work/xorriso-$t.iso" -joliet on -rockridge on -map "$src" /)
+        rm -f "$work/xorriso-$t.iso"
+        printf '%-4s %-62s %-44s %-12s %s\n' "$t" "$engine" "$fl" "$gen" "$xor"
+    done
 done

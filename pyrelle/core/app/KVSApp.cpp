@@ -1,8 +1,11 @@
 #include "KVSApp.h"
+#include "AppFolders.h"
+#include "ProjectParts.h"
 #include "AudioDVDConfig.h"
 #include "BrowseDialogs.h"
 #include "DiscReadyChecks.h"
 #include "FolderHelpers.h"
+#include "HelpViewer.h"
 #include "KVSCommandLineInfo.h"
 #include "KVSDoc.h"
 #include "KVSView.h"
@@ -54,60 +57,8 @@ void replaceName(LPCTSTR& name, const char* value)
     name = _strdup(value);
 }
 
-// Tick count of the last help-viewer launch, process-wide.
-DWORD g_lastHelpLaunch = 0;
-
-// Folder of a module with its trailing backslash; FALSE when the path does
-// not fit.
-BOOL moduleFolder(HINSTANCE module, char* folder)
-{
-    DWORD len = GetModuleFileNameA(module, folder, MAX_PATH);
-    if (len == 0 || len >= MAX_PATH)
-        return FALSE;
-    char* slash = strrchr(folder, '\\');
-    if (!slash)
-        return FALSE;
-    slash[1] = 0;
-    return TRUE;
-}
-
-// A system library by its full path in the system folder.
-HMODULE loadSystemLibrary(const char* name)
-{
-    char path[MAX_PATH];
-    UINT len = GetSystemDirectoryA(path, MAX_PATH);
-    if (len == 0 || len + strlen(name) + 2 > MAX_PATH)
-        return nullptr;
-    strcat(path, "\\");
-    strcat(path, name);
-    return LoadLibraryA(path);
-}
-
-typedef HRESULT(WINAPI* PFN_SHGetFolderPathA)(HWND, int, HANDLE, DWORD, LPSTR);
-typedef BOOL(WINAPI* PFN_SHGetSpecialFolderPathA)(HWND, LPSTR, int, BOOL);
-
-void findMyDocuments(char* out)
-{
-    out[0] = 0;
-    if (HMODULE shell = loadSystemLibrary("shell32.dll")) {
-        bool called = false;
-        if (auto getFolder = (PFN_SHGetFolderPathA)GetProcAddress(shell, "SHGetFolderPathA")) {
-            getFolder(nullptr, CSIDL_PERSONAL, nullptr, 0, out);
-            called = true;
-        } else if (auto getSpecial = (PFN_SHGetSpecialFolderPathA)GetProcAddress(shell, "SHGetSpecialFolderPathA")) {
-            getSpecial(nullptr, out, CSIDL_PERSONAL, FALSE);
-            called = true;
-        }
-        FreeLibrary(shell);
-        if (called)
-            return;
-    }
-    if (HMODULE shfolder = loadSystemLibrary("shfolder.dll")) {
-        if (auto getFolder = (PFN_SHGetFolderPathA)GetProcAddress(shfolder, "SHGetFolderPathA"))
-            getFolder(nullptr, CSIDL_PERSONAL, nullptr, 0, out);
-        FreeLibrary(shfolder);
-    }
-}
+const char kConvertFolder[] = "Talix CD-Wav file";
+const UINT kFileNotFound = 61248;  // "The file %1 cannot be found."
 
 BOOL isFolder(const char* path)
 {
@@ -254,30 +205,10 @@ BOOL CKVSApp::InitAppEnvironment()
     // 1. Profile folder.
     char exeFolder[MAX_PATH];
     char modulePath[MAX_PATH];
-    DWORD moduleLen = GetModuleFileNameA(m_hInstance, modulePath, MAX_PATH);
-    if (!moduleFolder(m_hInstance, exeFolder))
+    GetModuleFileNameA(m_hInstance, modulePath, MAX_PATH);
+    if (!gfnGetModuleFolder(m_hInstance, exeFolder))
         exeFolder[0] = 0;
-    m_bUseAppData = q32GetOsVersion() == 6 || q32GetOsVersion() == 8;
-    char shared[MAX_PATH], own[MAX_PATH];
-    BOOL haveFolders = q32GetAppDataFolder(shared, MAX_PATH, 1, TRUE) && q32GetAppDataFolder(own, MAX_PATH, 0, TRUE);
-    lstrcpyA(m_szProfileFolder, exeFolder);
-    if (haveFolders && moduleLen < MAX_PATH) {
-        if (m_bUseAppData) {
-            lstrcpyA(m_szProfileFolder, own);
-        } else {
-            // The program's folder + the last name of the shared folder.
-            char name[MAX_PATH];
-            lstrcpyA(name, shared);
-            size_t len = strlen(name);
-            if (len && name[len - 1] == '\\')
-                name[--len] = 0;
-            const char* last = strrchr(name, '\\');
-            char folder[MAX_PATH];
-            if (last && snprintf(folder, MAX_PATH, "%s%s\\", exeFolder, last + 1) < MAX_PATH &&
-                (isFolder(folder) || CreateDirectoryA(folder, nullptr)))
-                lstrcpyA(m_szProfileFolder, folder);
-        }
-    }
+    gfnSetupUserDataFolder(m_hInstance, m_szProfileFolder, &m_bUseAppData);
 
     // 2. Profile file: the program's name with ".INI".
     char exeName[MAX_PATH];
@@ -290,9 +221,7 @@ BOOL CKVSApp::InitAppEnvironment()
     replaceName(m_pszProfileName, m_strProfile);
 
     // 3. The resource library, from the program's own folder only.
-    char resPath[MAX_PATH];
-    if (snprintf(resPath, MAX_PATH, "%s%s", exeFolder, KVS_RESOURCE_DLL) < MAX_PATH)
-        m_hResources = LoadLibraryExA(resPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    m_hResources = gfnLoadProgramLibrary(m_hInstance, KVS_RESOURCE_DLL);
     if (!m_hResources) {
         AfxMessageBox("Load PyrelleRes.dll fail!", MB_OK);
         return FALSE;
@@ -333,7 +262,7 @@ BOOL CKVSApp::InitAppEnvironment()
     }
 
     // 10 to 12.
-    findMyDocuments(m_szMyDocuments);
+    gfnGetMyDocumentsFolder(m_szMyDocuments);
     gfnSetInitialFolderSource([](char* folder) { return KVSGetApp()->GetInitialOpenFolder(folder); },
                               [] { KVSGetApp()->ClearInitialOpenFolder(); });
     theUIConfig.Load(m_pszAppName);
@@ -344,6 +273,7 @@ BOOL CKVSApp::InitAppEnvironment()
     CString workFolder;
     gfnGetWorkingFolder(&workFolder);
     m_bWorkFolderExisted = isFolder(workFolder);
+    m_convertFolder.Remember(workFolder + kConvertFolder);
     return TRUE;
 }
 
@@ -407,7 +337,7 @@ int CKVSApp::ExitInstance()
         ::DestroyWindow(m_hPreviewWnd);
         m_hPreviewWnd = nullptr;
     }
-    // The burn progress dialog belongs to the main frame; none is made yet.
+    CMainFrame::DestroyBurnProgressDlg();
     ReleaseDevices();
     if (m_bInstanceConfirmed) {
         WriteBackDriveSearch();
@@ -428,14 +358,11 @@ int CKVSApp::ExitInstance()
 
 void CKVSApp::CleanupOnExit()
 {
-    // (1) The conversion folder is the program's own; the working folder
-    // itself goes only when this run made it, so a folder that held the
-    // user's files before is left alone (emptied of the program's folder).
+    // (1) Of the conversion folder and the working folder only what this
+    // run made goes: either may have held the user's files before.
     CString workFolder;
     gfnGetWorkingFolder(&workFolder);
-    CString convert = workFolder + "Talix CD-Wav file";
-    if (isFolder(convert))
-        gfnDeleteFolderTree(convert);
+    m_convertFolder.Clean();
     if (isFolder(workFolder)) {
         if (!m_bWorkFolderExisted)
             gfnDeleteFolderTree(workFolder);
@@ -466,25 +393,12 @@ void CKVSApp::WinHelp(DWORD_PTR, UINT)
         return;
     char title[MAX_PATH] = {};
     AfxLoadString(61268, title, MAX_PATH);
-    auto activate = [](HWND wnd) {
-        if (IsIconic(wnd))
-            ShowWindow(wnd, SW_RESTORE);
-        SetForegroundWindow(wnd);
-        SetFocus(wnd);
-    };
-    if (HWND viewer = FindWindowA("HH Parent", title)) {
-        activate(viewer);
-        return;
+    // Help that cannot open says so rather than doing nothing.
+    if (!gfnShowHelpViewer(m_pszHelpFilePath, title)) {
+        CString message;
+        AfxFormatString1(message, kFileNotFound, m_pszHelpFilePath);
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
-    DWORD now = GetTickCount();
-    if (g_lastHelpLaunch == 0 || now - g_lastHelpLaunch >= 1000) {
-        g_lastHelpLaunch = now;
-        ShellExecuteA(nullptr, "open", m_pszHelpFilePath, nullptr, nullptr, SW_SHOWNORMAL);
-        return;
-    }
-    Sleep(1500);
-    if (HWND viewer = FindWindowA("HH Parent", title))
-        activate(viewer);
 }
 
 void CKVSApp::OnFileNew()
@@ -496,10 +410,25 @@ void CKVSApp::OnFileNew()
 
 void CKVSApp::OnProjectChooser()
 {
-    // Minimal until the project chooser exists: the current start choice
-    // makes the new project.
-    if (!m_nPresetStart && !SaveAllModified())
+    if (m_nPresetStart) {
+        if (CMainFrame* frame = CMainFrame::GetMainFrame())
+            frame->ReleaseDiscLayout();
+        m_bSkipChooser = TRUE;
+        CWinApp::OnFileNew();
         return;
+    }
+    if (!SaveAllModified())
+        return;
+    PROJECT_CHOICE choice = {m_nProjectFamily, m_nDiscKind, m_nRecorder, 1};
+    if (gfnRunProjectChooser(&choice) != IDOK) {
+        // Leaving the chooser ends the program.
+        CloseAllDocuments(FALSE);
+        return;
+    }
+    m_nProjectFamily = choice.nFamily;
+    m_nDiscKind = choice.nDiscKind;
+    m_nRecorder = choice.nRecorder;
+    m_bExistingDisc = choice.nTask == 1;
     m_bSkipChooser = TRUE;
     CWinApp::OnFileNew();
 }

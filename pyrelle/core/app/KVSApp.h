@@ -4,6 +4,7 @@
 // project, and the state the rest of the program reads.
 
 #include "afx/Afx.h"
+#include "FolderCleanup.h"
 
 class CKVSCommandLineInfo;
 
@@ -23,6 +24,9 @@ public:
     int ExitInstance() override;
     void WinHelp(DWORD_PTR dwData, UINT nCmd) override;
 
+    // Closes the splash window (when the project chooser opens, or start-up
+    // ends).
+    void DestroySplash();
     // Rebuilds the device list and keeps or re-picks m_nRecorder.
     void RefreshDevices();
     BOOL GetInitialOpenFolder(char* out);
@@ -86,7 +90,6 @@ protected:
     void ReleaseDevices();
     // The steps every failed start-up ends with.
     void EndFailedStart();
-    void DestroySplash();
 
     afx_msg void OnFileNew();
     afx_msg void OnProjectChooser();
@@ -102,8 +105,10 @@ protected:
     HANDLE m_hGlobalMutex;
     HANDLE m_hOwnedMutex;
     // The working folder existed before this run: exit then removes only
-    // the program's own conversion folder, never the user's files.
+    // what this run added to the conversion folder, never the user's files.
     BOOL m_bWorkFolderExisted;
+    // The conversion folder "Talix CD-Wav file" as this run found it.
+    CFolderCleanup m_convertFolder;
     // Start-up passed the single-instance check: only then does exit save
     // settings, write registry values back and clean the working folder.
     BOOL m_bInstanceConfirmed;

@@ -18,8 +18,8 @@ void CKVSApp::RefreshDevices()
     gfnBuildDeviceList();
     if (theDeviceList.GetCount() <= 0)
         return;
-    if (m_nRecorder == 0)
-        return;
+    // No recorder (0) is picked again too: a start whose recorder matched
+    // nothing must not leave every later start without one.
     int index = -1;
     if (m_nRecorder > 0 && SUCCEEDED(theDeviceList.GetDeviceIndex(m_nRecorder, &index)) && index >= 0)
         return;

@@ -15,6 +15,10 @@
 namespace {
 
 const HRESULT kNoSession = (HRESULT)0x800415E1;
+// The engine's answers about a disc it cannot use as it is (not a message
+// of their own: the bounds of a range).
+const HRESULT kDiscStateFirst = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x1518);
+const HRESULT kDiscStateLast = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x1643);
 const int kStatusErasing = 5936;
 
 void ShowBindError(HRESULT hr) {
@@ -194,7 +198,7 @@ HRESULT CDiscLayoutSession::BindDevice(int recorder, BOOL tolerant) {
     hr = m_pDeviceImage->Bind(device);
     device->Release();
     if (SUCCEEDED(hr)) return hr;
-    if (tolerant && (DWORD)hr >= 0x80041518u && (DWORD)hr <= 0x80041643u) return 1;
+    if (tolerant && hr >= kDiscStateFirst && hr <= kDiscStateLast) return 1;
     ShowBindError(hr);
     return hr;
 }

@@ -1,6 +1,8 @@
 #include "UIConfig.h"
 #include "KVSApp.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CUIConfig, CConfig)
 
 CUIConfig theUIConfig;
@@ -62,6 +64,10 @@ BOOL CUIConfig::Load(const char* name)
         m_nX = 0;
     if (m_nY < 0)
         m_nY = 0;
+    RECT screen = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+    screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    FitMainWindow(screen);
     m_nBwsWidth = GetProfileInt(kMainWindowUI, "BwsWidth", 0);
     m_nBwsHeight = GetProfileInt(kMainWindowUI, "BwsHeight", 0);
     m_nBwsX = GetProfileInt(kMainWindowUI, "BwsX", 0);
@@ -74,6 +80,37 @@ BOOL CUIConfig::Load(const char* name)
     m_bStatusBarVisible = GetProfileInt(kBarSections[1], kVisible, 1);
     m_bRulerBarVisible = GetProfileInt(kBarSections[2], kVisible, 1);
     return TRUE;
+}
+
+BOOL CUIConfig::FitMainWindow(const RECT& screen)
+{
+    const int screenWidth = screen.right - screen.left, screenHeight = screen.bottom - screen.top;
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return FALSE;
+    BOOL changed = FALSE;
+    if (m_nWidth > screenWidth) {
+        m_nWidth = screenWidth;
+        changed = TRUE;
+    }
+    if (m_nHeight > screenHeight) {
+        m_nHeight = screenHeight;
+        changed = TRUE;
+    }
+    // The caption must be on the screen, with enough of it to drag the
+    // window by: its top edge inside, and a good part of its width.
+    const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
+    const int visibleWidth = std::min(m_nX + m_nWidth, (int)screen.right) - std::max(m_nX, (int)screen.left);
+    const BOOL tooSmall = m_nWidth < kMinWidth || m_nHeight < kMinHeight;
+    const BOOL offScreen = m_nY < screen.top || m_nY > screen.bottom - captionHeight ||
+                           visibleWidth < std::min(m_nWidth, (int)kMinWidth) / 2;
+    if (tooSmall || offScreen) {
+        m_nWidth = std::min(screenWidth, 800);
+        m_nHeight = std::min(screenHeight, 600);
+        m_nX = screen.left + (screenWidth - m_nWidth) / 2;
+        m_nY = screen.top + (screenHeight - m_nHeight) / 2;
+        changed = TRUE;
+    }
+    return changed;
 }
 
 BOOL CUIConfig::Save()

@@ -20,6 +20,17 @@ public:
     // loaded visibility).
     void SetLayoutWindows(HWND frame, HWND browserPane, HWND toolPanel, HWND statusBar, HWND rulerBar);
 
+    // Puts the main window's saved rectangle (m_nX, m_nY, m_nWidth,
+    // m_nHeight) right for screen (the virtual screen's rectangle): one
+    // smaller than kMinWidth x kMinHeight, or whose caption would not lie
+    // on the screen, becomes the default size centred on the screen; one
+    // larger than the screen shrinks to it.  Load calls it with the virtual
+    // screen; a frame that opens on another monitor calls it with that
+    // monitor's rectangle before it places itself.  TRUE when it changed
+    // anything.
+    BOOL FitMainWindow(const RECT& screen);
+    enum { kMinWidth = 320, kMinHeight = 240 };
+
     // The program's current UI version, written by every save.
     enum { kCurrentUIVersion = 2 };
     enum { kDefaultCustomColor = 15261921 };  // 0xE8E0E1

@@ -205,32 +205,39 @@ TEST_F(DataDiscBurnTest, DoubleLayerDiscIsClosedOnlyWithConsent) {
 }
 
 TEST_F(DataDiscBurnTest, CopiesAskForTheNextDisc) {
-    ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
-    const std::string tree = MakeTree("copies", 4);
-    autoEject = TRUE;
-    // Each next-disc prompt finds the tray open; the user puts in a blank
-    // disc and closes it, then goes on once and stops the second time.
-    struct Script {
-        DataDiscBurnTest* test;
-        std::vector<std::string> trays;
-        int asked = 0;
-    } script{this, {}, 0};
-    static Script* s_script;
-    s_script = &script;
-    AfxSetMessageBoxHook(
-        [](void*, HWND, LPCTSTR, LPCTSTR, UINT, UINT id) -> int {
-            if (id != IDS_NEXT_DISC) return IDOK;
-            s_script->trays.push_back(s_script->test->SwapDisc());
-            return ++s_script->asked == 1 ? IDOK : IDCANCEL;
-        },
-        nullptr);
-    EXPECT_EQ(E_ABORT, Burn('E', tree, ENGINE_FS_ISO9660, FALSE, 3));
-    AfxSetMessageBoxHook(nullptr, nullptr);
-    EXPECT_EQ(2, script.asked);
-    EXPECT_EQ((std::vector<std::string>{"open", "open"}), script.trays);
-    EXPECT_FALSE(jobDone.back());
-    // Two copies were written; the disc taken out last is blank again.
-    EXPECT_NE(std::string::npos, CurrentWorld().logText().find("Write"));
+    for (BOOL eject : {TRUE, FALSE}) {
+        ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+        const std::string tree = MakeTree(eject ? "copies ejected" : "copies", 4);
+        autoEject = eject;
+        // At each next-disc prompt the user puts in a blank disc (the tray
+        // open only with "AutoEject"); goes on once and stops the second time.
+        struct Script {
+            DataDiscBurnTest* test;
+            std::vector<std::string> trays;
+            int asked;
+        } script{this, {}, 0};
+        static Script* s_script;
+        s_script = &script;
+        AfxSetMessageBoxHook(
+            [](void*, HWND, LPCTSTR, LPCTSTR, UINT, UINT id) -> int {
+                if (id != IDS_NEXT_DISC) return IDOK;
+                s_script->trays.push_back(s_script->test->SwapDisc());
+                return ++s_script->asked == 1 ? IDOK : IDCANCEL;
+            },
+            nullptr);
+        EXPECT_EQ(E_ABORT, Burn('E', tree, ENGINE_FS_ISO9660, FALSE, 3));
+        AfxSetMessageBoxHook(nullptr, nullptr);
+        EXPECT_EQ(2, script.asked);
+        const std::string tray = eject ? "open" : "closed";
+        EXPECT_EQ((std::vector<std::string>{tray, tray}), script.trays);
+        EXPECT_FALSE(jobDone.back());
+        // Two copies were written before the user stopped.
+        const std::string log = CurrentWorld().logText();
+        int writes = 0;
+        for (size_t at = log.find(" E Write("); at != std::string::npos; at = log.find(" E Write(", at + 1))
+            writes += log.compare(log.find(" = ", at), 13, " = 0x00000000") == 0;
+        EXPECT_EQ(2, writes);
+    }
 }
 
 TEST_F(DataDiscBurnTest, FailuresLeaveTheDiscAsItWas) {

@@ -19,7 +19,7 @@ TEST(Devices, RefreshKeepsOrPicksTheRecorder)
     struct {
         int saved;
         int expected;
-    } cases[] = {{-1, 'E'}, {0, 0}, {'F', 'F'}, {'D', 'D'}, {'X', 'E'}};
+    } cases[] = {{-1, 'E'}, {0, 'E'}, {'F', 'F'}, {'D', 'D'}, {'X', 'E'}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.saved);
         pyrelle_test::AppFixture fx;

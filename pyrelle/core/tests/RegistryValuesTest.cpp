@@ -63,6 +63,17 @@ TEST(RegistryValues, DefaultDriveLetter)
     fx.app.WriteDefaultDriveLetter(0);
     EXPECT_EQ("0", readString(HKEY_CURRENT_USER, kUserKey, "DefaultDriveLetter"));
     EXPECT_EQ(0, fx.app.ReadDefaultDriveLetter());
+
+    // An empty value names no recorder: the start value stays, so that the
+    // device refresh picks one.
+    HKEY h;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kUserKey, 0, KEY_SET_VALUE, &h));
+    RegSetValueExA(h, "DefaultDriveLetter", 0, REG_SZ, (const BYTE*)"", 1);
+    EXPECT_EQ(-1, fx.app.ReadDefaultDriveLetter());
+    // A letter written in lower case names the same drive.
+    RegSetValueExA(h, "DefaultDriveLetter", 0, REG_SZ, (const BYTE*)"f", 2);
+    RegCloseKey(h);
+    EXPECT_EQ('F', fx.app.ReadDefaultDriveLetter());
 }
 
 TEST(RegistryValues, WithoutProductNamesNoRecorderIsRead)

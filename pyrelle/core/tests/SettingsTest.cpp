@@ -17,7 +17,7 @@ int iniInt(const std::string& ini, const char* section, const char* key, int def
 
 HWND makeWindow(DWORD style)
 {
-    return CreateWindowExA(0, "STATIC", "frame", style, 10, 20, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, "STATIC", "frame", style, 10, 20, 480, 360, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -58,6 +58,47 @@ TEST(Settings, UIConfigColourSetAndPositions)
     WritePrivateProfileStringA("UIConfig", "ColorDB", "2", fx.profile.c_str());
     ui.Load("Pyrelle");
     EXPECT_EQ(255u, ui.m_crCustomColor);
+}
+
+TEST(Settings, UIConfigMainWindowThatCannotBeUsedOpensAtTheDefault)
+{
+    const RECT screen = {0, 0, 1280, 1024};
+    struct {
+        RECT saved;  // x, y, width, height
+        RECT expected;
+    } cases[] = {
+        {{100, 80, 640, 480}, {100, 80, 640, 480}},
+        {{0, 0, 116, 27}, {240, 212, 800, 600}},      // a caption alone
+        {{50, 50, -20, -200}, {240, 212, 800, 600}},  // negative sizes
+        {{5000, 100, 800, 600}, {240, 212, 800, 600}},
+        {{-700, 100, 800, 600}, {240, 212, 800, 600}},
+        {{100, 1010, 800, 600}, {240, 212, 800, 600}},
+        {{100, -300, 800, 600}, {240, 212, 800, 600}},
+        {{0, 0, 4000, 3000}, {0, 0, 1280, 1024}},     // larger than the screen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saved.left << "," << c.saved.top << " " << c.saved.right << "x"
+                                        << c.saved.bottom);
+        CUIConfig ui;
+        ui.m_nX = c.saved.left;
+        ui.m_nY = c.saved.top;
+        ui.m_nWidth = c.saved.right;
+        ui.m_nHeight = c.saved.bottom;
+        ui.FitMainWindow(screen);
+        EXPECT_EQ(c.expected.left, ui.m_nX);
+        EXPECT_EQ(c.expected.top, ui.m_nY);
+        EXPECT_EQ(c.expected.right, ui.m_nWidth);
+        EXPECT_EQ(c.expected.bottom, ui.m_nHeight);
+    }
+
+    // Loading a profile with such sizes gives a window that can be used.
+    AppFixture fx;
+    WritePrivateProfileStringA("MainWindowUI", "Width", "-100", fx.profile.c_str());
+    WritePrivateProfileStringA("MainWindowUI", "Height", "-50", fx.profile.c_str());
+    CUIConfig ui;
+    ui.Load("Pyrelle");
+    EXPECT_GE(ui.m_nWidth, (int)CUIConfig::kMinWidth);
+    EXPECT_GE(ui.m_nHeight, (int)CUIConfig::kMinHeight);
 }
 
 TEST(Settings, UIConfigSaveMinimisedWritesOnlyUIConfig)

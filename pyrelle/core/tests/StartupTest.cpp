@@ -17,6 +17,19 @@ std::string pyrelleExe()
     return BinFolder() + "Pyrelle.exe";
 }
 
+// Starts Pyrelle with args; its main window, or null when none came.
+HWND startMain(const char* args, Process* p)
+{
+    return Start(pyrelleExe(), args, p) ? WaitForWindow(p->pid, kMainClass, 30000) : nullptr;
+}
+
+// Sends the main window a message that ends the program; its exit code.
+int endWith(HWND main, Process& p, UINT message, WPARAM wParam = 0)
+{
+    PostMessageA(main, message, wParam, 0);
+    return p.Wait(20000);
+}
+
 // A window of the main window's class, as a running first copy has.
 struct FakeFirstCopy {
     HANDLE mutex;
@@ -124,27 +137,37 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     // conversion folder in it.
     ASSERT_TRUE(qlcSetCommonWorkingFolder(work.path().c_str()));
     std::string userFile = work.writeFile("Ignita\\mine.txt", "keep");
-    work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "scratch");
+    std::string userTrack = work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "the user's");
+    // No "DriveSearch" left by a program that was killed: this start seeds it.
+    HKEY engineKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KVS_ENGINE_KEY, 0, KEY_SET_VALUE, &engineKey) == ERROR_SUCCESS) {
+        RegDeleteValueA(engineKey, "DriveSearch");
+        RegCloseKey(engineKey);
+    }
 
     Process p;
-    ASSERT_TRUE(Start(pyrelleExe(), "/dd /n", &p));
-    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    HWND main = startMain("/dd /n", &p);
     ASSERT_NE(nullptr, main);
     Pump(500);
     char title[256] = {};
     GetWindowTextA(main, title, sizeof(title));
-    EXPECT_STREQ("Talix Ignita", title);
+    EXPECT_STREQ("Talix Ignita - Data Disc", title) << "the product, then the project";
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(IsZoomed(main)) << "an empty profile shows the window maximised";
     EXPECT_NE(nullptr, GetMenu(main));
+    // The program's conversion work during the run.
+    work.writeFile("Ignita\\Talix CD-Wav file\\track02.wav", "scratch");
+    work.writeFile("Ignita\\Talix CD-Wav file\\parts\\a.pcm", "scratch");
 
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    int code = p.Wait(20000);
-    EXPECT_EQ(0, code) << DescribeWindows(p.pid);
+    EXPECT_EQ(0, endWith(main, p, WM_CLOSE)) << DescribeWindows(p.pid);
 
-    // Shutdown: the conversion folder is gone, the user's file stays; the
-    // preferences and the UI settings were saved; the recorder was written.
-    EXPECT_FALSE(testkit::dirExists(work.file("Ignita\\Talix CD-Wav file")));
+    // Shutdown: what the run added to the conversion folder is gone, the
+    // user's files stay, also in the conversion folder that was there
+    // before; the preferences and the UI settings were saved; the recorder
+    // was written.
+    EXPECT_FALSE(testkit::fileExists(work.file("Ignita\\Talix CD-Wav file\\track02.wav")));
+    EXPECT_FALSE(testkit::dirExists(work.file("Ignita\\Talix CD-Wav file\\parts")));
+    EXPECT_EQ("the user's", testkit::readFile(userTrack));
     EXPECT_EQ("keep", testkit::readFile(userFile));
     const std::string& profile = profileGuard.path;
     EXPECT_EQ(99, (int)GetPrivateProfileIntA("Preference", "UndoLevel", -1, profile.c_str()));
@@ -172,14 +195,21 @@ TEST(Startup, HideFlagKeepsTheMainWindowHidden)
 {
     ProfileGuard profileGuard;
     Process p;
-    ASSERT_TRUE(Start(pyrelleExe(), "/hide", &p));
-    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    HWND main = startMain("/hide", &p);
     ASSERT_NE(nullptr, main);
     Pump(500);
     EXPECT_FALSE(IsWindowVisible(main));
     EXPECT_EQ(nullptr, WaitForWindow(p.pid, "QlcSplashLogo", 0)) << "a project flag shows no splash";
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
+    EXPECT_EQ(0, endWith(main, p, WM_CLOSE)) << DescribeWindows(p.pid);
+}
+
+TEST(Startup, FileExitEndsTheProgram)
+{
+    ProfileGuard profileGuard;
+    Process p;
+    HWND main = startMain("/n", &p);
+    ASSERT_NE(nullptr, main);
+    EXPECT_EQ(0, endWith(main, p, WM_COMMAND, ID_APP_EXIT)) << DescribeWindows(p.pid);
 }
 
 TEST(Startup, WorkingFolderMadeDuringTheRunIsRemovedAtExit)
@@ -189,14 +219,12 @@ TEST(Startup, WorkingFolderMadeDuringTheRunIsRemovedAtExit)
     testkit::TempDir work;
     ASSERT_TRUE(qlcSetCommonWorkingFolder(work.path().c_str()));
     Process p;
-    ASSERT_TRUE(Start(pyrelleExe(), "/n", &p));
-    HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+    HWND main = startMain("/n", &p);
     ASSERT_NE(nullptr, main);
     // The program's conversion work, as the audio tools leave it.
     work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "scratch");
     work.writeFile("Ignita\\temp.bin", "scratch");
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, p.Wait(20000)) << DescribeWindows(p.pid);
+    EXPECT_EQ(0, endWith(main, p, WM_CLOSE)) << DescribeWindows(p.pid);
     EXPECT_FALSE(testkit::dirExists(work.file("Ignita")));
     EXPECT_TRUE(testkit::dirExists(work.path())) << "the folder above stays";
 }

@@ -24,6 +24,8 @@ HRESULT gfnGetRecorderDevice(int drive, IUnknown** device) {
 BOOL gfnIsRecorderBusy(int drive) { return g_hooks.IsDeviceBusy ? g_hooks.IsDeviceBusy(drive) : kvsIsDeviceBusy(drive); }
 
 namespace {
+const int kSpinUpWaitSeconds = 10;
+
 HRESULT QueryDiscState(int drive, DWORD* flags) {
     *flags = 0;
     if (g_hooks.QueryDiscState) return g_hooks.QueryDiscState(drive, flags);
@@ -32,6 +34,10 @@ HRESULT QueryDiscState(int drive, DWORD* flags) {
     if (FAILED(hr)) return hr;
     // The device list's query maps the engine's raw word to the disc flags.
     hr = theDeviceList.QueryDiscState(device, flags, nullptr, nullptr, nullptr, FALSE, nullptr);
+    // A disc just loaded spins up for a moment: it is waited for, not
+    // reported as missing or failed.
+    if (hr == ENGINE_E_NOT_READY && kvsWaitForReady(drive, kSpinUpWaitSeconds, FALSE))
+        hr = theDeviceList.QueryDiscState(device, flags, nullptr, nullptr, nullptr, FALSE, nullptr);
     device->Release();
     return hr;
 }

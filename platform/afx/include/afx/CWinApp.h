@@ -84,6 +84,8 @@ public:
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
     afx_msg void OnHelp();
+    afx_msg void OnHelpFinder();
+    afx_msg void OnHelpIndex();
 
     BOOL m_bShellOpen;
     BOOL m_bOleInit;
@@ -98,6 +100,9 @@ CWnd* AFXAPI AfxGetMainWnd();
 HINSTANCE AFXAPI AfxGetInstanceHandle();
 // The module strings, dialogs, menus and bitmaps are loaded from.
 HINSTANCE AFXAPI AfxGetResourceHandle();
+// The module that holds a resource: the resource module, then the
+// extension libraries, then the program.
+HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
 LPCTSTR AFXAPI AfxGetAppName();
 // Message boxes through the application (and the test seam); the owner is

@@ -24,12 +24,16 @@
     {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast), nullptr, AFX_THUNK(_afxThis->memberFxn(_afxCall.nID); return TRUE)},
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) \
     {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast), nullptr, AFX_THUNK(return _afxThis->memberFxn(_afxCall.nID))},
+// An update handler that calls ContinueRouting passes the item on to the
+// next target of the route, as if it had none.
+#define AFX_UPDATE_THUNK(memberFxn) \
+    AFX_THUNK(CCmdUI* _afxUI = static_cast<CCmdUI*>(_afxCall.pExtra); _afxUI->m_bContinueRouting = FALSE; \
+              _afxThis->memberFxn(_afxUI); BOOL _afxDone = !_afxUI->m_bContinueRouting; \
+              _afxUI->m_bContinueRouting = FALSE; return _afxDone)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id), nullptr, \
-     AFX_THUNK(_afxThis->memberFxn(static_cast<CCmdUI*>(_afxCall.pExtra)); return TRUE)},
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id), nullptr, AFX_UPDATE_THUNK(memberFxn)},
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(idLast), nullptr, \
-     AFX_THUNK(_afxThis->memberFxn(static_cast<CCmdUI*>(_afxCall.pExtra)); return TRUE)},
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(idLast), nullptr, AFX_UPDATE_THUNK(memberFxn)},
 
 // Control notifications sent as WM_COMMAND.
 #define ON_CONTROL(wNotifyCode, id, memberFxn) \
@@ -203,7 +207,7 @@
 // BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData)
 #define ON_WM_DEVICECHANGE() \
     AFX_MSG_ENTRY(WM_DEVICECHANGE, _afxCall.lResult = _afxThis->OnDeviceChange((UINT)_afxCall.wParam, (DWORD_PTR)_afxCall.lParam); return TRUE),
-#define ON_WM_HELPINFO() AFX_MSG_ENTRY(WM_HELPINFO, _afxCall.lResult = _afxThis->OnHelpInfo((HELPINFO*)_afxCall.lParam); return TRUE),
+#define ON_WM_HELPINFO() AFX_MSG_ENTRY(WM_HELP, _afxCall.lResult = _afxThis->OnHelpInfo((HELPINFO*)_afxCall.lParam); return TRUE),
 #define ON_WM_COPYDATA() \
     AFX_MSG_ENTRY(WM_COPYDATA, _afxCall.lResult = _afxThis->OnCopyData(CWnd::FromHandle((HWND)_afxCall.wParam), (COPYDATASTRUCT*)_afxCall.lParam); return TRUE),
 #define ON_WM_QUERYENDSESSION() AFX_MSG_ENTRY(WM_QUERYENDSESSION, _afxCall.lResult = _afxThis->OnQueryEndSession(); return TRUE),

@@ -5,6 +5,9 @@
 #include <discfs/Layout.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace discfs {
 
 struct WriteOptions {
@@ -22,6 +25,17 @@ class BlockSink {
 public:
     virtual ~BlockSink() {}
     virtual HRESULT write(const void* data, size_t len) = 0;
+    // Room for up to `want` bytes (a whole number of blocks; at least one
+    // block is given, never more than asked) that the caller fills and hands
+    // over with commit().  A sink with a buffer of its own lends it, so a
+    // file's bytes are read straight into it with no copy in between.  Only
+    // one reservation is open at a time.
+    virtual HRESULT reserve(size_t want, uint8_t** room, size_t* got);
+    // Takes the first `len` bytes of the open reservation (len <= got).
+    virtual HRESULT commit(size_t len);
+
+private:
+    std::vector<uint8_t> m_scratch;  // the default reservation
 };
 
 // Progress: bytes done and total; return false to cancel (E_ABORT).

@@ -1,0 +1,324 @@
+#include "MediaProbe.h"
+
+#include <windows.h>
+#include <mmreg.h>
+#include <string.h>
+
+#include "AcmDecoder.h"
+#include "Q32VIDEO.h"
+
+namespace q32video {
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(const char* path)
+        : m_h(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
+    ~FileHandle() {
+        if (ok()) CloseHandle(m_h);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool ok() const { return m_h != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return m_h; }
+    bool readAt(DWORD offset, void* buffer, DWORD bytes, DWORD* got) const {
+        LONG high = 0;
+        if (SetFilePointer(m_h, (LONG)offset, &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+            GetLastError() != NO_ERROR)
+            return false;
+        return ReadFile(m_h, buffer, bytes, got, nullptr) != FALSE;
+    }
+
+private:
+    HANDLE m_h;
+};
+
+bool readWhole(const FileHandle& file, std::vector<BYTE>* data) {
+    DWORD high = 0;
+    const DWORD size = GetFileSize(file.get(), &high);
+    if (high || size == INVALID_FILE_SIZE || size > 0x40000000u) return false;
+    data->assign(size, 0);
+    DWORD got = 0;
+    return size == 0 || (file.readAt(0, data->data(), size, &got) && got == size);
+}
+
+void mp3Format(const Mp3Stream& s, std::vector<BYTE>* out) {
+    out->assign(sizeof(MPEGLAYER3WAVEFORMAT), 0);
+    MPEGLAYER3WAVEFORMAT* f = (MPEGLAYER3WAVEFORMAT*)out->data();
+    f->wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
+    f->wfx.nChannels = (WORD)s.first.channels;
+    f->wfx.nSamplesPerSec = (DWORD)s.first.sampleRate;
+    f->wfx.nAvgBytesPerSec = s.averageBitRate / 8;
+    f->wfx.nBlockAlign = 1;
+    f->wfx.wBitsPerSample = 0;
+    f->wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
+    f->wID = MPEGLAYER3_ID_MPEG;
+    f->fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
+    f->nBlockSize = (WORD)s.first.frameBytes;
+    f->nFramesPerBlock = 1;
+    f->nCodecDelay = 0;
+}
+
+bool probeWav(const FileHandle& file, MediaProbe* p) {
+    const WavParseResult r = wavParse(file.get(), &p->wav);
+    if (r != WavParseResult::ok) return false;
+    const WAVEFORMATEX* f = p->wav.wfx();
+    const WORD tag = p->wav.tag();
+    p->kind = UVIDEO_KIND_WAV;
+    p->formatTag = tag;
+    p->channels = f->nChannels;
+    p->rate = f->nSamplesPerSec;
+    p->bitRate = (DWORD)((unsigned long long)f->nAvgBytesPerSec * 8);
+    if (tag == WAVE_FORMAT_PCM || tag == WAVE_FORMAT_IEEE_FLOAT) {
+        const DWORD bits = f->wBitsPerSample;
+        const bool isFloat = tag == WAVE_FORMAT_IEEE_FLOAT;
+        const bool known = isFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+        if (!known || f->nBlockAlign != f->nChannels * bits / 8) return false;
+        p->codec = isFloat ? MediaCodec::ieeeFloat : MediaCodec::pcm;
+        p->bits = isFloat ? 32 : bits;
+        p->samples = p->wav.dataBytes / f->nBlockAlign;
+        p->bitRate = p->rate * f->nBlockAlign * 8;
+        return true;
+    }
+    // Any other codec: the system's, when one decodes it.
+    AcmDecoder decoder;
+    if (!decoder.open(f)) return false;
+    p->codec = MediaCodec::acm;
+    p->bits = 16;
+    const DWORD blocks = p->wav.dataBytes / f->nBlockAlign;
+    if (p->wav.hasFact) {
+        p->samples = p->wav.factSamples;
+    } else {
+        DWORD pcmBytes = 0;
+        HACMSTREAM probe = nullptr;
+        WAVEFORMATEX pcm = decoder.output();
+        if (acmStreamOpen(&probe, nullptr, (LPWAVEFORMATEX)f, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) ==
+            MMSYSERR_NOERROR) {
+            acmStreamSize(probe, blocks * f->nBlockAlign, &pcmBytes, ACM_STREAMSIZEF_SOURCE);
+            acmStreamClose(probe, 0);
+        }
+        p->samples = pcmBytes / pcm.nBlockAlign;
+    }
+    return p->samples > 0;
+}
+
+// Frames within this many bytes of the start (after the tags), or the file
+// is taken for something else without reading all of it.
+const DWORD kFrameSearchBytes = 65536;
+
+bool probeMp3(const FileHandle& file, MediaProbe* p, std::vector<BYTE>* data) {
+    BYTE head[4096];
+    DWORD got = 0;
+    if (!file.readAt(0, head, sizeof(head), &got)) return false;
+    DWORD tags = mp3TagBytes(head, got);
+    if (tags == (DWORD)-1) return false;
+    // Tags of several kilobytes (pictures) are asked for one at a time.
+    DWORD sizeHigh = 0;
+    const DWORD size = GetFileSize(file.get(), &sizeHigh);
+    while (tags > 0 && tags + 10 <= size && tags > got - 10) {
+        BYTE next[10];
+        DWORD n = 0;
+        if (!file.readAt(tags, next, 10, &n) || n != 10) break;
+        const DWORD more = mp3TagBytes(next, 10);
+        if (more == 0) break;
+        if (more == (DWORD)-1) return false;
+        tags += more;
+    }
+    std::vector<BYTE> window(kFrameSearchBytes + 8192);
+    if (!file.readAt(tags, window.data(), (DWORD)window.size(), &got)) return false;
+    if (tags <= size && !mp3HasFrames(window.data(), got)) return false;
+    if (!readWhole(file, data)) return false;
+    if (mp3Scan(data->data(), (DWORD)data->size(), &p->mp3) != Mp3ScanResult::ok) return false;
+    p->kind = UVIDEO_KIND_MP3;
+    p->codec = MediaCodec::mp3;
+    p->formatTag = WAVE_FORMAT_MPEGLAYER3;
+    p->channels = (DWORD)p->mp3.first.channels;
+    p->rate = (DWORD)p->mp3.first.sampleRate;
+    p->bits = 16;
+    p->samples = p->mp3.totalSamples;
+    p->bitRate = p->mp3.averageBitRate;
+    mp3Format(p->mp3, &p->mp3Format);
+    return true;
+}
+
+bool probe(const char* path, MediaProbe* p, std::vector<BYTE>* mp3Data) {
+    *p = MediaProbe();
+    if (!path || !*path) return false;
+    FileHandle file(path);
+    if (!file.ok()) return false;
+    BYTE head[4] = {};
+    DWORD got = 0;
+    if (!file.readAt(0, head, 4, &got)) return false;
+    if (got == 4 && memcmp(head, "RIFF", 4) == 0) return probeWav(file, p);
+    return probeMp3(file, p, mp3Data);
+}
+
+// ---- readers ----
+
+void fillSilence(BYTE* out, DWORD bytes, DWORD bits) { memset(out, bits == 8 ? 0x80 : 0, bytes); }
+
+// PCM and float WAV: straight from the file.
+class PcmReader : public AudioReader {
+public:
+    PcmReader(const char* path, const MediaProbe& p) : m_file(path), m_probe(p) {
+        blockBytes = p.channels * p.bits / 8;
+    }
+    bool ok() const { return m_file.ok(); }
+
+    bool read(DWORD start, DWORD count, BYTE* out) override {
+        const DWORD total = m_probe.samples;
+        const DWORD have = start < total ? (count < total - start ? count : total - start) : 0;
+        const DWORD fileBlock = m_probe.wav.wfx()->nBlockAlign;
+        if (have) {
+            const DWORD offset = m_probe.wav.dataOffset + start * fileBlock;
+            if (m_probe.codec == MediaCodec::pcm) {
+                DWORD got = 0;
+                if (!m_file.readAt(offset, out, have * fileBlock, &got) || got != have * fileBlock) return false;
+            } else {
+                m_raw.resize((size_t)have * fileBlock);
+                DWORD got = 0;
+                if (!m_file.readAt(offset, m_raw.data(), have * fileBlock, &got) || got != have * fileBlock)
+                    return false;
+                floatToInt32(m_raw.data(), have * m_probe.channels, m_probe.wav.wfx()->wBitsPerSample == 64,
+                             (INT32*)out);
+            }
+        }
+        fillSilence(out + have * blockBytes, (count - have) * blockBytes, m_probe.bits);
+        return true;
+    }
+
+private:
+    static void floatToInt32(const BYTE* in, DWORD values, bool wide, INT32* out) {
+        for (DWORD i = 0; i < values; ++i) {
+            double v;
+            if (wide) {
+                memcpy(&v, in + 8 * i, 8);
+            } else {
+                float f;
+                memcpy(&f, in + 4 * i, 4);
+                v = f;
+            }
+            v *= 2147483648.0;
+            if (!(v > -2147483648.0)) out[i] = v != v ? 0 : INT32_MIN;  // NaN is silence
+            else if (v >= 2147483647.0) out[i] = INT32_MAX;
+            else out[i] = (INT32)(v < 0 ? v - 0.5 : v + 0.5);
+        }
+    }
+
+    FileHandle m_file;
+    MediaProbe m_probe;
+    std::vector<BYTE> m_raw;
+};
+
+// Compressed audio through a codec of the system: decoded front to back
+// into a window of PCM; a read before the window starts over.
+class CodecReader : public AudioReader {
+public:
+    CodecReader(const char* path, const MediaProbe& p) : m_file(path), m_probe(p) {
+        blockBytes = p.channels * 2;
+        if (p.codec == MediaCodec::mp3) {
+            m_begin = p.mp3.audioStart;
+            m_end = p.mp3.audioEnd;
+            m_skip = p.mp3.skipSamples;
+            m_slack = 2 * (DWORD)p.mp3.first.samplesPerFrame;
+        } else {
+            const DWORD block = p.wav.wfx()->nBlockAlign;
+            const DWORD blocks = p.wav.dataBytes / block;
+            m_begin = p.wav.dataOffset;
+            m_end = m_begin + blocks * block;
+            m_skip = 0;
+            // A last block cut short is left out: its samples may come short.
+            m_slack = blocks ? p.samples / blocks + 1 : p.samples;
+        }
+    }
+
+    bool open() {
+        const WAVEFORMATEX* f = m_probe.codec == MediaCodec::mp3 ? (const WAVEFORMATEX*)m_probe.mp3Format.data()
+                                                                  : m_probe.wav.wfx();
+        if (!m_file.ok() || !m_decoder.open(f) || m_decoder.output().nChannels != m_probe.channels) return false;
+        restart();
+        return true;
+    }
+
+    bool read(DWORD start, DWORD count, BYTE* out) override {
+        // Raw decoded frames hold the codec's delay before the real ones.
+        const unsigned long long first = (unsigned long long)start + m_skip;
+        const unsigned long long total = (unsigned long long)m_probe.samples + m_skip;
+        const unsigned long long last = first + count < total ? first + count : total;
+        if (first < m_windowStart) restart();
+        while (!m_finished && m_windowStart + m_pcm.size() / blockBytes < last)
+            if (!feed()) return false;
+        const unsigned long long windowEnd = m_windowStart + m_pcm.size() / blockBytes;
+        // A stream that ends early has lost frames: only the codec's own
+        // latency at the very end may come short.
+        if (last > windowEnd && last - windowEnd > m_slack) return false;
+        DWORD done = 0;
+        if (first < windowEnd && first < last) {
+            const unsigned long long upto = last < windowEnd ? last : windowEnd;
+            done = (DWORD)(upto - first);
+            memcpy(out, m_pcm.data() + (size_t)(first - m_windowStart) * blockBytes, (size_t)done * blockBytes);
+        }
+        fillSilence(out + (size_t)done * blockBytes, (count - done) * blockBytes, 16);
+        // Frames before this read are not kept: a read of them starts over.
+        if (first > m_windowStart) {
+            const unsigned long long drop = (first < windowEnd ? first : windowEnd) - m_windowStart;
+            m_pcm.erase(m_pcm.begin(), m_pcm.begin() + (size_t)drop * blockBytes);
+            m_windowStart += drop;
+        }
+        return true;
+    }
+
+private:
+    void restart() {
+        m_decoder.reset();
+        m_pcm.clear();
+        m_windowStart = 0;
+        m_next = m_begin;
+        m_finished = false;
+    }
+
+    bool feed() {
+        BYTE chunk[32768];
+        const DWORD want = m_end - m_next < sizeof(chunk) ? m_end - m_next : (DWORD)sizeof(chunk);
+        DWORD got = 0;
+        if (want && (!m_file.readAt(m_next, chunk, want, &got) || got != want)) return false;
+        m_next += want;
+        const bool end = m_next >= m_end;
+        if (!m_decoder.decode(chunk, want, end, m_pcm)) return false;
+        if (m_pcm.size() % blockBytes) return false;
+        m_finished = end;
+        return true;
+    }
+
+    FileHandle m_file;
+    MediaProbe m_probe;
+    AcmDecoder m_decoder;
+    std::vector<BYTE> m_pcm;
+    unsigned long long m_windowStart = 0;
+    DWORD m_begin = 0, m_end = 0, m_next = 0, m_skip = 0, m_slack = 0;
+    bool m_finished = true;
+};
+
+}  // namespace
+
+bool mediaProbe(const char* path, MediaProbe* p) {
+    std::vector<BYTE> data;
+    return probe(path, p, &data);
+}
+
+std::unique_ptr<AudioReader> openAudioReader(const char* path) {
+    MediaProbe p;
+    std::vector<BYTE> data;
+    if (!probe(path, &p, &data)) return nullptr;
+    if (p.codec == MediaCodec::pcm || p.codec == MediaCodec::ieeeFloat) {
+        std::unique_ptr<PcmReader> r(new PcmReader(path, p));
+        if (!r->ok()) return nullptr;
+        return std::unique_ptr<AudioReader>(r.release());
+    }
+    std::unique_ptr<CodecReader> r(new CodecReader(path, p));
+    if (!r->open()) return nullptr;
+    return std::unique_ptr<AudioReader>(r.release());
+}
+
+}  // namespace q32video

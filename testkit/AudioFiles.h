@@ -1,0 +1,27 @@
+#pragma once
+// WAV files made by tests, and the folder of the MP3 files that the audio
+// tests' setup step makes with the distribution's encoder.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// Interleaved samples in [-1, 1]: frames x channels.
+std::vector<double> toneFrames(int rate, int channels, int frames, double frequency, double amplitude);
+
+// A RIFF/WAVE file's bytes: tag 1 (PCM: 8, 16, 24 or 32 bits) or 3 (IEEE
+// float, 32 bits), the samples rounded to the nearest step.
+std::string wavFileBytes(WORD tag, int channels, int bits, int rate, const std::vector<double>& samples);
+
+// 16-bit samples of a PCM WAV file's data chunk (empty when there is none).
+std::vector<short> wavSamples16(const std::string& fileBytes, int* channels = nullptr, int* rate = nullptr);
+
+// Windows path of the folder named by the environment variable
+// AUDIO_FIXTURES (a Unix path), without a trailing backslash; empty when
+// the variable is not set.
+std::string audioFixtures();
+
+}  // namespace testkit
