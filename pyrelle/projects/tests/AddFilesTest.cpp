@@ -265,3 +265,30 @@ TEST_F(AddFiles, CancelInTheBusyIndicatorKeepsWhatWasAdded) {
     EXPECT_EQ(0, result);
     EXPECT_EQ(1, dropBusy.shown);
 }
+
+TEST_F(AddFiles, ProgramsQuestionsAskWhenNoTestAnswers) {
+    gfnSetLayoutPrompts(nullptr);
+    ASSERT_EQ(S_OK, root->AddFile(File("old\\same.txt", 5).c_str(), nullptr, nullptr, nullptr, nullptr));
+    const std::string incoming = File("new\\same.txt", 9);
+    // Without the dialogs' templates nothing can be asked: the add stops.
+    EXPECT_EQ(0, Drop({incoming}, root));
+    LAYOUT_ITEM_INFO info = {};
+    ASSERT_EQ(S_OK, root->GetItemInfo(0, &info));
+    EXPECT_EQ(5u, info.qwSize);
+    // With them, the replace question is shown; its Skip keeps the old file.
+    char exe[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string res = exe;
+    res = res.substr(0, res.find_last_of('\\') + 1) + "PyrelleRes.dll";
+    HMODULE module = ::LoadLibraryA(res.c_str());
+    ASSERT_TRUE(module);
+    AfxSetResourceHandle(module);
+    ui.onDialog(2043, [](CDialog* dlg) { testkit::UiAnswers::click(dlg, 1307); });
+    EXPECT_EQ(0, Drop({incoming}, root));
+    ASSERT_EQ(1u, ui.dialogsShown().size());
+    EXPECT_EQ(2043u, ui.dialogsShown()[0]);
+    ASSERT_EQ(S_OK, root->GetItemInfo(0, &info));
+    EXPECT_EQ(5u, info.qwSize);
+    AfxSetResourceHandle(::GetModuleHandle(nullptr));
+    ::FreeLibrary(module);
+}
