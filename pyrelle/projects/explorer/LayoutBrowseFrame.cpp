@@ -20,6 +20,7 @@ IMPLEMENT_DYNAMIC(CPYBrowseFrm, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CPYBrowseFrm, CFrameWnd)
     ON_WM_SIZE()
+    ON_WM_DESTROY()
     ON_MESSAGE(UM_LAYOUT_REBUILDTREE, OnRebuildTree)
     ON_MESSAGE(UM_LAYOUT_SHOWFOLDER, OnShowFolderMsg)
     ON_MESSAGE(UM_LAYOUT_RENAMEITEM, OnRenameItem)
@@ -47,12 +48,12 @@ CPYBrowseFrm::CPYBrowseFrm()
 
 CPYBrowseFrm::~CPYBrowseFrm() {}
 
-void CPYBrowseFrm::PostNcDestroy() {
+void CPYBrowseFrm::OnDestroy() {
     // Messages still waiting hold folders: let them go with the window.
     MSG msg;
     while (::PeekMessage(&msg, m_hWnd, UM_LAYOUT_REBUILDTREE, UM_LAYOUT_OPENCHILD, PM_REMOVE))
         if (msg.message != UM_LAYOUT_RENAMEITEM && msg.lParam) ((ILayoutFolder*)msg.lParam)->Release();
-    CFrameWnd::PostNcDestroy();
+    CFrameWnd::OnDestroy();
 }
 
 BOOL CPYBrowseFrm::CreateExplorer(CWnd* parent, const RECT& rect, UINT id) {

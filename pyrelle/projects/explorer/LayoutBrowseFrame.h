@@ -74,7 +74,7 @@ public:
     CDiscLayoutSession* GetSession() const { return m_pSession; }
     BOOL GetNarrowNames() const { return m_bNarrowNames; }
     BOOL GetAddOption() const { return m_bAllowLarge; }
-    // Passes of the last SortIndices (for the curious: it stops early).
+    // Passes the last SortIndices made (it stops after one without a swap).
     int m_nLastSortPasses;
 
 protected:
@@ -82,9 +82,9 @@ protected:
     // are abstract, so the concrete frames call it from OnCreateClient.
     BOOL CreatePanes(const CRuntimeClass* treeClass, const CRuntimeClass* listClass, CCreateContext* context);
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
-    void PostNcDestroy() override;
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
     afx_msg LRESULT OnRebuildTree(WPARAM, LPARAM);
     afx_msg LRESULT OnShowFolderMsg(WPARAM, LPARAM);
     afx_msg LRESULT OnRenameItem(WPARAM, LPARAM);
