@@ -144,6 +144,10 @@ TEST_F(Explorer, ShellFilesDroppedOnAFolderRowOrEmptySpace) {
     source.CacheGlobalData(CF_HDROP, MakeDropFiles({dir.file("src\\drop\\Photos"), loose}));
     COleDataObject data;
     data.Attach(source.GetDataObject(), FALSE);
+    // Both panes are drop targets of the system.
+    COleDropTarget second;
+    EXPECT_FALSE(second.Register(list));
+    EXPECT_FALSE(second.Register(tree));
     // Files of the shell are taken as a copy, never a move.
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_COPY, list->OnSiteDragOver(&data, CPoint(1, 1)));
 
@@ -508,4 +512,28 @@ TEST_F(ExplorerOnDisc, ExplorerShowsARealTree) {
         std::unique_ptr<testkit::Canvas> canvas(testkit::Canvas::captureClient(host.m_hWnd));
         EXPECT_TRUE(canvas->saveBmp(shot));
     }
+}
+
+TEST_F(Explorer, NewFoldersAreMadeWhereThePaneSaysAndNamedAtOnce) {
+    MakeLayout();
+    Open("A");
+    ActivateList();
+    ASSERT_TRUE(frame->NewFolder());
+    ILayoutFolder* a = Folder("A");
+    EXPECT_EQ("a.txt Sub/ New Folder/", Names(a));
+    // Its row is being named.
+    EXPECT_TRUE(ListView_GetEditControl(list->m_hWnd));
+    EndListEdit("New Folder", "Lyrics");
+    testkit::PumpMessages();
+    EXPECT_EQ("a.txt Sub/ Lyrics/", Names(a));
+    EXPECT_EQ("-A --Lyrics --Sub -B", TreeText());
+    // From the tree: under its target folder, named in the tree.
+    Open("B");
+    ActivateTree();
+    ASSERT_TRUE(frame->NewFolder());
+    ILayoutFolder* b = Folder("B");
+    EXPECT_EQ("New Folder/", Names(b));
+    EXPECT_TRUE(TreeView_GetEditControl(tree->m_hWnd));
+    b->Release();
+    a->Release();
 }
