@@ -106,6 +106,16 @@ void CPYBrowseFrm::PostFolderMessage(UINT message, WPARAM wParam, ILayoutFolder*
     if (!PostMessage(message, wParam, (LPARAM)folder) && folder) folder->Release();
 }
 
+UINT CPYBrowseFrm::GetEditCommandBits() {
+    UINT state = 0;
+    if (!CanCut()) state |= 2;
+    if (!CanCopy()) state |= 4;
+    if (!CanPaste()) state |= 8;
+    if (!CanDelete()) state |= 16;
+    if (!CanRename()) state |= 32;
+    return state;
+}
+
 BOOL CPYBrowseFrm::SetSession(CDiscLayoutSession* session) {
     if (!session) return FALSE;
     m_pSession = session;

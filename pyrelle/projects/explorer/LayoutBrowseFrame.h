@@ -62,6 +62,9 @@ public:
     virtual BOOL FindItemsByName(ILayoutFolder* source, const CStringArray& names, BOOL mode, int** indices);  // 33
 
     DWORD GetSessionStamp() const { return m_dwStamp; }
+    // The panes' command state: 2 cannot cut, 4 cannot copy, 8 cannot
+    // paste, 16 cannot delete, 32 cannot rename.
+    UINT GetEditCommandBits();
     // Hands dropped data (the shell's files or layout items of this
     // frame) to AddDroppedFiles or DropItems and posts what the panes must
     // show then; TRUE when something was added or moved.

@@ -7,7 +7,6 @@
 #include "LayoutIdentity.h"
 #include "LayoutItemNames.h"
 #include "LayoutPrompts.h"
-#include "afx/COleDataSource.h"
 #include "explorer_ids.h"
 
 #include <shellapi.h>
@@ -93,14 +92,7 @@ ILayoutFolder* CPYBrowseTree::GetItemFolder(HTREEITEM item) const {
 
 UINT CPYBrowseTree::GetEditCommandState() {
     CPYBrowseFrm* frame = GetFrame();
-    if (!frame) return 0;
-    UINT state = 0;
-    if (!frame->CanCut()) state |= 2;
-    if (!frame->CanCopy()) state |= 4;
-    if (!frame->CanPaste()) state |= 8;
-    if (!frame->CanDelete()) state |= 16;
-    if (!frame->CanRename()) state |= 32;
-    return state;
+    return frame ? frame->GetEditCommandBits() : 0;
 }
 
 HTREEITEM CPYBrowseTree::InsertRootItem(const char* label, ILayoutFolder* folder) {
@@ -269,12 +261,7 @@ BOOL CPYBrowseTree::PutOnClipboard(int operation) {
     if (!item || item == tree.GetRootItem()) return FALSE;
     HGLOBAL block = NULL;
     if (!BuildClipData(item, operation, &block)) return FALSE;
-    COleDataSource* source = new COleDataSource;
-    source->CacheGlobalData(gfnLayoutClipFormat(), block);
-    if (!source->SetClipboard()) {
-        delete source;
-        return FALSE;
-    }
+    if (!gfnPutLayoutBlockOnClipboard(block)) return FALSE;
     // Only what is on the clipboard shows as cut.
     std::vector<HTREEITEM> queue(1, tree.GetRootItem());
     for (size_t i = 0; i < queue.size(); ++i) {
@@ -392,21 +379,13 @@ void CPYBrowseTree::OnBeginDrag(NMHDR* header, LRESULT* result) {
     if (!item || item == GetTreeCtrl().GetRootItem()) return;
     HGLOBAL block = NULL;
     if (!BuildClipData(item, LAYOUT_CLIP_DRAG, &block)) return;
-    COleDataSource source;
-    source.CacheGlobalData(gfnLayoutClipFormat(), block);
-    source.DoDragDrop(DROPEFFECT_MOVE);
+    gfnDragLayoutBlock(block);
 }
 
 void CPYBrowseTree::OnCustomDraw(NMHDR* header, LRESULT* result) {
     auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
-    *result = CDRF_DODEFAULT;
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-        *result = CDRF_NOTIFYITEMDRAW;
-    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        auto* record = reinterpret_cast<LAYOUT_TREE_RECORD*>(draw->nmcd.lItemlParam);
-        if (record && !record->bHasSource) draw->clrText = m_crNoSource;
-        *result = CDRF_NEWFONT;
-    }
+    auto* record = reinterpret_cast<LAYOUT_TREE_RECORD*>(draw->nmcd.lItemlParam);
+    *result = gfnDrawLayoutItem(draw->nmcd.dwDrawStage, record && !record->bHasSource, &draw->clrText, m_crNoSource);
 }
 
 void CPYBrowseTree::OnRightClick(NMHDR*, LRESULT* result) {
