@@ -1,5 +1,7 @@
 #include "ProjectParts.h"
 
+#include "TrackEntryList.h"
+
 CXMyClientDialog* gfnNewProjectPage(int, CWnd*, UINT* pnTemplate) {
     if (pnTemplate) *pnTemplate = 0;
     return nullptr;
@@ -12,7 +14,11 @@ INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice) {
 
 CDialog* gfnCreateSourceBrowser(CWnd*, const RECT&) { return nullptr; }
 
-CTrackEntryList* gfnNewTrackList() { return nullptr; }
-void gfnDeleteTrackList(CTrackEntryList*) {}
+CTrackEntryList* gfnNewTrackList() { return new CTrackEntryList; }
+void gfnDeleteTrackList(CTrackEntryList* pList) {
+    if (!pList) return;
+    pList->RemoveAll();
+    delete pList;
+}
 void gfnAttachTrackList(CXMyClientDialog*, CTrackEntryList*) {}
 void gfnReleasePageRecorder(CXMyClientDialog*, int) {}
