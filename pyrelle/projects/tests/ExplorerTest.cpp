@@ -65,7 +65,6 @@ protected:
     // Selects the folder at the path in the tree, as a click would.
     void Open(const char* path) {
         ILayoutFolder* folder = path[0] ? Folder(path) : root;
-        if (folder && folder != root) folder->AddRef(), folder->Release();
         HTREEITEM item = tree->FindTreeItem(folder);
         ASSERT_TRUE(item) << path;
         tree->GetTreeCtrl().SelectItem(item);
@@ -203,7 +202,6 @@ TEST_F(Explorer, CutAndPasteMovesCopyAndPasteCopiesASubtree) {
     ASSERT_TRUE(copied);
     EXPECT_EQ("s.txt", Names(copied));
     copied->Release();
-    EXPECT_EQ("A/", Names(Folder("A")) == "" ? "" : "A/");
     // Again: the folder question; a stop keeps everything as it was.
     answers = {LAYOUT_ANSWER_STOP};
     EXPECT_FALSE(frame->PasteInto(b));
@@ -339,7 +337,9 @@ TEST_F(Explorer, RenamesTheLayoutRefusesAreShownAndChangeNothing) {
         a->Release();
     }
     // A folder renamed in the tree; then to a name too long.
-    HTREEITEM sub = tree->GetTreeCtrl().GetChildItem(tree->FindTreeItem(Folder("A")));
+    ILayoutFolder* folderA = Folder("A");
+    HTREEITEM sub = tree->GetTreeCtrl().GetChildItem(tree->FindTreeItem(folderA));
+    folderA->Release();
     ASSERT_TRUE(sub);
     EndTreeEdit(sub, "Inner");
     testkit::PumpMessages();
@@ -501,7 +501,9 @@ TEST_F(ExplorerOnDisc, ExplorerShowsARealTree) {
     ::GlobalFree(drop);
     session.SetVolumeLabel("HOLIDAY 2026");
     Rebuild();
-    tree->GetTreeCtrl().Expand(tree->FindTreeItem(Folder("Music")), TVE_EXPAND);
+    ILayoutFolder* music = Folder("Music");
+    tree->GetTreeCtrl().Expand(tree->FindTreeItem(music), TVE_EXPAND);
+    music->Release();
     Open("Setup");
     Open("");
     EXPECT_EQ("Docs/ Music/ Photos/ Setup/ budget.xls letter.doc", list->Rows());
@@ -536,4 +538,26 @@ TEST_F(Explorer, NewFoldersAreMadeWhereThePaneSaysAndNamedAtOnce) {
     EXPECT_TRUE(TreeView_GetEditControl(tree->m_hWnd));
     b->Release();
     a->Release();
+}
+
+TEST_F(Explorer, EscEndsAFolderRenameWithoutTakingTheText) {
+    MakeLayout();
+    Open("");
+    CTreeCtrl& ctrl = tree->GetTreeCtrl();
+    ILayoutFolder* folder = Folder("A");
+    HTREEITEM a = tree->FindTreeItem(folder);
+    folder->Release();
+    ASSERT_TRUE(a);
+    for (WPARAM key : {(WPARAM)VK_ESCAPE, (WPARAM)VK_RETURN}) {
+        ctrl.SetFocus();
+        ASSERT_TRUE(ctrl.EditLabel(a));
+        HWND edit = TreeView_GetEditControl(tree->m_hWnd);
+        ASSERT_TRUE(edit);
+        ::SetWindowTextA(edit, "Renamed");
+        MSG msg = {edit, WM_KEYDOWN, key, 0};
+        EXPECT_TRUE(tree->PreTranslateMessage(&msg));
+        testkit::PumpMessages();
+        EXPECT_FALSE(tree->IsEditing());
+        EXPECT_EQ(key == VK_ESCAPE ? "A/ B/ top.txt" : "Renamed/ B/ top.txt", Names(root));
+    }
 }
