@@ -24,8 +24,3 @@
 #define IDS_EXPL_PASTE_INSIDE       21015
 #define IDS_EXPL_PASTE_SAME_FOLDER  21016
 
-// Questions asked when no dialog of the program answers them.
-#define IDS_EXPL_REPLACE_FILE       42200
-#define IDS_EXPL_REPLACE_FOLDER     42201
-#define IDS_EXPL_REUSE_FOLDER       42202
-#define IDS_EXPL_SKIP_SUCH          42203

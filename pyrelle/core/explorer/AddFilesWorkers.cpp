@@ -79,14 +79,16 @@ HRESULT gfnAddFolderToLayout(const char* path, ILayoutFolder* target, int option
         return E_FAIL;
     }
     CFolderImporter importer(state);
-    HRESULT hr = importer.Scan(path, target, option1, option2, filterMode);
+    HRESULT hr = importer.Prepare(path, target, option1, option2, filterMode);
     if (FAILED(hr)) return hr;
     if (const auto* list = static_cast<const CStringArray*>(extensions))
         for (INT_PTR i = 0; i < list->GetSize(); ++i) importer.AddFilterExt(list->GetAt(i));
+    // The disk is listed while the layout is filled: the import takes
+    // about as long as the listing alone.
     ILayoutFolder* top = NULL;
     int added = 0;
-    hr = importer.Import(TRUE, &top, busy, &added);
-    if (SUCCEEDED(hr) || added || top) {
+    hr = importer.ScanAndImport(path, TRUE, &top, busy, &added);
+    if (SUCCEEDED(hr) || added) {
         if (addedOut) {
             if (top) top->AddRef();
             *addedOut = top;

@@ -9,6 +9,7 @@
 
 #include <mbstring.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +51,8 @@ void CFolderImporter::ClearScan() {
     }
     m_tree.RemoveAll();
     m_nCounter = 0;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ready.clear();
 }
 
 FOLDER_NODE* CFolderImporter::MakeNode(const CString& path) {
@@ -60,11 +63,18 @@ FOLDER_NODE* CFolderImporter::MakeNode(const CString& path) {
     node->strName = OwnName(path);
     node->pLayoutFolder = NULL;
     node->bFresh = FALSE;
+    node->bListed = FALSE;
     return node;
 }
 
 HRESULT CFolderImporter::Scan(const char* folderPath, ILayoutFolder* target, int namingOption, BOOL allowLarge,
                               int filterMode) {
+    const HRESULT hr = Prepare(folderPath, target, namingOption, allowLarge, filterMode);
+    return SUCCEEDED(hr) ? RunScan(folderPath) : hr;
+}
+
+HRESULT CFolderImporter::Prepare(const char* folderPath, ILayoutFolder* target, int namingOption, BOOL allowLarge,
+                                 int filterMode) {
     if (!m_pState) return E_POINTER;
     if (!folderPath || !target) return E_INVALIDARG;
     m_pTarget = target;
@@ -80,10 +90,56 @@ HRESULT CFolderImporter::Scan(const char* folderPath, ILayoutFolder* target, int
     if (find == INVALID_HANDLE_VALUE) return E_FAIL;
     ::FindClose(find);
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return E_FAIL;
-    return RunScan(folderPath);
+    return S_OK;
+}
+
+void CFolderImporter::Publish(ITEM_TREE_NODE* item) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ready.push_back(item);
+    m_listed.notify_all();
+}
+
+void CFolderImporter::EndScan() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_bScanDone = true;
+    m_listed.notify_all();
+}
+
+HRESULT CFolderImporter::ScanAndImport(const char* folderPath, BOOL continueOnError, ILayoutFolder** topFolder,
+                                       IBusyIndicator* busy, int* added) {
+    if (!m_pTarget) return E_FAIL;
+    if (!m_pState) return E_POINTER;
+    if (topFolder) *topFolder = NULL;
+    if (added) *added = 0;
+    ClearScan();
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_bScanDone = false;
+        m_bStopScan = false;
+    }
+    const CString path = folderPath;
+    HRESULT scanResult = S_OK;
+    std::thread scanner([&] { scanResult = RunScan(path); });
+    const HRESULT importResult = Import(continueOnError, topFolder, busy, added);
+    {
+        // An import that ended early needs no more folders.
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_bStopScan = true;
+    }
+    scanner.join();
+    return FAILED(scanResult) ? scanResult : importResult;
 }
 
 HRESULT CFolderImporter::RunScan(const char* folderPath) {
+    // However the scan ends, an import waiting for folders learns of it.
+    struct Ending {
+        CFolderImporter* self;
+        ~Ending() { self->EndScan(); }
+    } ending{this};
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_bScanDone = false;
+    }
     if (!m_pTarget) return E_FAIL;
     ClearScan();
     FOLDER_NODE* rootNode = MakeNode(folderPath);
@@ -96,12 +152,27 @@ HRESULT CFolderImporter::RunScan(const char* folderPath) {
     m_tree.SetItemData(root, reinterpret_cast<DWORD_PTR>(rootNode));
     std::vector<ITEM_TREE_NODE*> queue(1, root);
     for (size_t i = 0; i < queue.size(); ++i) {
-        const CString folder = reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(queue[i]))->strPath;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_bStopScan) break;
+        }
+        FOLDER_NODE* current = reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(queue[i]));
+        const CString folder = current->strPath;
         WIN32_FIND_DATAA data;
         HANDLE find = ::FindFirstFileA(JoinPath(folder, "*.*"), &data);
-        if (find == INVALID_HANDLE_VALUE) continue;
+        if (find == INVALID_HANDLE_VALUE) {
+            Publish(queue[i]);
+            continue;
+        }
+        current->bListed = TRUE;
         do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsDots(data.cFileName)) continue;
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                // The files are kept for the import: one listing serves both.
+                current->fileNames.append(data.cFileName, strlen(data.cFileName) + 1);
+                current->fileSizesHigh.push_back(data.nFileSizeHigh);
+                continue;
+            }
+            if (IsDots(data.cFileName)) continue;
             const CString path = JoinPath(folder, data.cFileName);
             BOOL isFolder = FALSE;
             DWORD size[2];
@@ -130,6 +201,7 @@ HRESULT CFolderImporter::RunScan(const char* folderPath) {
             }
         } while (::FindNextFileA(find, &data));
         ::FindClose(find);
+        Publish(queue[i]);
     }
     return S_OK;
 }
@@ -154,24 +226,32 @@ HRESULT CFolderImporter::Import(BOOL continueOnError, ILayoutFolder** topFolder,
     if (added) *added = 0;
     // The first failure is the answer, also when later folders went well.
     HRESULT result = S_OK;
-    std::vector<ITEM_TREE_NODE*> queue;
-    if (m_tree.GetRoot()) queue.push_back(m_tree.GetRoot());
-    for (size_t i = 0; i < queue.size(); ++i) {
-        ITEM_TREE_NODE* item = queue[i];
-        for (ITEM_TREE_NODE* c = m_tree.GetFirstChild(item); c; c = m_tree.GetNextSibling(c)) queue.push_back(c);
+    CBusyThrottle shown(busy);
+    // Breadth first, as the scan listed the folders (while it may still be
+    // listing more).
+    for (size_t i = 0;; ++i) {
+        ITEM_TREE_NODE* item = NULL;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_listed.wait(hold, [&] { return i < m_ready.size() || m_bScanDone; });
+            if (i >= m_ready.size()) break;
+            item = m_ready[i];
+        }
         auto* node = reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(item));
         ITEM_TREE_NODE* parentItem = m_tree.GetParent(item);
         ILayoutFolder* parent =
             parentItem ? reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(parentItem))->pLayoutFolder : m_pTarget;
         if (!parent || !node) continue;
-        HRESULT hr = MakeFolder(node, parent);
+        const BOOL parentFresh =
+            parentItem && reinterpret_cast<FOLDER_NODE*>(m_tree.GetItemData(parentItem))->bFresh;
+        HRESULT hr = MakeFolder(node, parent, parentFresh);
         if (FAILED(hr)) {
             if (!continueOnError) return hr;
             if (SUCCEEDED(result)) result = hr;
         }
         if (m_pState->bAbort) return result;
         if (item == m_tree.GetRoot() && topFolder) *topFolder = node->pLayoutFolder;
-        hr = AddFiles(node, busy, added);
+        hr = AddFiles(node, &shown, added);
         if (FAILED(hr)) {
             if (!continueOnError) return hr;
             if (SUCCEEDED(result)) result = hr;
@@ -181,9 +261,11 @@ HRESULT CFolderImporter::Import(BOOL continueOnError, ILayoutFolder** topFolder,
     return result;
 }
 
-HRESULT CFolderImporter::MakeFolder(FOLDER_NODE* node, ILayoutFolder* parent) {
+HRESULT CFolderImporter::MakeFolder(FOLDER_NODE* node, ILayoutFolder* parent, BOOL parentFresh) {
     int index = -1;
-    if (gfnFindLayoutChild(parent, node->strName, FALSE, &index)) {
+    // In a folder this import made, only folders of the same disk folder
+    // lie beside it: nothing of the layout can clash.
+    if (!parentFresh && gfnFindLayoutChild(parent, node->strName, FALSE, &index)) {
         LAYOUT_ITEM_INFO info = {};
         HRESULT hr = parent->GetItemInfo(index, &info);
         if (FAILED(hr)) return hr;
@@ -225,26 +307,28 @@ HRESULT CFolderImporter::MakeFolder(FOLDER_NODE* node, ILayoutFolder* parent) {
     return hr;
 }
 
-HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* added) {
+HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, CBusyThrottle* shown, int* added) {
     if (!node) return E_FAIL;
     ILayoutFolder* folder = node->pLayoutFolder;
     if (!folder) return S_OK;
-    if (node->strPath.IsEmpty()) return E_FAIL;
-    WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA(JoinPath(node->strPath, "*.*"), &data);
-    if (find == INVALID_HANDLE_VALUE) return E_FAIL;
+    if (node->strPath.IsEmpty() || !node->bListed) return E_FAIL;
     HRESULT result = S_OK;
-    CBusyThrottle shown(busy);
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const CString path = JoinPath(node->strPath, data.cFileName);
-        if (shown.Show(path)) {
+    // Each file's path is its name put after the folder's in one buffer.
+    std::string pathText = (LPCSTR)node->strPath;
+    if (!gfnHasTrailingBackslash(node->strPath)) pathText += '\\';
+    const size_t folderLength = pathText.size();
+    const char* name = node->fileNames.c_str();
+    for (size_t f = 0; f < node->fileSizesHigh.size(); ++f, name += strlen(name) + 1) {
+        pathText.resize(folderLength);
+        pathText += name;
+        const char* const path = pathText.c_str();
+        if (shown->Show(path)) {
             m_pState->bAbort = TRUE;
             break;
         }
         // A file the file system cannot hold is refused, not added and
         // then lost at the burn.
-        if (!m_bAllowLarge && data.nFileSizeHigh != 0) {
+        if (!m_bAllowLarge && node->fileSizesHigh[f] != 0) {
             gfnLayoutMessage(61258, path, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
@@ -252,7 +336,7 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
             int index = -1;
             HRESULT hr = S_OK;
             auto put = [&]() { return folder->AddFile(path, NULL, NULL, NULL, NULL); };
-            if (!node->bFresh && gfnFindLayoutChild(folder, data.cFileName, FALSE, &index)) {
+            if (!node->bFresh && gfnFindLayoutChild(folder, name, FALSE, &index)) {
                 LAYOUT_ITEM_INFO info = {};
                 hr = folder->GetItemInfo(index, &info);
                 if (FAILED(hr)) {
@@ -260,14 +344,14 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
                     break;
                 }
                 if (info.dwKind == LAYOUT_KIND_FOLDER) {
-                    gfnLayoutMessage(61224, data.cFileName);
+                    gfnLayoutMessage(61224, name);
                     continue;
                 }
                 int answer = LAYOUT_ANSWER_REPLACE;
                 if (!m_pState->bReplaceAll) {
                     LAYOUT_ITEM_INFO_EX existing = {};
                     folder->GetItemInfoEx(index, &existing);
-                    answer = gfnAskReplaceFile(data.cFileName, &existing, NULL, path);
+                    answer = gfnAskReplaceFile(name, &existing, NULL, path);
                 }
                 if (answer == LAYOUT_ANSWER_STOP) {
                     m_pState->bAbort = TRUE;
@@ -288,7 +372,7 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
             CString text;
             CString format;
             format.LoadString(61223);
-            text.Format(format, data.cFileName);
+            text.Format(format, name);
             const int answer = gfnAskSkipQuestion(text);
             if (answer == LAYOUT_ANSWER_SKIP_SUCH) {
                 m_pState->bSkipRejected = TRUE;
@@ -297,7 +381,6 @@ HRESULT CFolderImporter::AddFiles(FOLDER_NODE* node, IBusyIndicator* busy, int* 
                 break;
             }
         }
-    } while (::FindNextFileA(find, &data));
-    ::FindClose(find);
+    }
     return result;
 }

@@ -1,6 +1,6 @@
 #include "LayoutPrompts.h"
 
-#include "explorer_ids.h"
+#include "MessageDialogs.h"
 
 #include <mutex>
 
@@ -8,6 +8,8 @@ namespace {
 
 std::mutex g_lock;
 LAYOUT_PROMPTS g_prompts = {};
+// One question at a time, also when two threads of one add operation ask.
+std::recursive_mutex g_asking;
 
 LAYOUT_PROMPTS Current() {
     std::lock_guard<std::mutex> lock(g_lock);
@@ -28,16 +30,9 @@ CString Format(UINT textId, const char* argument) {
     return text;
 }
 
-int AskItem(UINT textId, const char* name) {
-    switch (AfxMessageBox(Format(textId, name), MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
-    case IDYES:
-        return LAYOUT_ANSWER_REPLACE;
-    case IDNO:
-        return LAYOUT_ANSWER_SKIP;
-    default:
-        return LAYOUT_ANSWER_STOP;
-    }
-}
+// An answer the question cannot give (a dialog that could not be shown)
+// stops: nothing is replaced or skipped on a guess.
+int Checked(int answer, int highest, int stop) { return answer < 0 || answer > highest ? stop : answer; }
 
 }  // namespace
 
@@ -49,40 +44,45 @@ void gfnSetLayoutPrompts(const LAYOUT_PROMPTS* prompts) {
 
 int gfnAskReplaceFile(const char* name, const LAYOUT_ITEM_INFO_EX* existing, const LAYOUT_ITEM_INFO_EX* incoming,
                       const char* diskPath) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     const LAYOUT_PROMPTS p = Current();
     if (p.pfnReplaceFile) return p.pfnReplaceFile(name, existing, incoming, diskPath);
-    return AskItem(IDS_EXPL_REPLACE_FILE, name);
+    CReplaceFileDlg dlg;
+    dlg.SetItemName(name);
+    if (incoming) dlg.SetItemInfo(existing, incoming);
+    else dlg.SetItemAndFileInfo(existing, diskPath);
+    return Checked((int)dlg.DoModal(), LAYOUT_ANSWER_STOP, LAYOUT_ANSWER_STOP);
 }
 
 int gfnAskReplaceFolder(const char* name, const LAYOUT_ITEM_INFO_EX* existing, const LAYOUT_ITEM_INFO_EX* incoming) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     const LAYOUT_PROMPTS p = Current();
     if (p.pfnReplaceFolder) return p.pfnReplaceFolder(name, existing, incoming);
-    return AskItem(IDS_EXPL_REPLACE_FOLDER, name);
+    CReplaceFolderDlg dlg;
+    dlg.SetItemName(name);
+    dlg.SetTimes(existing, incoming);
+    return Checked((int)dlg.DoModal(), LAYOUT_ANSWER_STOP, LAYOUT_ANSWER_STOP);
 }
 
 int gfnAskFolderExists(const char* name) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     const LAYOUT_PROMPTS p = Current();
     if (p.pfnFolderExists) return p.pfnFolderExists(name);
-    return AskItem(IDS_EXPL_REUSE_FOLDER, name);
+    CFolderExistsDlg dlg;
+    dlg.SetItemName(name);
+    return Checked((int)dlg.DoModal(), LAYOUT_ANSWER_STOP, LAYOUT_ANSWER_STOP);
 }
 
 int gfnAskSkipQuestion(const char* text) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     const LAYOUT_PROMPTS p = Current();
     if (p.pfnSkipQuestion) return p.pfnSkipQuestion(text);
-    CString question = text;
-    CString more;
-    more.LoadString(IDS_EXPL_SKIP_SUCH);
-    question += "\n\n" + more;
-    switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
-    case IDYES:
-        return LAYOUT_ANSWER_SKIP_SUCH;
-    case IDNO:
-        return LAYOUT_ANSWER_SKIP_THIS;
-    default:
-        return LAYOUT_ANSWER_SKIP_STOP;
-    }
+    CMessageDlg dlg;
+    dlg.SetText(text);
+    return Checked((int)dlg.DoModal(), LAYOUT_ANSWER_SKIP_STOP, LAYOUT_ANSWER_SKIP_STOP);
 }
 
 int gfnLayoutMessage(UINT textId, const char* argument, UINT type) {
+    std::lock_guard<std::recursive_mutex> one(g_asking);
     return AfxMessageBox(Format(textId, argument), type | MB_SETFOREGROUND);
 }

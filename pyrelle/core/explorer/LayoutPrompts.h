@@ -1,8 +1,10 @@
 #pragma once
 // The questions that adding, moving and copying layout items ask about one
 // item.  They run on whichever thread asks (the add workers ask from their
-// own).  Each can be replaced as a whole, for instance by tests that answer
-// them; NULL entries keep the plain message-box questions.
+// own) as the program's item questions (replace file, replace folder,
+// folder exists, and the message with "skip such items").  They can be
+// replaced as a whole, for instance by tests that answer them; NULL entries
+// keep the program's dialogs.
 
 #include "afx/Afx.h"
 #include <engine/EngineInterfaces.h>

@@ -1,5 +1,6 @@
 #include "LayoutReplace.h"
 
+#include "LayoutIdentity.h"
 #include "LayoutItemNames.h"
 
 #include <cstdio>
@@ -14,13 +15,7 @@ int IndexOf(ILayoutFolder* folder, IUnknown* child) {
     for (int i = 0; i < count; ++i) {
         IUnknown* item = nullptr;
         if (FAILED(folder->GetItem(i, &item)) || !item) continue;
-        IUnknown* a = nullptr;
-        IUnknown* b = nullptr;
-        item->QueryInterface(IID_IUnknown, (void**)&a);
-        child->QueryInterface(IID_IUnknown, (void**)&b);
-        const bool same = a && a == b;
-        if (a) a->Release();
-        if (b) b->Release();
+        const BOOL same = gfnIsSameLayoutItem(item, child);
         item->Release();
         if (same) return i;
     }

@@ -1,6 +1,7 @@
 #include "ExplorerNames.h"
 
 #include "LayoutPrompts.h"
+#include "afx/COleDataSource.h"
 #include "explorer_ids.h"
 
 UINT gfnCheckLayoutName(CString* name) {
@@ -34,4 +35,26 @@ BOOL gfnItemIsFromDisc(const LAYOUT_ITEM_INFO_EX* info) {
     if (!info) return FALSE;
     return info->info.dwOrigin != 0 || info->dwFlags != 0 || (info->pszAltName && *info->pszAltName) ||
            (info->pwszAltName && *info->pwszAltName);
+}
+
+LRESULT gfnDrawLayoutItem(DWORD stage, BOOL fromDisc, COLORREF* text, COLORREF greyText) {
+    if (stage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (stage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+    if (fromDisc) *text = greyText;
+    return CDRF_NEWFONT;
+}
+
+void gfnDragLayoutBlock(HGLOBAL block) {
+    // The source lives on the stack: the drag is modal.
+    COleDataSource source;
+    source.CacheGlobalData(gfnLayoutClipFormat(), block);
+    source.DoDragDrop(DROPEFFECT_MOVE);
+}
+
+BOOL gfnPutLayoutBlockOnClipboard(HGLOBAL block) {
+    COleDataSource* source = new COleDataSource;
+    source->CacheGlobalData(gfnLayoutClipFormat(), block);
+    if (source->SetClipboard()) return TRUE;
+    delete source;
+    return FALSE;
 }

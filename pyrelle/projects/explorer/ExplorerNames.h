@@ -41,6 +41,16 @@ private:
 // TRUE for an item of the disc's earlier sessions (it exists only there).
 BOOL gfnItemIsFromDisc(const LAYOUT_ITEM_INFO_EX* info);
 
+// The custom-draw answer of both panes: items asked for one by one, an
+// item from the disc drawn in `greyText`.
+LRESULT gfnDrawLayoutItem(DWORD stage, BOOL fromDisc, COLORREF* text, COLORREF greyText);
+// Puts a layout block on the clipboard (the clipboard owns it then); FALSE,
+// with the block freed, when the system refuses.
+BOOL gfnPutLayoutBlockOnClipboard(HGLOBAL block);
+// Drags a layout block (owned by the drag from here on) with the move
+// effect only.
+void gfnDragLayoutBlock(HGLOBAL block);
+
 // The explorer's clipboard formats: CF_HDROP and the layout format.
 CLIPFORMAT gfnLayoutClipFormat();
 // The effect a drag of this data may have: move for the layout format,

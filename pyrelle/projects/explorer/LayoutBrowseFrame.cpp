@@ -3,7 +3,9 @@
 #include "DiscLayoutSession.h"
 #include "LayoutBrowseList.h"
 #include "LayoutBrowseTree.h"
+#include "LayoutIdentity.h"
 #include "LayoutItemNames.h"
+#include "ExplorerNames.h"
 #include "LayoutPrompts.h"
 #include "LayoutReplace.h"
 #include "afx/COleDataObject.h"
@@ -18,6 +20,7 @@ IMPLEMENT_DYNAMIC(CPYBrowseFrm, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CPYBrowseFrm, CFrameWnd)
     ON_WM_SIZE()
+    ON_WM_DESTROY()
     ON_MESSAGE(UM_LAYOUT_REBUILDTREE, OnRebuildTree)
     ON_MESSAGE(UM_LAYOUT_SHOWFOLDER, OnShowFolderMsg)
     ON_MESSAGE(UM_LAYOUT_RENAMEITEM, OnRenameItem)
@@ -27,18 +30,6 @@ BEGIN_MESSAGE_MAP(CPYBrowseFrm, CFrameWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-BOOL SameObject(IUnknown* a, IUnknown* b) {
-    if (!a || !b) return FALSE;
-    IUnknown* x = NULL;
-    IUnknown* y = NULL;
-    a->QueryInterface(IID_IUnknown, (void**)&x);
-    b->QueryInterface(IID_IUnknown, (void**)&y);
-    const BOOL same = x && x == y;
-    if (x) x->Release();
-    if (y) y->Release();
-    return same;
-}
 
 // The folder object of child `index`, one reference; NULL for a file.
 ILayoutFolder* ChildFolder(ILayoutFolder* folder, int index) {
@@ -57,12 +48,12 @@ CPYBrowseFrm::CPYBrowseFrm()
 
 CPYBrowseFrm::~CPYBrowseFrm() {}
 
-void CPYBrowseFrm::PostNcDestroy() {
+void CPYBrowseFrm::OnDestroy() {
     // Messages still waiting hold folders: let them go with the window.
     MSG msg;
     while (::PeekMessage(&msg, m_hWnd, UM_LAYOUT_REBUILDTREE, UM_LAYOUT_OPENCHILD, PM_REMOVE))
         if (msg.message != UM_LAYOUT_RENAMEITEM && msg.lParam) ((ILayoutFolder*)msg.lParam)->Release();
-    CFrameWnd::PostNcDestroy();
+    CFrameWnd::OnDestroy();
 }
 
 BOOL CPYBrowseFrm::CreateExplorer(CWnd* parent, const RECT& rect, UINT id) {
@@ -115,6 +106,16 @@ void CPYBrowseFrm::PostFolderMessage(UINT message, WPARAM wParam, ILayoutFolder*
     if (!PostMessage(message, wParam, (LPARAM)folder) && folder) folder->Release();
 }
 
+UINT CPYBrowseFrm::GetEditCommandBits() {
+    UINT state = 0;
+    if (!CanCut()) state |= 2;
+    if (!CanCopy()) state |= 4;
+    if (!CanPaste()) state |= 8;
+    if (!CanDelete()) state |= 16;
+    if (!CanRename()) state |= 32;
+    return state;
+}
+
 BOOL CPYBrowseFrm::SetSession(CDiscLayoutSession* session) {
     if (!session) return FALSE;
     m_pSession = session;
@@ -155,8 +156,8 @@ BOOL CPYBrowseFrm::RebuildTree(ILayoutFolder* select, ILayoutFolder* expand) {
     BOOL ok = rootItem != NULL;
     HTREEITEM selectItem = NULL, expandItem = NULL;
     if (ok) {
-        if (SameObject(root, select)) selectItem = rootItem;
-        if (SameObject(root, expand)) expandItem = rootItem;
+        if (gfnIsSameLayoutItem(root, select)) selectItem = rootItem;
+        if (gfnIsSameLayoutItem(root, expand)) expandItem = rootItem;
         // Breadth first: each folder's item is made under its parent's
         // before any of its own children.
         struct Entry {
@@ -179,8 +180,8 @@ BOOL CPYBrowseFrm::RebuildTree(ILayoutFolder* select, ILayoutFolder* expand) {
                 HTREEITEM item = NULL;
                 if (queue[i].item && SUCCEEDED(f->GetItemInfoEx(c, &ex)))
                     item = tree->InsertFolderItem(&ex, child, queue[i].item);
-                if (item && SameObject(child, select)) selectItem = item;
-                if (item && SameObject(child, expand)) expandItem = item;
+                if (item && gfnIsSameLayoutItem(child, select)) selectItem = item;
+                if (item && gfnIsSameLayoutItem(child, expand)) expandItem = item;
                 queue.push_back({child, item});
             }
         }
@@ -272,7 +273,7 @@ int CPYBrowseFrm::TransferItems(const LayoutClipContent* block, ILayoutFolder* t
         gfnLayoutMessage(IDS_EXPL_ITEM_GONE);
         return 0;
     }
-    const BOOL same = SameObject(source, target);
+    const BOOL same = gfnIsSameLayoutItem(source, target);
     if (kind == kDrop && same) {
         gfnLayoutMessage(sameFolder);
         source->Release();
@@ -304,7 +305,7 @@ int CPYBrowseFrm::TransferItems(const LayoutClipContent* block, ILayoutFolder* t
         int t = -1;
         BOOL ok = FALSE, stop = FALSE;
         if (!gfnFindLayoutChild(target, name, m_bNarrowNames, &t)) {
-            if (incoming && SameObject(incoming, target)) {
+            if (incoming && gfnIsSameLayoutItem(incoming, target)) {
                 gfnLayoutMessage(IDS_EXPL_INTO_ITSELF, name);
             } else {
                 const HRESULT hr = put(s);
@@ -321,11 +322,11 @@ int CPYBrowseFrm::TransferItems(const LayoutClipContent* block, ILayoutFolder* t
                 gfnLayoutMessage(IDS_EXPL_NAME_CLASH, name);
             } else if (isFolder) {
                 ILayoutFolder* existing = ChildFolder(target, t);
-                if (SameObject(incoming, target)) gfnLayoutMessage(IDS_EXPL_INTO_ITSELF, name);
+                if (gfnIsSameLayoutItem(incoming, target)) gfnLayoutMessage(IDS_EXPL_INTO_ITSELF, name);
                 else if (existing && gfnIsLayoutDescendant(incoming, existing)) gfnLayoutMessage(insideText);
                 else if (existing && gfnIsLayoutDescendant(existing, incoming))
                     gfnLayoutMessage(IDS_EXPL_INSIDE_INCOMING, name);
-                else if (SameObject(existing, incoming)) answer = LAYOUT_ANSWER_SKIP;  // already there
+                else if (gfnIsSameLayoutItem(existing, incoming)) answer = LAYOUT_ANSWER_SKIP;  // already there
                 else {
                     LAYOUT_ITEM_INFO_EX x = {}, y = {};
                     target->GetItemInfoEx(t, &x);
@@ -499,6 +500,33 @@ BOOL CPYBrowseFrm::Copy() {
 }
 
 BOOL CPYBrowseFrm::CanCopy() { return CanCut(); }
+
+BOOL CPYBrowseFrm::DropData(COleDataObject* data, ILayoutFolder* target) {
+    if (!data || !target) return FALSE;
+    target->AddRef();
+    ILayoutFolder* current = GetCurrentFolder(FALSE);
+    if (current) current->AddRef();
+    int result = 0;
+    if (HGLOBAL drop = data->GetGlobalData(CF_HDROP)) {
+        result = AddDroppedFiles((HDROP)drop, target);
+        ::GlobalFree(drop);
+        // Files alone change the list only when it shows the target.
+        if (result == 1) PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
+        else if (result == 2 && gfnIsSameLayoutItem(target, current))
+            PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
+        if (result) PostMessage(UM_LAYOUT_CHANGED, 0, 0);
+    } else if (HGLOBAL block = data->GetGlobalData(gfnLayoutClipFormat())) {
+        LayoutClipContent content;
+        if (gfnReadLayoutClipData(block, &content) && content.dwStamp == m_dwStamp) {
+            result = DropItems(&content, target);
+            PostResult(result, FALSE, current);
+        }
+        ::GlobalFree(block);
+    }
+    if (current) current->Release();
+    target->Release();
+    return result != 0;
+}
 
 void CPYBrowseFrm::PostResult(int result, BOOL changed, ILayoutFolder* folder) {
     if (result == 1) PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, folder);

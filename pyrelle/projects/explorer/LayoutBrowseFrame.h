@@ -14,6 +14,7 @@
 #include <engine/EngineInterfaces.h>
 
 class CDiscLayoutSession;
+class COleDataObject;
 class CPYBrowseTree;
 class CPYBrowseBws;
 
@@ -61,6 +62,13 @@ public:
     virtual BOOL FindItemsByName(ILayoutFolder* source, const CStringArray& names, BOOL mode, int** indices);  // 33
 
     DWORD GetSessionStamp() const { return m_dwStamp; }
+    // The panes' command state: 2 cannot cut, 4 cannot copy, 8 cannot
+    // paste, 16 cannot delete, 32 cannot rename.
+    UINT GetEditCommandBits();
+    // Hands dropped data (the shell's files or layout items of this
+    // frame) to AddDroppedFiles or DropItems and posts what the panes must
+    // show then; TRUE when something was added or moved.
+    BOOL DropData(COleDataObject* data, ILayoutFolder* target);
     // Posts a message whose lParam is a folder; the folder is held until
     // the message is handled.
     void PostFolderMessage(UINT message, WPARAM wParam, ILayoutFolder* folder);
@@ -69,7 +77,7 @@ public:
     CDiscLayoutSession* GetSession() const { return m_pSession; }
     BOOL GetNarrowNames() const { return m_bNarrowNames; }
     BOOL GetAddOption() const { return m_bAllowLarge; }
-    // Passes of the last SortIndices (for the curious: it stops early).
+    // Passes the last SortIndices made (it stops after one without a swap).
     int m_nLastSortPasses;
 
 protected:
@@ -77,9 +85,9 @@ protected:
     // are abstract, so the concrete frames call it from OnCreateClient.
     BOOL CreatePanes(const CRuntimeClass* treeClass, const CRuntimeClass* listClass, CCreateContext* context);
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
-    void PostNcDestroy() override;
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
     afx_msg LRESULT OnRebuildTree(WPARAM, LPARAM);
     afx_msg LRESULT OnShowFolderMsg(WPARAM, LPARAM);
     afx_msg LRESULT OnRenameItem(WPARAM, LPARAM);

@@ -5,7 +5,6 @@
 #include "LayoutBrowseTree.h"
 #include "LayoutClipData.h"
 #include "LayoutItemNames.h"
-#include "afx/COleDataSource.h"
 
 #include <algorithm>
 #include <vector>
@@ -62,14 +61,7 @@ LAYOUT_ROW_RECORD* CPYBrowseBws::GetRecord(int row) const {
 
 UINT CPYBrowseBws::GetEditCommandState() {
     CPYBrowseFrm* frame = GetFrame();
-    if (!frame) return 0;
-    UINT state = 0;
-    if (!frame->CanCut()) state |= 2;
-    if (!frame->CanCopy()) state |= 4;
-    if (!frame->CanPaste()) state |= 8;
-    if (!frame->CanDelete()) state |= 16;
-    if (!frame->CanRename()) state |= 32;
-    return state;
+    return frame ? frame->GetEditCommandBits() : 0;
 }
 
 void CPYBrowseBws::ClearList() {
@@ -129,12 +121,7 @@ BOOL CPYBrowseBws::PutOnClipboard(int operation) {
     CDWordArray rows;
     HGLOBAL block = NULL;
     if (!BuildClipData(operation, &block, operation == LAYOUT_CLIP_CUT ? &rows : NULL)) return FALSE;
-    COleDataSource* source = new COleDataSource;
-    source->CacheGlobalData(gfnLayoutClipFormat(), block);
-    if (!source->SetClipboard()) {
-        delete source;
-        return FALSE;
-    }
+    if (!gfnPutLayoutBlockOnClipboard(block)) return FALSE;
     ListView_SetItemState(m_hWnd, -1, 0, LVIS_CUT);
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) ListView_SetItemState(m_hWnd, (int)rows[i], LVIS_CUT, LVIS_CUT);
     return TRUE;
@@ -262,9 +249,7 @@ void CPYBrowseBws::OnBeginDrag(NMHDR*, LRESULT* result) {
     *result = 0;
     HGLOBAL block = NULL;
     if (!BuildClipData(LAYOUT_CLIP_DRAG, &block)) return;
-    COleDataSource source;
-    source.CacheGlobalData(gfnLayoutClipFormat(), block);
-    source.DoDragDrop(DROPEFFECT_MOVE);
+    gfnDragLayoutBlock(block);
 }
 
 void CPYBrowseBws::OnDoubleClick(NMHDR*, LRESULT* result) {
@@ -280,14 +265,8 @@ void CPYBrowseBws::OnDoubleClick(NMHDR*, LRESULT* result) {
 
 void CPYBrowseBws::OnCustomDraw(NMHDR* header, LRESULT* result) {
     auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-    *result = CDRF_DODEFAULT;
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-        *result = CDRF_NOTIFYITEMDRAW;
-    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        auto* record = reinterpret_cast<LAYOUT_ROW_RECORD*>(draw->nmcd.lItemlParam);
-        if (record && !record->bHasSource) draw->clrText = m_crNoSource;
-        *result = CDRF_NEWFONT;
-    }
+    auto* record = reinterpret_cast<LAYOUT_ROW_RECORD*>(draw->nmcd.lItemlParam);
+    *result = gfnDrawLayoutItem(draw->nmcd.dwDrawStage, record && !record->bHasSource, &draw->clrText, m_crNoSource);
 }
 
 void CPYBrowseBws::OnRightClick(NMHDR*, LRESULT* result) {
@@ -333,27 +312,10 @@ BOOL CPYBrowseBws::OnSiteDrop(COleDataObject* data, CPoint point) {
     OnSiteDragLeave();
     CPYBrowseFrm* frame = GetFrame();
     if (!frame) return FALSE;
-    ILayoutFolder* current = frame->GetCurrentFolder(FALSE);
     ILayoutFolder* rowFolder = NULL;
     HitTestRow(point, &rowFolder);
-    ILayoutFolder* target = rowFolder ? rowFolder : current;
-    if (!target) return FALSE;
-    int result = 0;
-    if (HGLOBAL drop = data->GetGlobalData(CF_HDROP)) {
-        result = frame->AddDroppedFiles((HDROP)drop, target);
-        ::GlobalFree(drop);
-        if (result == 1) frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
-        else if (result == 2 && !rowFolder) frame->PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
-        if (result) frame->PostMessage(UM_LAYOUT_CHANGED, 0, 0);
-    } else if (HGLOBAL block = data->GetGlobalData(gfnLayoutClipFormat())) {
-        LayoutClipContent content;
-        if (gfnReadLayoutClipData(block, &content) && content.dwStamp == frame->GetSessionStamp()) {
-            result = frame->DropItems(&content, target);
-            if (result == 1) frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
-            else if (result == 2) frame->PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
-        }
-        ::GlobalFree(block);
-    }
+    ILayoutFolder* target = rowFolder ? rowFolder : frame->GetCurrentFolder(FALSE);
+    const BOOL done = target && frame->DropData(data, target);
     if (rowFolder) rowFolder->Release();
-    return result != 0;
+    return done;
 }

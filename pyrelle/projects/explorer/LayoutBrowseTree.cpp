@@ -4,9 +4,9 @@
 #include "VolumeLabels.h"
 #include "LayoutBrowseFrame.h"
 #include "LayoutClipData.h"
+#include "LayoutIdentity.h"
 #include "LayoutItemNames.h"
 #include "LayoutPrompts.h"
-#include "afx/COleDataSource.h"
 #include "explorer_ids.h"
 
 #include <shellapi.h>
@@ -25,22 +25,6 @@ BEGIN_MESSAGE_MAP(CPYBrowseTree, CTreeView)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
     ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 END_MESSAGE_MAP()
-
-namespace {
-
-BOOL SameObject(IUnknown* a, IUnknown* b) {
-    if (!a || !b) return FALSE;
-    IUnknown* x = NULL;
-    IUnknown* y = NULL;
-    a->QueryInterface(IID_IUnknown, (void**)&x);
-    b->QueryInterface(IID_IUnknown, (void**)&y);
-    const BOOL same = x && x == y;
-    if (x) x->Release();
-    if (y) y->Release();
-    return same;
-}
-
-}  // namespace
 
 CPYBrowseTree::CPYBrowseTree()
     : m_bEditing(FALSE), m_bCancelEdit(FALSE), m_dropTarget(this), m_hDropItem(NULL),
@@ -108,14 +92,7 @@ ILayoutFolder* CPYBrowseTree::GetItemFolder(HTREEITEM item) const {
 
 UINT CPYBrowseTree::GetEditCommandState() {
     CPYBrowseFrm* frame = GetFrame();
-    if (!frame) return 0;
-    UINT state = 0;
-    if (!frame->CanCut()) state |= 2;
-    if (!frame->CanCopy()) state |= 4;
-    if (!frame->CanPaste()) state |= 8;
-    if (!frame->CanDelete()) state |= 16;
-    if (!frame->CanRename()) state |= 32;
-    return state;
+    return frame ? frame->GetEditCommandBits() : 0;
 }
 
 HTREEITEM CPYBrowseTree::InsertRootItem(const char* label, ILayoutFolder* folder) {
@@ -203,7 +180,7 @@ HTREEITEM CPYBrowseTree::FindTreeItem(ILayoutFolder* folder) {
     if (!folder || !tree.GetRootItem()) return NULL;
     std::vector<HTREEITEM> queue(1, tree.GetRootItem());
     for (size_t i = 0; i < queue.size(); ++i) {
-        if (SameObject(GetItemFolder(queue[i]), folder)) return queue[i];
+        if (gfnIsSameLayoutItem(GetItemFolder(queue[i]), folder)) return queue[i];
         for (HTREEITEM c = tree.GetChildItem(queue[i]); c; c = tree.GetNextSiblingItem(c)) queue.push_back(c);
     }
     return NULL;
@@ -247,14 +224,8 @@ BOOL CPYBrowseTree::DeleteTargetFolder() {
     ILayoutFolder* folder = GetItemFolder(item);
     CPYBrowseFrm* frame = GetFrame();
     if (!folder || !frame) return FALSE;
-    IUnknown* parent = NULL;
-    const int index = gfnGetLayoutItemIndex(folder, &parent);
-    if (index < 0) {
-        if (parent) parent->Release();
-        return FALSE;
-    }
-    ILayoutFolder* p = gfnQueryLayoutFolder(parent);
-    parent->Release();
+    int index = -1;
+    ILayoutFolder* p = gfnGetLayoutParentFolder(folder, &index);
     if (!p) return FALSE;
     p->RemoveChild(index);
     frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, p);
@@ -268,19 +239,14 @@ BOOL CPYBrowseTree::BuildClipData(HTREEITEM item, int operation, HGLOBAL* block)
     ILayoutFolder* folder = GetItemFolder(item);
     CPYBrowseFrm* frame = GetFrame();
     if (!folder || !frame) return FALSE;
-    IUnknown* parent = NULL;
-    const int index = gfnGetLayoutItemIndex(folder, &parent);
-    if (index < 0) {
-        if (parent) parent->Release();
-        return FALSE;
-    }
+    int index = -1;
+    ILayoutFolder* p = gfnGetLayoutParentFolder(folder, &index);
+    if (!p) return FALSE;
     CString path, name;
-    ILayoutFolder* p = gfnQueryLayoutFolder(parent);
     LAYOUT_ITEM_INFO info = {};
-    const BOOL ok = p && gfnGetLayoutItemPath(parent, &path, m_bNarrowNames) && SUCCEEDED(p->GetItemInfo(index, &info));
+    const BOOL ok = gfnGetLayoutItemPath(p, &path, m_bNarrowNames) && SUCCEEDED(p->GetItemInfo(index, &info));
     if (ok) gfnGetItemInfoString(&info, &name, m_bNarrowNames, LAYOUT_TEXT_NAME);
-    if (p) p->Release();
-    parent->Release();
+    p->Release();
     if (!ok || name.IsEmpty()) return FALSE;
     CStringArray names;
     names.Add(name);
@@ -295,12 +261,7 @@ BOOL CPYBrowseTree::PutOnClipboard(int operation) {
     if (!item || item == tree.GetRootItem()) return FALSE;
     HGLOBAL block = NULL;
     if (!BuildClipData(item, operation, &block)) return FALSE;
-    COleDataSource* source = new COleDataSource;
-    source->CacheGlobalData(gfnLayoutClipFormat(), block);
-    if (!source->SetClipboard()) {
-        delete source;
-        return FALSE;
-    }
+    if (!gfnPutLayoutBlockOnClipboard(block)) return FALSE;
     // Only what is on the clipboard shows as cut.
     std::vector<HTREEITEM> queue(1, tree.GetRootItem());
     for (size_t i = 0; i < queue.size(); ++i) {
@@ -418,21 +379,13 @@ void CPYBrowseTree::OnBeginDrag(NMHDR* header, LRESULT* result) {
     if (!item || item == GetTreeCtrl().GetRootItem()) return;
     HGLOBAL block = NULL;
     if (!BuildClipData(item, LAYOUT_CLIP_DRAG, &block)) return;
-    COleDataSource source;
-    source.CacheGlobalData(gfnLayoutClipFormat(), block);
-    source.DoDragDrop(DROPEFFECT_MOVE);
+    gfnDragLayoutBlock(block);
 }
 
 void CPYBrowseTree::OnCustomDraw(NMHDR* header, LRESULT* result) {
     auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
-    *result = CDRF_DODEFAULT;
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-        *result = CDRF_NOTIFYITEMDRAW;
-    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        auto* record = reinterpret_cast<LAYOUT_TREE_RECORD*>(draw->nmcd.lItemlParam);
-        if (record && !record->bHasSource) draw->clrText = m_crNoSource;
-        *result = CDRF_NEWFONT;
-    }
+    auto* record = reinterpret_cast<LAYOUT_TREE_RECORD*>(draw->nmcd.lItemlParam);
+    *result = gfnDrawLayoutItem(draw->nmcd.dwDrawStage, record && !record->bHasSource, &draw->clrText, m_crNoSource);
 }
 
 void CPYBrowseTree::OnRightClick(NMHDR*, LRESULT* result) {
@@ -497,26 +450,5 @@ BOOL CPYBrowseTree::OnSiteDrop(COleDataObject* data, CPoint point) {
     HitTestItem(point, &target);
     if (!target) target = GetItemFolder(tree.GetSelectedItem());
     if (!target) target = GetItemFolder(tree.GetRootItem());
-    if (!target) return FALSE;
-    target->AddRef();
-    ILayoutFolder* current = frame->GetCurrentFolder(FALSE);
-    int result = 0;
-    if (HGLOBAL drop = data->GetGlobalData(CF_HDROP)) {
-        result = frame->AddDroppedFiles((HDROP)drop, target);
-        ::GlobalFree(drop);
-        if (result == 1) frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
-        else if (result == 2 && SameObject(target, current))
-            frame->PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
-        if (result) frame->PostMessage(UM_LAYOUT_CHANGED, 0, 0);
-    } else if (HGLOBAL block = data->GetGlobalData(gfnLayoutClipFormat())) {
-        LayoutClipContent content;
-        if (gfnReadLayoutClipData(block, &content) && content.dwStamp == frame->GetSessionStamp()) {
-            result = frame->DropItems(&content, target);
-            if (result == 1) frame->PostFolderMessage(UM_LAYOUT_REBUILDTREE, 0, current);
-            else if (result == 2) frame->PostFolderMessage(UM_LAYOUT_SHOWFOLDER, 0, current);
-        }
-        ::GlobalFree(block);
-    }
-    target->Release();
-    return result != 0;
+    return target && frame->DropData(data, target);
 }

@@ -14,26 +14,10 @@
 
 namespace {
 
-// A dropped-files handle as the shell makes it.
-HDROP MakeDrop(const std::vector<std::string>& paths) {
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const auto& p : paths) bytes += p.size() + 1;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* drop = (DROPFILES*)::GlobalLock(h);
-    drop->pFiles = sizeof(DROPFILES);
-    char* at = (char*)(drop + 1);
-    for (const auto& p : paths) {
-        strcpy(at, p.c_str());
-        at += p.size() + 1;
-    }
-    ::GlobalUnlock(h);
-    return (HDROP)h;
-}
-
 class AddFiles : public ExplorerWorld {
 protected:
     int Drop(const std::vector<std::string>& paths, ILayoutFolder* target, int allowLarge = 1) {
-        HDROP drop = MakeDrop(paths);
+        HDROP drop = (HDROP)MakeDropFiles(paths);
         ADD_DROP_REQUEST r = {};
         r.cbSize = sizeof r;
         r.hDrop = drop;
@@ -236,4 +220,75 @@ TEST_F(AddFiles, ImportOfAFolderWhoseNameAFileHoldsIsSkipped) {
     EXPECT_EQ("Live", Names(root));
     ASSERT_EQ(1u, Messages().size());
     EXPECT_NE(std::string::npos, Messages()[0].find("Live"));
+}
+
+namespace {
+
+// A busy indicator whose user presses Cancel once it has shown `after` texts.
+struct CancellingBusy : IBusyIndicator {
+    int shown = 0;
+    int after = 0;
+    HRESULT STDMETHODCALLTYPE ShowText(const char*, BOOL* cancel) override {
+        ++shown;
+        if (cancel) *cancel = shown > after;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
+};
+
+}  // namespace
+
+TEST_F(AddFiles, CancelInTheBusyIndicatorKeepsWhatWasAdded) {
+    for (int i = 0; i < 30; ++i) File("many\\sub" + std::to_string(i % 3) + "\\f" + std::to_string(i) + ".txt");
+    CancellingBusy busy;
+    busy.after = 0;
+    CAddPromptState state = {};
+    void* top = nullptr;
+    gfnAddFolderToLayout(dir.file("src\\many").c_str(), root, 0, 1, &state, 1, nullptr, &busy, &top);
+    EXPECT_TRUE(state.bAbort);
+    EXPECT_EQ(1, busy.shown);
+    // The folders made before the cancel stay; no file went in.
+    ILayoutFolder* many = Folder("many");
+    ASSERT_TRUE(many);
+    EXPECT_EQ("sub0/", Names(many));
+    ILayoutFolder* sub0 = Folder("many\\sub0");
+    EXPECT_EQ("", Names(sub0));
+    sub0->Release();
+    many->Release();
+    if (top) ((IUnknown*)top)->Release();
+    // A drop stops at the cancel as well.
+    CancellingBusy dropBusy;
+    HDROP drop = (HDROP)MakeDropFiles({File("d1.txt"), File("d2.txt")});
+    int result = -1;
+    EXPECT_EQ(S_OK, gfnAddDroppedFiles(drop, root, 0, 1, 1, nullptr, &dropBusy, &result));
+    ::GlobalFree(drop);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1, dropBusy.shown);
+}
+
+TEST_F(AddFiles, ProgramsQuestionsAskWhenNoTestAnswers) {
+    gfnSetLayoutPrompts(nullptr);
+    ASSERT_EQ(S_OK, root->AddFile(File("old\\same.txt", 5).c_str(), nullptr, nullptr, nullptr, nullptr));
+    const std::string incoming = File("new\\same.txt", 9);
+    // Without the dialogs' templates nothing can be asked: the add stops.
+    EXPECT_EQ(0, Drop({incoming}, root));
+    LAYOUT_ITEM_INFO info = {};
+    ASSERT_EQ(S_OK, root->GetItemInfo(0, &info));
+    EXPECT_EQ(5u, info.qwSize);
+    // With them, the replace question is shown; its Skip keeps the old file.
+    char exe[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string res = exe;
+    res = res.substr(0, res.find_last_of('\\') + 1) + "PyrelleRes.dll";
+    HMODULE module = ::LoadLibraryA(res.c_str());
+    ASSERT_TRUE(module);
+    AfxSetResourceHandle(module);
+    ui.onDialog(2043, [](CDialog* dlg) { testkit::UiAnswers::click(dlg, 1307); });
+    EXPECT_EQ(0, Drop({incoming}, root));
+    ASSERT_EQ(1u, ui.dialogsShown().size());
+    EXPECT_EQ(2043u, ui.dialogsShown()[0]);
+    ASSERT_EQ(S_OK, root->GetItemInfo(0, &info));
+    EXPECT_EQ(5u, info.qwSize);
+    AfxSetResourceHandle(::GetModuleHandle(nullptr));
+    ::FreeLibrary(module);
 }

@@ -18,21 +18,6 @@
 
 namespace {
 
-HGLOBAL MakeDropFiles(const std::vector<std::string>& paths) {
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const auto& p : paths) bytes += p.size() + 1;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* drop = (DROPFILES*)::GlobalLock(h);
-    drop->pFiles = sizeof(DROPFILES);
-    char* at = (char*)(drop + 1);
-    for (const auto& p : paths) {
-        strcpy(at, p.c_str());
-        at += p.size() + 1;
-    }
-    ::GlobalUnlock(h);
-    return h;
-}
-
 class Explorer : public ExplorerWorld {
 protected:
     void SetUp() override {
@@ -80,7 +65,6 @@ protected:
     // Selects the folder at the path in the tree, as a click would.
     void Open(const char* path) {
         ILayoutFolder* folder = path[0] ? Folder(path) : root;
-        if (folder && folder != root) folder->AddRef(), folder->Release();
         HTREEITEM item = tree->FindTreeItem(folder);
         ASSERT_TRUE(item) << path;
         tree->GetTreeCtrl().SelectItem(item);
@@ -159,6 +143,10 @@ TEST_F(Explorer, ShellFilesDroppedOnAFolderRowOrEmptySpace) {
     source.CacheGlobalData(CF_HDROP, MakeDropFiles({dir.file("src\\drop\\Photos"), loose}));
     COleDataObject data;
     data.Attach(source.GetDataObject(), FALSE);
+    // Both panes are drop targets of the system.
+    COleDropTarget second;
+    EXPECT_FALSE(second.Register(list));
+    EXPECT_FALSE(second.Register(tree));
     // Files of the shell are taken as a copy, never a move.
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_COPY, list->OnSiteDragOver(&data, CPoint(1, 1)));
 
@@ -214,7 +202,6 @@ TEST_F(Explorer, CutAndPasteMovesCopyAndPasteCopiesASubtree) {
     ASSERT_TRUE(copied);
     EXPECT_EQ("s.txt", Names(copied));
     copied->Release();
-    EXPECT_EQ("A/", Names(Folder("A")) == "" ? "" : "A/");
     // Again: the folder question; a stop keeps everything as it was.
     answers = {LAYOUT_ANSWER_STOP};
     EXPECT_FALSE(frame->PasteInto(b));
@@ -350,7 +337,9 @@ TEST_F(Explorer, RenamesTheLayoutRefusesAreShownAndChangeNothing) {
         a->Release();
     }
     // A folder renamed in the tree; then to a name too long.
-    HTREEITEM sub = tree->GetTreeCtrl().GetChildItem(tree->FindTreeItem(Folder("A")));
+    ILayoutFolder* folderA = Folder("A");
+    HTREEITEM sub = tree->GetTreeCtrl().GetChildItem(tree->FindTreeItem(folderA));
+    folderA->Release();
     ASSERT_TRUE(sub);
     EndTreeEdit(sub, "Inner");
     testkit::PumpMessages();
@@ -512,7 +501,9 @@ TEST_F(ExplorerOnDisc, ExplorerShowsARealTree) {
     ::GlobalFree(drop);
     session.SetVolumeLabel("HOLIDAY 2026");
     Rebuild();
-    tree->GetTreeCtrl().Expand(tree->FindTreeItem(Folder("Music")), TVE_EXPAND);
+    ILayoutFolder* music = Folder("Music");
+    tree->GetTreeCtrl().Expand(tree->FindTreeItem(music), TVE_EXPAND);
+    music->Release();
     Open("Setup");
     Open("");
     EXPECT_EQ("Docs/ Music/ Photos/ Setup/ budget.xls letter.doc", list->Rows());
@@ -522,5 +513,51 @@ TEST_F(ExplorerOnDisc, ExplorerShowsARealTree) {
     if (const char* shot = getenv("EXPLORER_SHOT")) {
         std::unique_ptr<testkit::Canvas> canvas(testkit::Canvas::captureClient(host.m_hWnd));
         EXPECT_TRUE(canvas->saveBmp(shot));
+    }
+}
+
+TEST_F(Explorer, NewFoldersAreMadeWhereThePaneSaysAndNamedAtOnce) {
+    MakeLayout();
+    Open("A");
+    ActivateList();
+    ASSERT_TRUE(frame->NewFolder());
+    ILayoutFolder* a = Folder("A");
+    EXPECT_EQ("a.txt Sub/ New Folder/", Names(a));
+    // Its row is being named.
+    EXPECT_TRUE(ListView_GetEditControl(list->m_hWnd));
+    EndListEdit("New Folder", "Lyrics");
+    testkit::PumpMessages();
+    EXPECT_EQ("a.txt Sub/ Lyrics/", Names(a));
+    EXPECT_EQ("-A --Lyrics --Sub -B", TreeText());
+    // From the tree: under its target folder, named in the tree.
+    Open("B");
+    ActivateTree();
+    ASSERT_TRUE(frame->NewFolder());
+    ILayoutFolder* b = Folder("B");
+    EXPECT_EQ("New Folder/", Names(b));
+    EXPECT_TRUE(TreeView_GetEditControl(tree->m_hWnd));
+    b->Release();
+    a->Release();
+}
+
+TEST_F(Explorer, EscEndsAFolderRenameWithoutTakingTheText) {
+    MakeLayout();
+    Open("");
+    CTreeCtrl& ctrl = tree->GetTreeCtrl();
+    ILayoutFolder* folder = Folder("A");
+    HTREEITEM a = tree->FindTreeItem(folder);
+    folder->Release();
+    ASSERT_TRUE(a);
+    for (WPARAM key : {(WPARAM)VK_ESCAPE, (WPARAM)VK_RETURN}) {
+        ctrl.SetFocus();
+        ASSERT_TRUE(ctrl.EditLabel(a));
+        HWND edit = TreeView_GetEditControl(tree->m_hWnd);
+        ASSERT_TRUE(edit);
+        ::SetWindowTextA(edit, "Renamed");
+        MSG msg = {edit, WM_KEYDOWN, key, 0};
+        EXPECT_TRUE(tree->PreTranslateMessage(&msg));
+        testkit::PumpMessages();
+        EXPECT_FALSE(tree->IsEditing());
+        EXPECT_EQ(key == VK_ESCAPE ? "A/ B/ top.txt" : "Renamed/ B/ top.txt", Names(root));
     }
 }

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// A dropped-files block as the shell makes it (global memory, CF_HDROP).
+HGLOBAL MakeDropFiles(const std::vector<std::string>& paths);
+
 class ExplorerWorld : public DeviceListWorld {
 protected:
     void SetUp() override;

@@ -28,7 +28,7 @@ public:
     // A modal drag of the offered data; the effect the target chose
     // (DROPEFFECT_NONE when the drag was cancelled).
     DROPEFFECT DoDragDrop(DWORD dwEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE);
-    // Empties the clipboard when this source is on it.
+    // Empties the clipboard, whatever source is on it.
     static void FlushClipboard();
 
     // The object's IDataObject (no reference added).

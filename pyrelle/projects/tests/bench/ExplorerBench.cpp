@@ -8,6 +8,7 @@
 // longest time the window went without answering.
 #include "AddFilesWorkers.h"
 #include "BusyDialog.h"
+#include "FolderImporter.h"
 #include "DiscLayoutSession.h"
 #include "ExplorerViews.h"
 #include "LayoutItemNames.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,7 +78,7 @@ int CountItems(ILayoutFolder* folder) {
     return total;
 }
 
-int Add(const char* folder) {
+int Add(const char* folder, bool withBusy) {
     CDiscLayoutSession session;
     if (FAILED(session.Create(0, TRUE, FALSE, FALSE, FALSE))) return 2;
     ILayoutFolder* root = nullptr;
@@ -92,7 +94,7 @@ int Add(const char* folder) {
     request.pTargetFolder = root;
     request.nOption2 = 1;
     request.nOption3 = 1;
-    request.pBusy = busy;
+    request.pBusy = withBusy ? busy : nullptr;
     SetTimer(nullptr, 0, 20, Tick);
     const double start = Now();
     gfnRunWorkerThread(&gfnAddFolderThreadProc, &request);
@@ -158,7 +160,70 @@ int main(int argc, char** argv) {
         Walk(argv[2], &files, &bytes);
         printf("walk %.2f s, %lld files, %lld bytes\n", Now() - start, files, bytes);
     } else if (mode == "add") {
-        rc = Add(argv[2]);
+        rc = Add(argv[2], true);
+    } else if (mode == "quiet") {
+        rc = Add(argv[2], false);
+    } else if (mode == "import") {
+        CDiscLayoutSession session;
+        session.Create(0, TRUE, FALSE, FALSE, FALSE);
+        ILayoutFolder* root = nullptr;
+        session.GetRootFolder(&root);
+        CAddPromptState state = {};
+        CFolderImporter importer(&state);
+        double start = Now();
+        importer.Scan(argv[2], root, 0, 1, 1);
+        printf("scan %.2f s\n", Now() - start);
+        start = Now();
+        importer.Import(TRUE, nullptr, nullptr);
+        printf("import %.2f s\n", Now() - start);
+        root->Release();
+    } else if (mode == "direct") {
+        // The add operation alone, on this thread, without the busy dialog.
+        CDiscLayoutSession session;
+        session.Create(0, TRUE, FALSE, FALSE, FALSE);
+        ILayoutFolder* root = nullptr;
+        session.GetRootFolder(&root);
+        CAddPromptState state = {};
+        const double start = Now();
+        void* top = nullptr;
+        gfnAddFolderToLayout(argv[2], root, 0, 1, &state, 1, nullptr, nullptr, &top);
+        printf("direct %.2f s\n", Now() - start);
+        if (top) ((IUnknown*)top)->Release();
+        root->Release();
+    } else if (mode == "engine") {
+        // The engine's part alone: every file of the tree added to fresh
+        // folders from a list made beforehand.
+        std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+        WIN32_FIND_DATAA data;
+        HANDLE top = FindFirstFileA((std::string(argv[2]) + "\\*.*").c_str(), &data);
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.cFileName[0] == '.') continue;
+            const std::string sub = std::string(argv[2]) + "\\" + data.cFileName;
+            folders.push_back({data.cFileName, {}});
+            WIN32_FIND_DATAA f;
+            HANDLE h = FindFirstFileA((sub + "\\*.*").c_str(), &f);
+            do
+                if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) folders.back().second.push_back(sub + "\\" + f.cFileName);
+            while (FindNextFileA(h, &f));
+            FindClose(h);
+        } while (FindNextFileA(top, &data));
+        FindClose(top);
+        CDiscLayoutSession session;
+        session.Create(0, TRUE, FALSE, FALSE, FALSE);
+        ILayoutFolder* root = nullptr;
+        session.GetRootFolder(&root);
+        const double start = Now();
+        for (auto& f : folders) {
+            IUnknown* made = nullptr;
+            std::wstring wide(f.first.begin(), f.first.end());
+            root->AddFolder(nullptr, wide.c_str(), nullptr, nullptr, &made);
+            ILayoutFolder* lf = gfnQueryLayoutFolder(made);
+            for (auto& p : f.second) lf->AddFile(p.c_str(), nullptr, nullptr, nullptr, nullptr);
+            lf->Release();
+            made->Release();
+        }
+        printf("engine %.2f s\n", Now() - start);
+        root->Release();
     } else if (mode == "list" && argc > 3) {
         rc = List(atoi(argv[2]), argv[3]);
     } else {
