@@ -10,6 +10,7 @@
 #include "DiscLayoutSession.h"
 #include "Mp3Length.h"
 #include "data_ids.h"
+#include "frame_ids.h"
 #include "pages_ids.h"
 
 #include <testkit/AudioFiles.h>
@@ -290,10 +291,15 @@ TEST_F(DataPage, Mp3PageListsLengthsRefusesOtherFilesAndBurnsToACdr) {
     for (const char* name : {"cbr44.mp3", "vbr22.mp3"})
         ASSERT_TRUE(::CopyFileA((fixtures + "\\" + name).c_str(), (tree + "\\" + name).c_str(), FALSE));
     ASSERT_TRUE(Page(2, 0, 'F'));
-    ui.answerNext(IDNO);  // skip the file that is not MP3
+    // The file that is not MP3 is refused with the program's question; Skip.
+    std::string refused;
+    ui.onDialog(IDD_MESSAGE, [&](CDialog* dlg) {
+        refused = Text(dlg, IDC_MSG_TEXT);
+        testkit::UiAnswers::click(dlg, IDOK);
+    });
     Drop({tree + "\\cbr44.mp3", notes, tree + "\\vbr22.mp3"});
-    ASSERT_EQ(1u, ui.prompts().size());
-    EXPECT_NE(std::string::npos, ui.prompts()[0].text.find("notes.txt"));
+    EXPECT_EQ(std::vector<UINT>{IDD_MESSAGE}, ui.dialogsShown());
+    EXPECT_NE(std::string::npos, refused.find("notes.txt")) << refused;
     const auto rows = Rows();
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ(0u, rows[0].find("cbr44.mp3|")) << rows[0];

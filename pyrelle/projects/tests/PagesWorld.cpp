@@ -22,8 +22,7 @@ std::string BinFolder() {
 void PagesWorld::SetUp() {
     // The program's templates and texts behind the test program's own.
     static HMODULE library = ::LoadLibraryA((BinFolder() + "PyrelleRes.dll").c_str());
-    static CDynLinkLibrary* chain = new CDynLinkLibrary(library, library);
-    (void)chain;
+    m_chain.reset(new CDynLinkLibrary(library, library));
     DataDiscWorld::SetUp();
     gfnSetSkinFolder(BinFolder().c_str());
     app.m_hInstance = ::GetModuleHandle(nullptr);
@@ -41,6 +40,7 @@ void PagesWorld::TearDown() {
     if (host.m_hWnd) host.DestroyWindow();
     gfnSetSkinFolder(nullptr);
     DataDiscWorld::TearDown();
+    m_chain.reset();
 }
 
 CDataClientDlg* PagesWorld::Page(int family, int discKind, int recorder, int mode) {

@@ -8,6 +8,7 @@
 
 #include "DataClientDlg.h"
 #include "KVSApp.h"
+#include "afx/CDynLinkLibrary.h"
 
 #include <memory>
 #include <string>
@@ -31,4 +32,8 @@ protected:
     CKVSApp app;
     CWnd host;
     CDataClientDlg* page = nullptr;
+
+private:
+    // The program's resource library in the chain, for this test only.
+    std::unique_ptr<CDynLinkLibrary> m_chain;
 };
