@@ -156,10 +156,10 @@ BOOL CDataClientDlg::InitProject(int nMode) {
     if (SUCCEEDED(m_pSession->GetImageFlags(&flags))) {
         m_bNarrowNames = (flags & 0xF0007) == 1;
         m_pFrame->SetIsoNameMode(m_bNarrowNames);
-        if (nMode != 0 && (flags & 1)) {
-            m_bAllowLarge = FALSE;
-            m_pFrame->SetAddOption(FALSE);
-        }
+        // A disc continued in ISO 9660 takes no file of 4 GB or more; a new
+        // layout after such a project takes them again.
+        if (nMode != 0 && (flags & 1)) m_bAllowLarge = FALSE;
+        m_pFrame->SetAddOption(m_bAllowLarge);
         m_pSession->SetImageFlags(flags);
     }
     if (!m_pSession->IsDetached() && m_pSession->GetDeviceImage()) {
