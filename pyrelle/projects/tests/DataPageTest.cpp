@@ -8,10 +8,13 @@
 #include "DataBrowseFrm.h"
 #include "DataBurnDlg.h"
 #include "DiscLayoutSession.h"
+#include "MP3ClientDlg.h"
 #include "Mp3Length.h"
 #include "data_ids.h"
 #include "frame_ids.h"
 #include "pages_ids.h"
+
+#include <mmsystem.h>
 
 #include <testkit/AudioFiles.h>
 #include <testkit/DialogLook.h>
@@ -315,4 +318,39 @@ TEST_F(DataPage, Mp3PageListsLengthsRefusesOtherFilesAndBurnsToACdr) {
     EXPECT_EQ('F', page->GetBurnRequest().nDrive);
     EXPECT_EQ("1", Key('F', "Sessions"));
     Expect("page-mp3-cdr", ContentPath('F'), "xorriso", {tree});
+}
+
+TEST_F(DataPage, Mp3PreviewFollowsTheSelection) {
+    const std::string fixtures = testkit::audioFixtures();
+    if (fixtures.empty()) GTEST_SKIP() << "no audio fixtures";
+    if (::waveOutGetNumDevs() == 0) GTEST_SKIP() << "no wave output device";
+    ASSERT_EQ(S_OK, World({testkit::EngineWorld::cdWriter('F')}));
+    ASSERT_TRUE(Page(2, 0, 'F'));
+    Drop({fixtures + "\\cbr44.mp3", fixtures + "\\vbr22.mp3"});
+    // Play needs one MP3 row needs one MP3 row with a length; while it plays the
+    // pause button takes the play button's place; another row stops it.
+    auto* mp3 = static_cast<CMP3ClientDlg*>(page);
+    HWND list = page->GetFrame()->GetListPane()->m_hWnd;
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    ::PumpPending();
+    EXPECT_FALSE(mp3->CanPlay());
+    ListView_SetItemState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
+    ::PumpPending();
+    EXPECT_TRUE(mp3->CanPlay());
+    EXPECT_FALSE(mp3->CanStop());
+    mp3->Play();
+    ASSERT_TRUE(mp3->CanStop());
+    EXPECT_TRUE(mp3->CanPause());
+    EXPECT_FALSE(mp3->CanPlay());
+    EXPECT_TRUE(::IsWindowVisible(mp3->m_pause.m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(mp3->m_play.m_hWnd));
+    mp3->Pause();
+    EXPECT_TRUE(mp3->CanPlay());
+    EXPECT_TRUE(::IsWindowVisible(mp3->m_play.m_hWnd));
+    mp3->Play();  // resumes
+    EXPECT_TRUE(mp3->CanPause());
+    ListView_SetItemState(list, 0, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
+    ::PumpPending();
+    EXPECT_FALSE(mp3->CanStop());
 }
