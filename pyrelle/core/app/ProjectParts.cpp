@@ -1,4 +1,7 @@
 #include "ProjectParts.h"
+#include "LauncherDlg.h"
+
+#include "TrackEntryList.h"
 
 CXMyClientDialog* gfnNewProjectPage(int, CWnd*, UINT* pnTemplate) {
     if (pnTemplate) *pnTemplate = 0;
@@ -6,13 +9,29 @@ CXMyClientDialog* gfnNewProjectPage(int, CWnd*, UINT* pnTemplate) {
 }
 
 INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice) {
-    if (pChoice && (pChoice->nFamily < 1 || pChoice->nFamily > 3)) pChoice->nFamily = 1;
-    return IDOK;
+    if (!pChoice) return IDCANCEL;
+    CLauncherDlg launcher(nullptr);
+    launcher.m_nProjectFamily = pChoice->nFamily;
+    launcher.m_nDiscKind = pChoice->nDiscKind;
+    launcher.m_nRecorder = pChoice->nRecorder;
+    launcher.m_nTaskId = pChoice->nTask;
+    const INT_PTR answer = launcher.DoModal();
+    if (answer == IDOK) {
+        pChoice->nFamily = launcher.m_nProjectFamily;
+        pChoice->nDiscKind = launcher.m_nDiscKind;
+        pChoice->nRecorder = launcher.m_nRecorder;
+        pChoice->nTask = launcher.m_nTaskId;
+    }
+    return answer;
 }
 
 CDialog* gfnCreateSourceBrowser(CWnd*, const RECT&) { return nullptr; }
 
-CTrackEntryList* gfnNewTrackList() { return nullptr; }
-void gfnDeleteTrackList(CTrackEntryList*) {}
+CTrackEntryList* gfnNewTrackList() { return new CTrackEntryList; }
+void gfnDeleteTrackList(CTrackEntryList* pList) {
+    if (!pList) return;
+    pList->RemoveAll();
+    delete pList;
+}
 void gfnAttachTrackList(CXMyClientDialog*, CTrackEntryList*) {}
 void gfnReleasePageRecorder(CXMyClientDialog*, int) {}
