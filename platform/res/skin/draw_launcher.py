@@ -1,6 +1,6 @@
 """Draws the launcher's images into IGNITA/: its background, the task bar's
 backgrounds and task icons, and the disc tool buttons (the settings button
-is the one draw-replikon.py draws).  Run from this folder: python3 draw_launcher.py"""
+is the one draw_replikon.py draws).  Run from this folder: python3 draw_launcher.py"""
 
 import os
 import sys
