@@ -3,8 +3,19 @@
 
 #include "TrackEntryList.h"
 
-CXMyClientDialog* gfnNewProjectPage(int, CWnd*, UINT* pnTemplate) {
+#include "DataClientDlg.h"
+#include "MP3ClientDlg.h"
+
+CXMyClientDialog* gfnNewProjectPage(int nFamily, CWnd* pParent, UINT* pnTemplate) {
     if (pnTemplate) *pnTemplate = 0;
+    if (nFamily == 1) {
+        if (pnTemplate) *pnTemplate = CDataClientDlg::IDD;
+        return new CDataClientDlg(pParent);
+    }
+    if (nFamily == 2) {
+        if (pnTemplate) *pnTemplate = CMP3ClientDlg::IDD;
+        return new CMP3ClientDlg(pParent);
+    }
     return nullptr;
 }
 
@@ -34,4 +45,7 @@ void gfnDeleteTrackList(CTrackEntryList* pList) {
     delete pList;
 }
 void gfnAttachTrackList(CXMyClientDialog*, CTrackEntryList*) {}
-void gfnReleasePageRecorder(CXMyClientDialog*, int) {}
+void gfnReleasePageRecorder(CXMyClientDialog* pPage, int nFamily) {
+    if (nFamily != 1 && nFamily != 2) return;
+    if (CDataClientDlg* page = DYNAMIC_DOWNCAST(CDataClientDlg, pPage)) page->ReleaseRecorder();
+}
