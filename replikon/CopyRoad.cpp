@@ -166,7 +166,7 @@ void FillShrinkAnalysis(const COPY_JOB& job, BOOL ctrlUp, SHRINK_ANALYSIS* analy
     analysis->bySourceDrive = (BYTE)job.nSource;
     if (job.bFolderSource)
         lstrcpynA(analysis->szSourceFolder, job.szSourcePath, sizeof(analysis->szSourceFolder));
-    analysis->dwRequestFlags = ctrlUp ? SHRINK_REQUEST_MAIN_ONLY : 0;
+    analysis->dwRequestFlags = ctrlUp ? SHRINK_REQUEST_STANDARD : 0;
 }
 
 void FillShrinkJob(const COPY_JOB& job, HWND wnd, LPCSTR outputFolder, BOOL folderTarget, SHRINK_JOB* shrink)

@@ -18,7 +18,7 @@ struct SHRINK_ANALYSIS {
     char szSourceFolder[260];  // the DVD folder when the source is a folder
     BYTE reserved1[3];
     DWORD dwResultFlags;       // out: SHRINK_RESULT_REFUSE when the copy cannot be made
-    DWORD dwRequestFlags;      // in: SHRINK_REQUEST_MAIN_ONLY
+    DWORD dwRequestFlags;      // in: SHRINK_REQUEST_STANDARD
     DWORD dwReserved;
     ULONGLONG ullVideoSize;    // out: bytes a whole copy of the source takes
 };
@@ -70,12 +70,13 @@ static_assert(offsetof(SHRINK_JOB, dwReserved1) == 0x328 && offsetof(SHRINK_JOB,
               "shrink job: burn data and options");
 static_assert(sizeof(float) == 4 && sizeof(HWND) == 4, "32-bit fields");
 
-// dwResultFlags: the source cannot be copied (no readable video DVD).
+// dwResultFlags: the source is a video DVD whose tables cannot be read; it
+// cannot be copied at all.  A source that is no video DVD fails the
+// analysis without this flag (it is copied as any other disc).
 #define SHRINK_RESULT_REFUSE 0x10
-// dwRequestFlags: measure only what a copy of the main title would keep
-// when the whole disc does not fit (cleared while Ctrl is held: the whole
-// disc is measured).
-#define SHRINK_REQUEST_MAIN_ONLY 0x1
+// dwRequestFlags: the caller's ordinary request (cleared while the user
+// holds Ctrl); the engine measures the same either way.
+#define SHRINK_REQUEST_STANDARD 0x1
 
 #define SHRINKENGINE_ORD_ANALYSE 1
 #define SHRINKENGINE_ORD_SHRINK  2
