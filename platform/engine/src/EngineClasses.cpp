@@ -8,6 +8,7 @@
 #include "DeviceManager.h"
 #include "DiscImage.h"
 #include "DiscPreparation.h"
+#include "DiscReader.h"
 #include "DiscServices.h"
 #include "FileDeleter.h"
 #include "MediaInfo.h"
@@ -39,6 +40,7 @@ const EngineClass kClasses[] = {
     {&CLSID_EngineDeviceDiscImage, "Recording engine recorder-bound disc image", make<DeviceDiscImage, IDeviceDiscImage>},
     {&CLSID_EngineFileDiscImage, "Recording engine disc image", make<FileDiscImage, IFileDiscImage>},
     {&CLSID_EngineDiscPreparation, "Recording engine disc preparation", make<DiscPreparation, IEngineDiscPreparation>},
+    {&CLSID_EngineDiscReader, "Recording engine disc reader", make<DiscReader, IEngineDiscReader>},
     {&CLSID_EngineFileDeleter, "Recording engine file deleter", make<FileDeleter, IEngineRecorderClient>},
 };
 
