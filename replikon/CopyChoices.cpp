@@ -10,6 +10,7 @@
 #include "copypage_ids.h"
 #include "skinctl/SkinBitmap.h"
 #include "replcopy_ids.h"
+#include "panels_info_ids.h"
 #include "media_ids.h"
 
 #include <engine/EngineInterfaces.h>
@@ -216,7 +217,7 @@ void CCopyChoices::AddSourceFolderItems(BOOL add)
         if (FindData(list, COPY_BROWSE_SOURCE_ITEM) >= 0)
             return;
         CString text;
-        text.LoadString(COPY_TEXT_SOURCE_FOLDER);
+        text.LoadString(IDS_COPY_BROWSE_FOLDER);
         list->SetItemData(list->AddString(text), COPY_BROWSE_SOURCE_ITEM);
         if (!thePreferenceConfig.m_strBrowseVideoFolder.IsEmpty())
             list->SetItemData(list->AddString(thePreferenceConfig.m_strBrowseVideoFolder), REPLIKON_FOLDER_DRIVE);
@@ -289,7 +290,7 @@ void CCopyChoices::OnSourceSelChange()
     }
     if (SelectedData(list) == COPY_BROWSE_SOURCE_ITEM) {
         CString title;
-        title.LoadString(COPY_TEXT_SOURCE_FOLDER_TITLE);
+        title.LoadString(IDS_COPY_BROWSE_TITLE);
         char path[MAX_PATH] = {};
         if (gfnBrowseFolder(path, title, m_pHost->GetSafeHwnd(), thePreferenceConfig.m_strBrowseVideoFolder, 0x11,
                             nullptr)) {
@@ -491,7 +492,7 @@ void CCopyChoices::OnBrowseImage()
 {
     SetSourceMode(FALSE, FALSE);
     CString filter, path;
-    filter.LoadString(COPY_TEXT_IMAGE_FILTER);
+    filter.LoadString(IDS_COPY_IMAGE_FILTER);
     if (gfnBrowseFile(&path, nullptr, filter, ".ixb", m_pHost->GetSafeHwnd(), TRUE))
         m_pHost->SetDlgItemText(IDC_COPY_IMAGE_PATH, path);
 }

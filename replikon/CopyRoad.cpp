@@ -12,6 +12,7 @@
 #include "copypage_ids.h"
 #include "q32Comm.h"
 #include "replcopy_ids.h"
+#include "panels_info_ids.h"
 #include "replikon_ids.h"
 
 #include <kvs/TxDevMgr.h>
@@ -208,7 +209,7 @@ void CCopyChoices::OnCopy()
     }
 
     if (job.bFolderSource && !ufdIsDir(job.szSourcePath)) {
-        Message(COPY_TEXT_FOLDER_MISSING, MB_OK | MB_ICONEXCLAMATION, job.szSourcePath);
+        Message(IDS_COPY_FOLDER_MISSING, MB_OK | MB_ICONEXCLAMATION, job.szSourcePath);
         return;
     }
     const BOOL folderTarget = job.nTarget == REPLIKON_FOLDER_DRIVE;

@@ -42,9 +42,3 @@
 #define IDS_FOLDER_NEEDS_SHRINK    61648
 #define IDS_COPY_TARGET_FOLDER_TITLE 61651
 #define IDS_SHRINK_INTO_SOURCE     61652
-
-// Texts of the copy panel's resource file that Replikon loads as well.
-#define COPY_TEXT_IMAGE_FILTER     20036
-#define COPY_TEXT_SOURCE_FOLDER    61465
-#define COPY_TEXT_SOURCE_FOLDER_TITLE 61466
-#define COPY_TEXT_FOLDER_MISSING   61655
