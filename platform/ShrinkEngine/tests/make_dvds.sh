@@ -2,7 +2,8 @@
 # Makes the video DVDs the shrink tests read, with the distribution's
 # encoder and authoring tool: "two" has a short extra in title set 1 and
 # the longer main title in title set 2; "two.iso" is the same DVD as a disc
-# image for a virtual DVD-ROM; "data" is a folder without VIDEO_TS.
+# image for a virtual DVD-ROM; "one.iso" a DVD of one title set; "data" is
+# a folder without VIDEO_TS.
 set -euo pipefail
 out="$1"
 rm -rf "$out"
@@ -33,7 +34,18 @@ cat > two.xml <<'XML'
 XML
 VIDEO_FORMAT=PAL dvdauthor -x two.xml >/dev/null 2>&1
 genisoimage -quiet -dvd-video -V TWO -o two.iso two
-rm -f extra.mpg main.mpg two.xml
+
+# "one": a single title set of about 3 MB, which no copy without
+# re-encoding brings under 1 MB.
+cat > one.xml <<'XML'
+<dvdauthor dest="one">
+  <vmgm/>
+  <titleset><titles><pgc><vob file="extra.mpg"/></pgc></titles></titleset>
+</dvdauthor>
+XML
+VIDEO_FORMAT=PAL dvdauthor -x one.xml >/dev/null 2>&1
+genisoimage -quiet -dvd-video -V ONE -o one.iso one
+rm -f extra.mpg main.mpg two.xml one.xml
 
 mkdir -p data/docs
 echo "not a video DVD" >data/docs/readme.txt
