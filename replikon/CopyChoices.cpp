@@ -22,6 +22,10 @@ namespace {
 // list: every recorder that reads.
 const DWORD kTargetListCaps = 0x8FFF0000u;
 const DWORD kSourceListCaps = 0xFF002000u;
+// Light text on the skin's dark window colour (the palette's "text, light"
+// and "window background").
+const COLORREF kSkinText = RGB(0xE8, 0xEE, 0xF5);
+const COLORREF kSkinWindow = RGB(0x1E, 0x2A, 0x3A);
 
 template <class I>
 I* QueryEngine(IUnknown* object, REFIID iid)
@@ -54,8 +58,29 @@ CCopyChoices::CCopyChoices()
     : m_kind(kPage), m_pHost(nullptr), m_pTarget(nullptr), m_pSource(nullptr), m_bSpeedsFilled(FALSE),
       m_bAdvancedShown(FALSE), m_bFolderSource(FALSE), m_bRefreshOn(FALSE), m_bReady(FALSE),
       m_bPendingChange(FALSE), m_pendingEvent(0), m_pendingVolume{}, m_nSavedSource(-1), m_nSavedTarget(-1),
-      m_bForceSelect(FALSE), m_bRicohArmed(FALSE), m_nCopies(1), m_fReadValue(0)
+      m_bForceSelect(FALSE), m_bRicohArmed(FALSE), m_nCopies(1), m_fReadValue(0),
+      m_hSkinBrush(CreateSolidBrush(kSkinWindow))
 {
+}
+
+CCopyChoices::~CCopyChoices()
+{
+    DeleteObject(m_hSkinBrush);
+}
+
+void CCopyChoices::Skin(CuButtonEx& button, int id, LPCSTR image, LPCSTR mask, int cx, int cy)
+{
+    if (!button.SubclassDlgItem(id, m_pHost))
+        return;
+    button.fnInit(0);
+    if (!button.fnSetMainBitmapFile(image, mask, 0, 0, cx, cy, 0))
+        return;
+    button.SetWindowText("");
+    // The picture keeps its size, centred where the template put the button.
+    RECT rc;
+    button.GetWindowRect(&rc);
+    ::MapWindowPoints(nullptr, m_pHost->GetSafeHwnd(), (POINT*)&rc, 2);
+    button.MoveWindow((rc.left + rc.right - cx) / 2, (rc.top + rc.bottom - cy) / 2, cx, cy);
 }
 
 void CCopyChoices::Attach(CDialog* host, Kind kind, int* target, int* source)
@@ -117,25 +142,21 @@ BOOL CCopyChoices::KnownDrive(int item) const
 void CCopyChoices::Init()
 {
     m_bReady = FALSE;
-    m_sourceTray.SubclassDlgItem(IDC_COPY_SOURCE_TRAY, m_pHost);
-    m_targetTray.SubclassDlgItem(IDC_COPY_TARGET_TRAY, m_pHost);
-    m_browse.SubclassDlgItem(IDC_COPY_IMAGE_BROWSE, m_pHost);
-    m_advanced.SubclassDlgItem(IDC_COPY_ADVANCED, m_pHost);
-    m_copy.SubclassDlgItem(IDC_COPY_START, m_pHost);
-    for (CuButtonEx* b : {&m_sourceTray, &m_targetTray, &m_browse, &m_advanced, &m_copy})
-        if (b->GetSafeHwnd())
-            b->fnInit(0);
-    if (m_sourceTray.GetSafeHwnd())
-        m_sourceTray.fnSetMainBitmapFile("IGNITA\\eject.png", nullptr, 0, 0, 24, 24, 0);
-    if (m_targetTray.GetSafeHwnd())
-        m_targetTray.fnSetMainBitmapFile("IGNITA\\eject.png", nullptr, 0, 0, 24, 24, 0);
-    if (m_browse.GetSafeHwnd())
-        m_browse.fnSetMainBitmapFile("IGNITA\\OE.png", "IGNITA\\OE-M.png", 0, 0, 23, 20, 0);
-    if (m_advanced.GetSafeHwnd())
-        m_advanced.fnSetMainBitmapFile("IGNITA\\advanced.png", "IGNITA\\advanced-m.png", 0, 0, 36, 32, 0);
-    if (m_copy.GetSafeHwnd())
-        m_copy.fnSetMainBitmapFile("IGNITA\\FinishBT.png", "IGNITA\\FinishBT-M.png", 0, 0, 32, 32, 0);
+    Skin(m_sourceTray, IDC_COPY_SOURCE_TRAY, "IGNITA\\eject.png", nullptr, 24, 24);
+    Skin(m_targetTray, IDC_COPY_TARGET_TRAY, "IGNITA\\eject.png", nullptr, 24, 24);
+    Skin(m_browse, IDC_COPY_IMAGE_BROWSE, "IGNITA\\OE.png", "IGNITA\\OE-M.png", 23, 20);
+    Skin(m_advanced, IDC_COPY_ADVANCED, "IGNITA\\advanced.png", "IGNITA\\advanced-m.png", 36, 32);
+    Skin(m_copy, IDC_COPY_START, "IGNITA\\FinishBT.png", "IGNITA\\FinishBT-M.png", 32, 32);
+    // Under the skinned Copy button its name.
+    if (m_copy.GetSafeHwnd() && m_copy.fnIsSkinned()) {
+        if (CWnd* label = Item(IDC_COPY_START_LABEL)) {
+            label->SetWindowText("Copy");
+            label->ShowWindow(SW_SHOW);
+        }
+    }
 
+    if (m_kind != kPage)
+        m_description.SubclassDlgItem(IDC_COPY_DESCRIPTION, m_pHost);
     CString description;
     if (description.LoadString(IDS_COPY_DESCRIPTION))
         m_pHost->SetDlgItemText(IDC_COPY_DESCRIPTION, description);
@@ -749,6 +770,13 @@ BOOL CCopyChoices::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_DEVICECHANGE:
         OnDeviceChange(wParam, (const DEV_BROADCAST_HDR*)lParam);
         *result = TRUE;
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // Labels, frames and option buttons stand on the skin's window colour.
+        SetBkColor((HDC)wParam, kSkinWindow);
+        SetTextColor((HDC)wParam, kSkinText);
+        *result = (LRESULT)m_hSkinBrush;
         return TRUE;
     case WM_COMMAND:
         break;

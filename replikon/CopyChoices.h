@@ -8,6 +8,7 @@
 #include "afx/Afx.h"
 #include "skinctl/CuButtonEx.h"
 #include "skinctl/CuToolTip.h"
+#include "DescriptionStatic.h"
 #include "ReplikonEngines.h"
 
 #include <dbt.h>
@@ -26,6 +27,7 @@ public:
     enum Kind { kPage, kDiscToDisc, kImageToDisc };
 
     CCopyChoices();
+    ~CCopyChoices();
 
     // The window and where the chosen drives are kept (the main window's
     // fields for the page, the window's own for the stand-alone windows).
@@ -101,6 +103,12 @@ private:
     void RebuildStatus(UINT message, int drive);
     BOOL KnownDrive(int item) const;
 
+    // A skinned button shows its picture alone.
+    void Skin(CuButtonEx& button, int id, LPCSTR image, LPCSTR mask, int cx, int cy);
+
     CuButtonEx m_sourceTray, m_targetTray, m_browse, m_advanced, m_copy;
+    HBRUSH m_hSkinBrush;
+    // The description box of the stand-alone windows (the page has its own).
+    CDescriptionStatic m_description;
     CuToolTip m_toolTip;
 };

@@ -7,22 +7,13 @@ IMPLEMENT_DYNAMIC(CCopyPage, CDialog)
 
 BEGIN_MESSAGE_MAP(CCopyPage, CDialog)
     ON_WM_ERASEBKGND()
-    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-namespace {
-// Light text on the skin's dark window colour (the palette's "text, light"
-// and "window background").
-const COLORREF kSkinText = RGB(0xE8, 0xEE, 0xF5);
-const COLORREF kSkinWindow = RGB(0x1E, 0x2A, 0x3A);
-}
-
 CCopyPage::CCopyPage()
-    : CDialog(IDD_COPY_PAGE), m_pOwner(nullptr), m_nOwnTarget(-1), m_nOwnSource(-1), m_hSkinBrush(CreateSolidBrush(kSkinWindow)) {}
+    : CDialog(IDD_COPY_PAGE), m_pOwner(nullptr), m_nOwnTarget(-1), m_nOwnSource(-1) {}
 
 CCopyPage::~CCopyPage()
 {
-    DeleteObject(m_hSkinBrush);
 }
 
 BOOL CCopyPage::Create(CWnd* pOwner)
@@ -101,13 +92,3 @@ BOOL CCopyPage::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
-HBRUSH CCopyPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
-    // Labels, frames and option buttons stand on the skin's window colour.
-    if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN) {
-        pDC->SetBkColor(kSkinWindow);
-        pDC->SetTextColor(kSkinText);
-        return m_hSkinBrush;
-    }
-    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-}

@@ -37,10 +37,8 @@ protected:
     int m_nOwnTarget;
     int m_nOwnSource;
     CDescriptionStatic m_description;
-    HBRUSH m_hSkinBrush;
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void DoDataExchange(CDataExchange* pDX) override;
 

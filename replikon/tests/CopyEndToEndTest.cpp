@@ -71,6 +71,14 @@ void Copy(HWND dlg)
     SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDOK));
 }
 
+HWND mainWnd = nullptr;
+
+void CALLBACK PictureDuringTheCopy(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    testkit::SaveDialogScreenshot(mainWnd, "replikon_copy_during");
+}
+
 class CopyEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -233,13 +241,7 @@ TEST_F(CopyEndToEnd, DataDiscFromTheMainWindowToADiscAndAnImageThenTheImageToADi
     DataDisc('F');
     const std::string source = Content('F');
     ASSERT_FALSE(source.empty());
-    HWND mainWnd = nullptr;
-    answers.OnBox([&](const std::string& text) {
-        // The copy engine's last word, while the copy still runs.
-        if (text == "The copy is complete.")
-            testkit::SaveDialogScreenshot(mainWnd, "replikon_copy_during");
-        return IDOK;
-    });
+    mainWnd = nullptr;
     std::string before, after;
     ui.onDialog(IDD_REPLIKON_MAIN, [&](CDialog* dlg) {
         mainWnd = dlg->GetSafeHwnd();
@@ -251,7 +253,11 @@ TEST_F(CopyEndToEnd, DataDiscFromTheMainWindowToADiscAndAnImageThenTheImageToADi
         char text[128] = {};
         GetDlgItemTextA(page, IDC_COPY_TARGET_STATUS, text, sizeof text);
         before = text;
+        // The picture during the copy is taken while the copy engine's
+        // progress window keeps the messages flowing.
+        UINT_PTR timer = SetTimer(nullptr, 0, 100, &PictureDuringTheCopy);
         Copy(page);
+        KillTimer(nullptr, timer);
         testkit::PumpMessages();
         GetDlgItemTextA(page, IDC_COPY_TARGET_STATUS, text, sizeof text);
         after = text;

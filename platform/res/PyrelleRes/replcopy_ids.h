@@ -7,6 +7,9 @@
 #define IDC_COPY_ADVANCED_KEY      1277
 #define IDC_COPY_TARGET_SIZE_CMD   32779
 
+// The source row's label of the stand-alone copy windows.
+#define IDC_COPY_SOURCE_LABEL      43800
+
 // Tool tips (named by the control they describe; both trays share one).
 #define IDS_TIP_TRAY               1013
 #define IDS_TIP_WRITE_SPEED        1012
