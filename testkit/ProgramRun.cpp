@@ -158,4 +158,14 @@ void Pump(DWORD ms)
     } while (GetTickCount() - start < ms);
 }
 
+bool PumpUntil(const std::function<bool()>& done, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start >= ms) return false;
+        Pump(20);
+    }
+    return true;
+}
+
 }  // namespace testkit

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace testkit {
@@ -34,5 +35,8 @@ std::string DialogText(HWND dialog);
 std::string DescribeWindows(DWORD pid);
 // Pumps this thread's messages for ms.
 void Pump(DWORD ms);
+// Pumps this thread's messages until done() holds or ms have passed (another
+// process's windows take their time on a loaded machine); done()'s answer.
+bool PumpUntil(const std::function<bool()>& done, DWORD ms);
 
 }  // namespace testkit

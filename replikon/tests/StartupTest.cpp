@@ -104,8 +104,7 @@ TEST_F(ReplikonStartup, MainWindowHostsThePageAndExitKeepsDrivesAndPreferences)
     HWND settings = WaitForDialog(p.pid, "Settings", 10000);
     ASSERT_NE(nullptr, settings) << testkit::DescribeWindows(p.pid);
     Click(settings, IDCANCEL);
-    testkit::Pump(300);
-    EXPECT_FALSE(IsWindow(settings));
+    EXPECT_TRUE(testkit::PumpUntil([&] { return !IsWindow(settings); }, 5000));
 
     Click(main, 1216);
     EXPECT_NE(-1, p.Wait(20000)) << testkit::DescribeWindows(p.pid);
@@ -144,15 +143,13 @@ TEST_F(ReplikonStartup, SecondStartBringsTheFirstForwardAndChangesNothing)
     HWND main = WaitForDialog(first.pid, "Talix Replikon", 30000);
     ASSERT_NE(nullptr, main);
     ShowWindow(main, SW_MINIMIZE);
-    testkit::Pump(300);
-    ASSERT_TRUE(IsIconic(main));
+    ASSERT_TRUE(testkit::PumpUntil([&] { return IsIconic(main) != FALSE; }, 5000));
     ProgramStateGuard::WriteValue("DefaultDriveLetter", "F");
 
     Process second;
     ASSERT_TRUE(testkit::Start(ReplikonExe(), "/d", &second));
     EXPECT_EQ(0, second.Wait(30000));
-    testkit::Pump(500);
-    EXPECT_FALSE(IsIconic(main)) << "the running window is restored";
+    EXPECT_TRUE(testkit::PumpUntil([&] { return !IsIconic(main); }, 5000)) << "the running window is restored";
     EXPECT_FALSE(IsWindowVisible(testkit::WaitForWindow(first.pid, kInstanceName, 0))) << "the frame stays hidden";
     EXPECT_EQ(nullptr, WaitForDialog(second.pid, "Talix Replikon - Disc to Disc", 0));
     EXPECT_EQ("F", ProgramStateGuard::ReadValue("DefaultDriveLetter")) << "the second start wrote nothing";

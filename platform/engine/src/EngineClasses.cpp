@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "AudioDvdWriter.h"
 #include "DeviceClient.h"
 #include "DeviceManager.h"
 #include "DiscImage.h"
@@ -30,7 +31,7 @@ HRESULT make(const std::shared_ptr<World>& world, REFIID riid, void** ppv) {
 
 const EngineClass kClasses[] = {
     {&CLSID_EngineDeviceManager, "Recording engine device manager", make<DeviceManager, IEngineDeviceManager>},
-    {&CLSID_EngineDeviceClient, "Recording engine device client", make<DeviceClient, IEngineDeviceClient>},
+    {&CLSID_EngineDeviceClient, "Recording engine device client", MakeDeviceClientObject},
     {&CLSID_EngineMediaInfo, "Recording engine media information", make<MediaInfo, IEngineMediaInfo>},
     {&CLSID_EngineVRControl, "Recording engine VR control", make<VRControl, IEngineVRControl>},
     {&CLSID_EngineDiscContent, "Recording engine disc content", make<DiscContent, IEngineDiscContent>},

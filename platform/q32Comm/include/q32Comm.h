@@ -34,3 +34,7 @@ void c32SetDLLErrInfo(LPCSTR lpszText, int nCode, int nReserved, int nDetail, in
 int c32GetDLLErrorInfo(LPSTR lpszText, int cchText);
 // The numbers stored with the last error (any pointer may be null).
 void c32GetDLLErrDetails(int* pnDetail, int* pnMajor, int* pnMinor);
+
+// Makes a folder and every missing folder above it; TRUE when it exists
+// afterwards.
+BOOL ufdCreateDir(LPCSTR lpszPath);

@@ -1,5 +1,6 @@
 #include "KVSApp.h"
 #include "AppFolders.h"
+#include "ProjectParts.h"
 #include "AudioDVDConfig.h"
 #include "BrowseDialogs.h"
 #include "DiscReadyChecks.h"
@@ -336,7 +337,7 @@ int CKVSApp::ExitInstance()
         ::DestroyWindow(m_hPreviewWnd);
         m_hPreviewWnd = nullptr;
     }
-    // The burn progress dialog belongs to the main frame; none is made yet.
+    CMainFrame::DestroyBurnProgressDlg();
     ReleaseDevices();
     if (m_bInstanceConfirmed) {
         WriteBackDriveSearch();
@@ -409,10 +410,25 @@ void CKVSApp::OnFileNew()
 
 void CKVSApp::OnProjectChooser()
 {
-    // Minimal until the project chooser exists: the current start choice
-    // makes the new project.
-    if (!m_nPresetStart && !SaveAllModified())
+    if (m_nPresetStart) {
+        if (CMainFrame* frame = CMainFrame::GetMainFrame())
+            frame->ReleaseDiscLayout();
+        m_bSkipChooser = TRUE;
+        CWinApp::OnFileNew();
         return;
+    }
+    if (!SaveAllModified())
+        return;
+    PROJECT_CHOICE choice = {m_nProjectFamily, m_nDiscKind, m_nRecorder, 1};
+    if (gfnRunProjectChooser(&choice) != IDOK) {
+        // Leaving the chooser ends the program.
+        CloseAllDocuments(FALSE);
+        return;
+    }
+    m_nProjectFamily = choice.nFamily;
+    m_nDiscKind = choice.nDiscKind;
+    m_nRecorder = choice.nRecorder;
+    m_bExistingDisc = choice.nTask == 1;
     m_bSkipChooser = TRUE;
     CWinApp::OnFileNew();
 }

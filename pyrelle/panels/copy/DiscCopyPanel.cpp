@@ -204,11 +204,18 @@ void CDiscCopyPanel::SetEnabled(std::initializer_list<CWnd*> controls, BOOL enab
 }
 
 void CDiscCopyPanel::Layout() {
+    // The template is shared with the disc-copy program, whose page also
+    // shows two disc-status lines, a shrink option and a target label; this
+    // panel has no place for them.
+    for (int id : {1501, 1502, 1503, 1320})
+        if (CWnd* only = GetDlgItem(id)) only->ShowWindow(SW_HIDE);
     CRect page;
     HWND frame = m_pHost ? ::GetDlgItem(m_pHost->m_hWnd, IDC_LAUNCHER_PAGE_FRAME) : nullptr;
     if (frame) {
         ::GetWindowRect(frame, &page);
         page.OffsetRect(-page.left, -page.top);
+    } else if (m_pHost) {
+        m_pHost->GetClientRect(&page);  // a page without the launcher's frame fills its host
     } else {
         GetClientRect(&page);
     }

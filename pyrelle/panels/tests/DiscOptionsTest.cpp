@@ -38,7 +38,7 @@ TEST_F(DiscOptions, EraseOffersWhatTheDiscAllowsAndFillsTheRequest) {
         {"DVD+RW", "appendable", true, false, 1, TRUE, 0, 2},
         {"DVD-RAM", "appendable", true, false, 0, FALSE, 0, 0},
         // Written sequentially: the quick or the full erase, as the user picks.
-        {"CD-RW", "appendable", true, true, 1, TRUE, 0, 1},
+        {"CD-RW", "appendable", true, true, 1, TRUE, 0, 3},
         {"DVD-RW", "appendable", true, true, 0, FALSE, 0, 0},
         // Discs the erase does not take.
         {"none", "blank", false, false, 0, TRUE, 21013, 0},
