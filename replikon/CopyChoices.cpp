@@ -52,6 +52,56 @@ int FindData(CComboBox* combo, int data)
     return -1;
 }
 
+// Adds the list's browse entry (and the remembered folder), or removes
+// both; TRUE when the selection had to fall back to the first entry.
+BOOL FolderItems(CComboBox* list, BOOL add, int browseItem, UINT textId, const CString& folder)
+{
+    if (!list)
+        return FALSE;
+    if (add) {
+        if (FindData(list, browseItem) >= 0)
+            return FALSE;
+        CString text;
+        text.LoadString(textId);
+        list->SetItemData(list->AddString(text), browseItem);
+        if (!folder.IsEmpty())
+            list->SetItemData(list->AddString(folder), REPLIKON_FOLDER_DRIVE);
+        return FALSE;
+    }
+    const int selected = SelectedData(list);
+    for (int i = list->GetCount() - 1; i >= 0; --i) {
+        int data = (int)list->GetItemData(i);
+        if (data == browseItem || data == REPLIKON_FOLDER_DRIVE)
+            list->DeleteString(i);
+    }
+    if ((selected == browseItem || selected == REPLIKON_FOLDER_DRIVE) && list->GetCount() > 0) {
+        list->SetCurSel(0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The browse entry was chosen: the folder picked becomes the list's folder
+// entry and the remembered folder; a cancel goes back to the entry chosen
+// before the list dropped down.
+void BrowseIntoList(CComboBox* list, HWND owner, UINT titleId, UINT flags, CString* folder, int saved)
+{
+    CString title;
+    title.LoadString(titleId);
+    char path[MAX_PATH] = {};
+    if (gfnBrowseFolder(path, title, owner, *folder, flags, nullptr)) {
+        int old = FindData(list, REPLIKON_FOLDER_DRIVE);
+        if (old >= 0)
+            list->DeleteString(old);
+        int index = list->AddString(path);
+        list->SetItemData(index, REPLIKON_FOLDER_DRIVE);
+        list->SetCurSel(index);
+        *folder = path;
+    } else if (saved >= 0 && saved != list->GetCurSel()) {
+        list->SetCurSel(saved);
+    }
+}
+
 }  // namespace
 
 CCopyChoices::CCopyChoices()
@@ -231,56 +281,16 @@ void CCopyChoices::RefillDriveLists()
 
 void CCopyChoices::AddSourceFolderItems(BOOL add)
 {
-    CComboBox* list = Combo(IDC_COPY_SOURCE_LIST);
-    if (!list)
-        return;
-    if (add) {
-        if (FindData(list, COPY_BROWSE_SOURCE_ITEM) >= 0)
-            return;
-        CString text;
-        text.LoadString(IDS_COPY_BROWSE_FOLDER);
-        list->SetItemData(list->AddString(text), COPY_BROWSE_SOURCE_ITEM);
-        if (!thePreferenceConfig.m_strBrowseVideoFolder.IsEmpty())
-            list->SetItemData(list->AddString(thePreferenceConfig.m_strBrowseVideoFolder), REPLIKON_FOLDER_DRIVE);
-        return;
-    }
-    const int selected = SelectedData(list);
-    for (int i = list->GetCount() - 1; i >= 0; --i) {
-        int data = (int)list->GetItemData(i);
-        if (data == COPY_BROWSE_SOURCE_ITEM || data == REPLIKON_FOLDER_DRIVE)
-            list->DeleteString(i);
-    }
-    if ((selected == COPY_BROWSE_SOURCE_ITEM || selected == REPLIKON_FOLDER_DRIVE) && list->GetCount() > 0) {
-        list->SetCurSel(0);
+    if (FolderItems(Combo(IDC_COPY_SOURCE_LIST), add, COPY_BROWSE_SOURCE_ITEM, IDS_COPY_BROWSE_FOLDER,
+                    thePreferenceConfig.m_strBrowseVideoFolder))
         SourceChanged();
-    }
 }
 
 void CCopyChoices::AddTargetFolderItems(BOOL add)
 {
-    CComboBox* list = Combo(IDC_COPY_TARGET_LIST);
-    if (!list)
-        return;
-    if (add) {
-        if (FindData(list, COPY_BROWSE_TARGET_ITEM) >= 0)
-            return;
-        CString text;
-        text.LoadString(IDS_COPY_TARGET_FOLDER);
-        list->SetItemData(list->AddString(text), COPY_BROWSE_TARGET_ITEM);
-        if (!thePreferenceConfig.m_strTargetFolder.IsEmpty())
-            list->SetItemData(list->AddString(thePreferenceConfig.m_strTargetFolder), REPLIKON_FOLDER_DRIVE);
-        return;
-    }
-    const int selected = SelectedData(list);
-    for (int i = list->GetCount() - 1; i >= 0; --i) {
-        int data = (int)list->GetItemData(i);
-        if (data == COPY_BROWSE_TARGET_ITEM || data == REPLIKON_FOLDER_DRIVE)
-            list->DeleteString(i);
-    }
-    if ((selected == COPY_BROWSE_TARGET_ITEM || selected == REPLIKON_FOLDER_DRIVE) && list->GetCount() > 0) {
-        list->SetCurSel(0);
+    if (FolderItems(Combo(IDC_COPY_TARGET_LIST), add, COPY_BROWSE_TARGET_ITEM, IDS_COPY_TARGET_FOLDER,
+                    thePreferenceConfig.m_strTargetFolder))
         TargetChanged();
-    }
 }
 
 void CCopyChoices::SourceChanged()
@@ -309,45 +319,18 @@ void CCopyChoices::OnSourceSelChange()
         Enable(IDC_COPY_READ_LABEL, FALSE);
         return;
     }
-    if (SelectedData(list) == COPY_BROWSE_SOURCE_ITEM) {
-        CString title;
-        title.LoadString(IDS_COPY_BROWSE_TITLE);
-        char path[MAX_PATH] = {};
-        if (gfnBrowseFolder(path, title, m_pHost->GetSafeHwnd(), thePreferenceConfig.m_strBrowseVideoFolder, 0x11,
-                            nullptr)) {
-            int old = FindData(list, REPLIKON_FOLDER_DRIVE);
-            if (old >= 0)
-                list->DeleteString(old);
-            int index = list->AddString(path);
-            list->SetItemData(index, REPLIKON_FOLDER_DRIVE);
-            list->SetCurSel(index);
-            thePreferenceConfig.m_strBrowseVideoFolder = path;
-        } else if (m_nSavedSource >= 0 && m_nSavedSource != list->GetCurSel()) {
-            list->SetCurSel(m_nSavedSource);
-        }
-    }
+    if (SelectedData(list) == COPY_BROWSE_SOURCE_ITEM)
+        BrowseIntoList(list, m_pHost->GetSafeHwnd(), IDS_COPY_BROWSE_TITLE, 0x11,
+                       &thePreferenceConfig.m_strBrowseVideoFolder, m_nSavedSource);
     SourceChanged();
 }
 
 void CCopyChoices::OnTargetSelChange()
 {
     CComboBox* list = Combo(IDC_COPY_TARGET_LIST);
-    if (SelectedData(list) == COPY_BROWSE_TARGET_ITEM) {
-        CString title;
-        title.LoadString(IDS_COPY_TARGET_FOLDER_TITLE);
-        char path[MAX_PATH] = {};
-        if (gfnBrowseFolder(path, title, m_pHost->GetSafeHwnd(), thePreferenceConfig.m_strTargetFolder, 0, nullptr)) {
-            int old = FindData(list, REPLIKON_FOLDER_DRIVE);
-            if (old >= 0)
-                list->DeleteString(old);
-            int index = list->AddString(path);
-            list->SetItemData(index, REPLIKON_FOLDER_DRIVE);
-            list->SetCurSel(index);
-            thePreferenceConfig.m_strTargetFolder = path;
-        } else if (m_nSavedTarget >= 0 && m_nSavedTarget != list->GetCurSel()) {
-            list->SetCurSel(m_nSavedTarget);
-        }
-    }
+    if (SelectedData(list) == COPY_BROWSE_TARGET_ITEM)
+        BrowseIntoList(list, m_pHost->GetSafeHwnd(), IDS_COPY_TARGET_FOLDER_TITLE, 0,
+                       &thePreferenceConfig.m_strTargetFolder, m_nSavedTarget);
     if (m_kind == kImageToDisc) {
         UpdateTargetSide();
         return;

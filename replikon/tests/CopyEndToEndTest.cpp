@@ -15,6 +15,7 @@
 #include "testkit/AfxHostWindow.h"
 #include "testkit/DialogLook.h"
 #include "testkit/EngineWorld.h"
+#include "testkit/EnvPath.h"
 #include "testkit/UiAnswers.h"
 #include "testkit/WindowAnswerer.h"
 
@@ -35,17 +36,6 @@ namespace {
 std::wstring Wide(const std::string& s)
 {
     return std::wstring(s.begin(), s.end());
-}
-
-std::string WinPath(const char* variable)
-{
-    const char* unixPath = getenv(variable);
-    if (!unixPath || !*unixPath)
-        return std::string();
-    std::string w = "Z:";
-    for (const char* p = unixPath; *p; ++p)
-        w += *p == '/' ? '\\' : *p;
-    return w;
 }
 
 template <class I>
@@ -87,7 +77,7 @@ protected:
         thePreferenceConfig.m_nShrinkSize = 4700;
         thePreferenceConfig.m_nAutoEject = 0;
         fixture.app.m_shrink = ShrinkOptions{0, 0, 0.5f, 0, 1, 0.25f, 0, 0, 0};
-        dvds = WinPath("DVD_FIXTURES");
+        dvds = testkit::windowsPathFromEnv("DVD_FIXTURES");
     }
     void TearDown() override
     {
@@ -170,7 +160,7 @@ protected:
     // Leaves the written part of a disc for the read-back.
     void KeepDisc(char letter, const char* name)
     {
-        const std::string keep = WinPath("REPLIKON_READBACK_DIR");
+        const std::string keep = testkit::windowsPathFromEnv("REPLIKON_READBACK_DIR");
         if (keep.empty())
             return;
         testkit::makeDirs(keep);
@@ -185,7 +175,7 @@ protected:
     // Leaves a copy (a file, or a folder copied) for the read-back.
     void Keep(const std::string& path, const char* name)
     {
-        const std::string keep = WinPath("REPLIKON_READBACK_DIR");
+        const std::string keep = testkit::windowsPathFromEnv("REPLIKON_READBACK_DIR");
         if (keep.empty())
             return;
         testkit::makeDirs(keep);

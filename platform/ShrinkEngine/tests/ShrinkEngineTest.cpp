@@ -16,22 +16,10 @@
 #include <thread>
 
 #include "testkit/EngineWorld.h"
+#include "testkit/EnvPath.h"
 #include "testkit/TempDir.h"
 
 namespace {
-
-std::string WinPath(const char* variable)
-{
-    const char* unixPath = getenv(variable);
-    if (!unixPath || !*unixPath)
-        return std::string();
-    std::string w = "Z:";
-    for (const char* p = unixPath; *p; ++p)
-        w += *p == '/' ? '\\' : *p;
-    while (w.size() > 2 && w.back() == '\\')
-        w.pop_back();
-    return w;
-}
 
 uint32_t Be32(const std::string& b, size_t at)
 {
@@ -96,7 +84,7 @@ class ShrinkEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dvds = WinPath("DVD_FIXTURES");
+        dvds = testkit::windowsPathFromEnv("DVD_FIXTURES");
         if (dvds.empty())
             GTEST_SKIP() << "DVD_FIXTURES is not set";
         two = dvds + "\\two";
@@ -154,7 +142,7 @@ protected:
 
     void Keep(const std::string& folder, const char* name)
     {
-        const std::string keep = WinPath("SHRINK_KEEP");
+        const std::string keep = testkit::windowsPathFromEnv("SHRINK_KEEP");
         if (keep.empty())
             return;
         testkit::makeDirs(keep);
