@@ -12,6 +12,7 @@
 #include "copypage_ids.h"
 #include "replcopy_ids.h"
 #include "replikon_ids.h"
+#include "testkit/AfxHostWindow.h"
 #include "testkit/EngineWorld.h"
 #include "testkit/UiAnswers.h"
 
@@ -335,6 +336,36 @@ TEST(CopyRoadCleanUp, OnlyTheShrinkEnginesOwnFolderIsDeleted)
         EXPECT_TRUE(testkit::dirExists(files.file("Elsewhere")));
     }
     kvsReleaseDevice();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyRoadTest, OneMediaChangeOfSeveralDrivesRefreshesEachStatus)
+{
+    FakeEngines engines;
+    InWindow([&](CDiscToDiscDlg* dlg) {
+        SelectItem(dlg, IDC_COPY_SOURCE_LIST, 'G');
+        SelectItem(dlg, IDC_COPY_TARGET_LIST, 'E');
+        testkit::PumpMessages();
+        dlg->SetDlgItemText(IDC_COPY_SOURCE_STATUS, "stale");
+        dlg->SetDlgItemText(IDC_COPY_TARGET_STATUS, "stale");
+        // Discs went into E and G at once: one message names both drives.
+        DEV_BROADCAST_VOLUME volume = {};
+        volume.dbcv_size = sizeof volume;
+        volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+        volume.dbcv_unitmask = (1u << ('E' - 'A')) | (1u << ('G' - 'A'));
+        volume.dbcv_flags = DBTF_MEDIA;
+        dlg->SendMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&volume);
+        testkit::PumpMessages();
+        CString source, target;
+        dlg->GetDlgItemText(IDC_COPY_SOURCE_STATUS, source);
+        dlg->GetDlgItemText(IDC_COPY_TARGET_STATUS, target);
+        EXPECT_NE("stale", std::string(source)) << "the second drive of the message";
+        EXPECT_NE("stale", std::string(target)) << "the first drive of the message";
+        EXPECT_FALSE(source.IsEmpty());
+    });
 }
 
 }  // namespace
