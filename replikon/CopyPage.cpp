@@ -1,4 +1,5 @@
 #include "CopyPage.h"
+#include "CopyFrameDlg.h"
 #include "copypage_ids.h"
 #include "skinctl/SkinBitmap.h"
 
@@ -6,22 +7,13 @@ IMPLEMENT_DYNAMIC(CCopyPage, CDialog)
 
 BEGIN_MESSAGE_MAP(CCopyPage, CDialog)
     ON_WM_ERASEBKGND()
-    ON_WM_CTLCOLOR()
-    ON_WM_DEVICECHANGE()
 END_MESSAGE_MAP()
 
-namespace {
-// Light text on the skin's dark window colour (the palette's "text, light"
-// and "window background").
-const COLORREF kSkinText = RGB(0xE8, 0xEE, 0xF5);
-const COLORREF kSkinWindow = RGB(0x1E, 0x2A, 0x3A);
-}
-
-CCopyPage::CCopyPage() : CDialog(IDD_COPY_PAGE), m_pOwner(nullptr), m_hSkinBrush(CreateSolidBrush(kSkinWindow)) {}
+CCopyPage::CCopyPage()
+    : CDialog(IDD_COPY_PAGE), m_pOwner(nullptr), m_nOwnTarget(-1), m_nOwnSource(-1) {}
 
 CCopyPage::~CCopyPage()
 {
-    DeleteObject(m_hSkinBrush);
 }
 
 BOOL CCopyPage::Create(CWnd* pOwner)
@@ -38,11 +30,19 @@ BOOL CCopyPage::OnInitDialog()
         text.LoadString(IDS_COPY_DESCRIPTION);
         m_description.SetWindowText(text);
     }
-    return TRUE;
+    CCopyFrameDlg* owner = DYNAMIC_DOWNCAST(CCopyFrameDlg, m_pOwner);
+    if (owner)
+        m_choices.Attach(this, CCopyChoices::kPage, &owner->m_nTargetDrive, &owner->m_nSourceDrive);
+    else
+        m_choices.Attach(this, CCopyChoices::kPage, &m_nOwnTarget, &m_nOwnSource);
+    m_choices.Init();
+    return FALSE;
 }
 
 BOOL CCopyPage::PreTranslateMessage(MSG* pMsg)
 {
+    if (m_choices.m_pHost && m_choices.PreTranslate(pMsg))
+        return TRUE;
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F6 && m_pOwner && m_pOwner->PreTranslateMessage(pMsg))
         return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
@@ -62,8 +62,23 @@ void CCopyPage::OnCancel()
 
 void CCopyPage::OnCopy()
 {
-    // The copy road drives the copy engine with the page's choices; the
-    // page's lists and the road are not part of this window yet.
+    m_choices.OnCopy();
+}
+
+BOOL CCopyPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    LRESULT result = 0;
+    if (m_choices.m_pHost && m_choices.OnMessage(message, wParam, lParam, &result)) {
+        if (pResult)
+            *pResult = result;
+        return TRUE;
+    }
+    return CDialog::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CCopyPage::DoDataExchange(CDataExchange* pDX)
+{
+    m_choices.Exchange(pDX);
 }
 
 BOOL CCopyPage::OnEraseBkgnd(CDC* pDC)
@@ -77,18 +92,3 @@ BOOL CCopyPage::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
-HBRUSH CCopyPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
-    // Labels, frames and option buttons stand on the skin's window colour.
-    if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN) {
-        pDC->SetBkColor(kSkinWindow);
-        pDC->SetTextColor(kSkinText);
-        return m_hSkinBrush;
-    }
-    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-BOOL CCopyPage::OnDeviceChange(UINT, DWORD_PTR)
-{
-    return TRUE;
-}

@@ -2,9 +2,11 @@
 // The copy page: the child page of the main window on which the source,
 // the target and the copy options are chosen.  It paints itself with the
 // part of its owner's background under it, hands Enter and Esc to its
-// owner, and lets the owner see F6 first.
+// owner, and lets the owner see F6 first.  Its controls are the copy
+// controls (CCopyChoices).
 
 #include "afx/Afx.h"
+#include "CopyChoices.h"
 #include "DescriptionStatic.h"
 
 class CCopyPage : public CDialog {
@@ -22,15 +24,23 @@ public:
 
     // The copy of the chosen source to the chosen target.
     void OnCopy();
+    void EnableStatusRefresh(BOOL on) { m_choices.EnableStatusRefresh(on); }
+    void UpdateSourceSide() { m_choices.UpdateSourceSide(); }
+    void UpdateTargetSide() { m_choices.UpdateTargetSide(); }
+
+    // The page's copy controls (the owner keeps the chosen drives).
+    CCopyChoices m_choices;
 
 protected:
     CWnd* m_pOwner;
+    // The drives when the owner is not a copy window.
+    int m_nOwnTarget;
+    int m_nOwnSource;
     CDescriptionStatic m_description;
-    HBRUSH m_hSkinBrush;
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    afx_msg BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData);
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void DoDataExchange(CDataExchange* pDX) override;
 
     DECLARE_MESSAGE_MAP()
 };

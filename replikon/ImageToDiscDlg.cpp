@@ -1,6 +1,9 @@
 #include "ImageToDiscDlg.h"
 #include "replikon_ids.h"
 
-IMPLEMENT_DYNAMIC(CImageToDiscDlg, CCopyFrameDlg)
+IMPLEMENT_DYNAMIC(CImageToDiscDlg, CCopyWindowDlg)
 
-CImageToDiscDlg::CImageToDiscDlg() : CCopyFrameDlg(IDD_IMAGE_TO_DISC, IDS_IMAGE_TO_DISC_TITLE) {}
+CImageToDiscDlg::CImageToDiscDlg()
+    : CCopyWindowDlg(IDD_IMAGE_TO_DISC, IDS_IMAGE_TO_DISC_TITLE, CCopyChoices::kImageToDisc)
+{
+}

@@ -1,11 +1,11 @@
 #pragma once
 // A stand-alone copy window that the command line runs instead of the
-// main window: an image file written to a recorder.  It has the main
-// window's frame; its copy controls come with the copy road.
+// main window: an image file written to a recorder (or to another image
+// file).  It has the target half of the copy controls and the image path.
 
-#include "CopyFrameDlg.h"
+#include "CopyWindowDlg.h"
 
-class CImageToDiscDlg : public CCopyFrameDlg {
+class CImageToDiscDlg : public CCopyWindowDlg {
     DECLARE_DYNAMIC(CImageToDiscDlg)
 public:
     CImageToDiscDlg();

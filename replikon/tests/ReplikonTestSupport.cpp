@@ -1,4 +1,6 @@
 #include "ReplikonTestSupport.h"
+
+#include <commctrl.h>
 #include "FileHelpers.h"
 #include "q32Comm.h"
 
@@ -17,6 +19,10 @@ AppFixture::AppFixture() : profile(dir.file("Replikon.INI"))
     app.m_pszProfileName = _strdup(profile.c_str());
     lstrcpyA(app.m_szUserDataFolder, (dir.path() + "\\").c_str());
     AfxSetResourceHandle(GetModuleHandleA(nullptr));
+    // The windows' spin and progress controls, as the program's start-up
+    // registers them.
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
 }
 
 AppFixture::~AppFixture() {}

@@ -11,6 +11,7 @@
 #include "DiscToDiscDlg.h"
 #include "ImageToDiscDlg.h"
 #include "PreferenceConfig.h"
+#include "FakeEngines.h"
 #include "ReplikonTestSupport.h"
 #include "TargetSizeDlg.h"
 #include "copypage_ids.h"
@@ -61,6 +62,7 @@ TEST(ReplikonWindows, MainWindowFrameAndPage)
 {
     AppFixture fixture;
     UiAnswers ui;
+    FakeEngines engines;
     RECT client = {}, page = {}, settings = {}, close = {};
     int targetAfterEnter = 99;
     bool openAfterEsc = false;
@@ -96,6 +98,7 @@ TEST(ReplikonWindows, MainWindowFrameAndPage)
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ((std::vector<UINT>{IDD_REPLIKON_MAIN, IDD_TARGET_SIZE}), ui.dialogsShown());
     EXPECT_EQ(0, targetAfterEnter);
+    EXPECT_EQ(std::vector<std::string>{"run"}, engines.calls) << "an image file is made by the copy engine";
     EXPECT_TRUE(openAfterEsc);
 
     // The client area is the background's 520 x 400; the page covers all

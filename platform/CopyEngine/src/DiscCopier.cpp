@@ -290,7 +290,8 @@ DiscCopier::Outcome DiscCopier::WriteFolder(CopyProgress& progress, int copy) {
     Ref<ILayoutFolder> rootRef(root);
     if (SUCCEEDED(hr)) hr = AddFolderContents(root, m_source);
     // A DVD-Video folder is written with UDF beside ISO 9660, as players read it.
-    const bool video = IsFolder(m_source + "\\VIDEO_TS");
+    const bool video =
+        IsFolder(m_source + "\\VIDEO_TS") || _stricmp(PathFindFileNameA(m_source.c_str()), "VIDEO_TS") == 0;
     if (SUCCEEDED(hr)) hr = image->SetFlags(video ? ENGINE_FS_BRIDGE : ENGINE_FS_ISO9660);
     if (SUCCEEDED(hr)) hr = image->SetVolumeLabel(PathFindFileNameA(m_source.c_str()));
     DWORD blocks = 0, capacity = 0;
