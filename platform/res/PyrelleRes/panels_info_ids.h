@@ -76,8 +76,9 @@
 #define IDS_CANNOT_FORMAT       21019
 #define IDS_UNIT_KB             61264
 
-// The disc copy page (its description text belongs to the page's own
-// resources, copypage_ids.h).
+// The disc copy page; its description text lives with the page's template
+// in copypage.rc.
+#define IDS_COPY_DESCRIPTION    20024
 #define IDS_COPY_IMAGE_FILTER   20036
 #define IDS_COPY_BROWSE_FOLDER  61465
 #define IDS_COPY_BROWSE_TITLE   61466

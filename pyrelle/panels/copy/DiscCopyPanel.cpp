@@ -11,7 +11,6 @@
 #include "FolderHelpers.h"
 #include "InfoDialogs.h"
 #include "EngineQuery.h"
-#include "copypage_ids.h"
 #include "KVSApp.h"
 #include "PreferenceConfig.h"
 #include "RecorderCombo.h"
