@@ -82,16 +82,12 @@ BOOL qlcGetVERSIONINFO(HINSTANCE hInst, LPCSTR lpszName, LPSTR lpszValue, int, B
     return copyOut(lpszValue, MAX_PATH, begin);
 }
 
-BOOL qlcGetProductName(HINSTANCE hInst, LPSTR lpszName, int nForm, int)
+BOOL qlcGetProductName(HINSTANCE hInst, LPSTR lpszName, int, int)
 {
     char name[MAX_PATH];
     if (!lpszName || !readVersionValue(hInst, "ProductName", name, MAX_PATH))
         return FALSE;
-    if (nForm != 2)
-        return copyOut(lpszName, MAX_PATH, name);
-    char about[MAX_PATH + 8];
-    snprintf(about, sizeof(about), "About %s", name);
-    return copyOut(lpszName, MAX_PATH, about);
+    return copyOut(lpszName, MAX_PATH, name);
 }
 
 BOOL qlcProductKeyName(HINSTANCE hInst, LPSTR lpszName, int cchName)

@@ -23,3 +23,19 @@ BOOL uVideoIsStarted()
 {
     return g_started;
 }
+
+BOOL uVideoChangeTempDir(LPCSTR lpszFolder)
+{
+    if (!g_started || !lpszFolder)
+        return FALSE;
+    const DWORD attributes = GetFileAttributesA(lpszFolder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FALSE;
+    lstrcpynA(g_workFolder, lpszFolder, MAX_PATH);
+    return TRUE;
+}
+
+LPCSTR uVideoGetTempDir()
+{
+    return g_workFolder;
+}

@@ -16,8 +16,9 @@ BOOL qlcGetAppInfo(HINSTANCE hInst, void* pInfo, int cbInfo);
 // removed.  FALSE when the module or value is missing or empty.
 BOOL qlcGetVERSIONINFO(HINSTANCE hInst, LPCSTR lpszName, LPSTR lpszValue, int nTable, BOOL bTrim);
 
-// The product's name: form 3 the window-title form ("ProductName"), form 2
-// the about-menu form ("About " + name).  Buffer of MAX_PATH characters.
+// The product's name: form 3 the window-title form, form 2 the name that
+// replaces the product text inside menu items (both "ProductName").
+// Buffer of MAX_PATH characters.
 BOOL qlcGetProductName(HINSTANCE hInst, LPSTR lpszName, int nForm, int nReserved);
 // Registry names of the product: key name, version, and the module's own
 // sub-key (form 2: the module's name).
@@ -42,3 +43,8 @@ struct QLC_ABOUT_INFO {
 };
 BOOL InitAboutDlgInfoEx(HINSTANCE hInst, QLC_ABOUT_INFO** ppInfo, void** ppExtra);
 void DestoryAboutDlgInfoEx(QLC_ABOUT_INFO* pInfo);
+
+// Starts the companion program of a menu command (60000 to 60050): the
+// program named under the command's number in section "Pals" of the shared
+// application INI.  FALSE when none is set or it cannot be started.
+BOOL qlcPalsExec(HINSTANCE hInst, UINT nCommand);

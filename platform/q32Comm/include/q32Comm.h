@@ -28,3 +28,11 @@ void c32SetDLLErrInfo(LPCSTR lpszText, int nCode, int nReserved, int nDetail, in
 int c32GetDLLErrorInfo(LPSTR lpszText, int cchText);
 // The numbers stored with the last error (any pointer may be null).
 void c32GetDLLErrDetails(int* pnDetail, int* pnMajor, int* pnMinor);
+
+// Folder helpers.  ufdAddSlash appends a backslash unless the path ends in
+// one (the buffer must hold one more character); ufdIsDir is TRUE for an
+// existing folder; ufdCreateDir makes a folder and every missing folder
+// above it, TRUE when it exists afterwards.
+void ufdAddSlash(LPSTR lpszPath);
+BOOL ufdIsDir(LPCSTR lpszPath);
+BOOL ufdCreateDir(LPCSTR lpszPath);

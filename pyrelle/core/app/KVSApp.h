@@ -24,6 +24,9 @@ public:
     int ExitInstance() override;
     void WinHelp(DWORD_PTR dwData, UINT nCmd) override;
 
+    // Closes the splash window (when the project chooser opens, or start-up
+    // ends).
+    void DestroySplash();
     // Rebuilds the device list and keeps or re-picks m_nRecorder.
     void RefreshDevices();
     BOOL GetInitialOpenFolder(char* out);
@@ -87,7 +90,6 @@ protected:
     void ReleaseDevices();
     // The steps every failed start-up ends with.
     void EndFailedStart();
-    void DestroySplash();
 
     afx_msg void OnFileNew();
     afx_msg void OnProjectChooser();

@@ -1,8 +1,13 @@
 #pragma once
-// Pyrelle's document, so far with what start-up needs: a new document takes
-// the start choice and clears the skip flag.
+// Pyrelle's document: the one project that is open.  It knows the project
+// family and, for an audio project, owns the track list.  It is never read
+// from or written to a file.  Making a new document runs the project
+// chooser, unless the start choice is fixed already (m_bSkipChooser); a
+// fixed choice is checked against the disc in the recorder first.
 
 #include "afx/Afx.h"
+
+class CTrackEntryList;
 
 class CKVSDoc : public CDocument {
     DECLARE_DYNCREATE(CKVSDoc)
@@ -10,5 +15,13 @@ public:
     CKVSDoc();
     ~CKVSDoc() override;
 
+    void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // Leaving a project that could still be written asks first, except
+    // right after a successful job.
+    BOOL SaveModified() override;
+
+    int m_nProjectFamily;  // 1 data, 2 MP3, 3 audio
+    CTrackEntryList* m_pTrackList;
 };

@@ -100,6 +100,9 @@ CWnd* AFXAPI AfxGetMainWnd();
 HINSTANCE AFXAPI AfxGetInstanceHandle();
 // The module strings, dialogs, menus and bitmaps are loaded from.
 HINSTANCE AFXAPI AfxGetResourceHandle();
+// The module that holds a resource: the resource module, then the
+// extension libraries, then the program.
+HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
 LPCTSTR AFXAPI AfxGetAppName();
 // Message boxes through the application (and the test seam); the owner is
