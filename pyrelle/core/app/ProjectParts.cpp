@@ -1,6 +1,13 @@
 #include "ProjectParts.h"
+#include "AudioClientDlg.h"
+#include "TrackEntryList.h"
+#include "audioproj_ids.h"
 
-CXMyClientDialog* gfnNewProjectPage(int, CWnd*, UINT* pnTemplate) {
+CXMyClientDialog* gfnNewProjectPage(int nFamily, CWnd* pParent, UINT* pnTemplate) {
+    if (nFamily == 3) {
+        if (pnTemplate) *pnTemplate = IDD_AUDIO_PAGE;
+        return new CAudioClientDlg(pParent);
+    }
     if (pnTemplate) *pnTemplate = 0;
     return nullptr;
 }
@@ -12,7 +19,13 @@ INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice) {
 
 CDialog* gfnCreateSourceBrowser(CWnd*, const RECT&) { return nullptr; }
 
-CTrackEntryList* gfnNewTrackList() { return nullptr; }
-void gfnDeleteTrackList(CTrackEntryList*) {}
-void gfnAttachTrackList(CXMyClientDialog*, CTrackEntryList*) {}
+CTrackEntryList* gfnNewTrackList() { return new CTrackEntryList; }
+void gfnDeleteTrackList(CTrackEntryList* pList) {
+    if (!pList) return;
+    pList->RemoveAll();
+    delete pList;
+}
+void gfnAttachTrackList(CXMyClientDialog* pPage, CTrackEntryList* pList) {
+    if (CAudioClientDlg* audio = dynamic_cast<CAudioClientDlg*>(pPage)) audio->AttachTrackList(pList);
+}
 void gfnReleasePageRecorder(CXMyClientDialog*, int) {}
