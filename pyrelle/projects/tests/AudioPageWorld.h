@@ -1,0 +1,134 @@
+#pragma once
+// An audio page as the view shows it: the program's resources and skin, an
+// application object with the audio state, a main window that keeps what
+// the page tells the meter, and the document's entry list; plus WAV files
+// made on the spot.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AudioClientDlg.h"
+#include "KVSApp.h"
+#include "TrackEntryList.h"
+#include "audioproj_ids.h"
+#include "skinctl/SkinBitmap.h"
+#include "testkit/AudioFiles.h"
+#include "testkit/TempDir.h"
+
+namespace audio_test {
+
+inline std::string BinFolder() {
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+inline void Pump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+// A main window that remembers the last size the track list reported.
+class MainWindow : public CFrameWnd {
+public:
+    MainWindow() { Create(nullptr, "Talix Ignita", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 520)); }
+    ~MainWindow() override {
+        if (m_hWnd) DestroyWindow();
+    }
+    void PostNcDestroy() override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER + 0x108 && wParam == 3) m_lastKB = (long)lParam;
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    long m_lastKB = -1;
+};
+
+// A 16-bit stereo WAV of the given length (44.1 kHz unless told).
+inline std::string WriteWav(const testkit::TempDir& dir, const std::string& name, double seconds, int rate = 44100) {
+    const int frames = (int)(seconds * rate + 0.5);
+    return dir.writeFile(name, testkit::wavFileBytes(1, 2, 16, rate, testkit::toneFrames(rate, 2, frames, 440, 0.3)));
+}
+
+class AudioPageWorld {
+public:
+    explicit AudioPageWorld(int discKind = 0) : m_library(::LoadLibraryA((BinFolder() + "PyrelleRes.dll").c_str())) {
+        app.m_hInstance = ::GetModuleHandle(nullptr);
+        if (m_library) AfxSetResourceHandle(m_library);
+        gfnSetSkinFolder(BinFolder().c_str());
+        app.m_nDiscKind = discKind;
+        app.m_nRecorder = 0;
+        app.m_bPcmDecoding = TRUE;
+        app.m_pMainWnd = &main;
+        app.InitVideoLibrary();
+        page = new CAudioClientDlg(&main);
+        page->Create(IDD_AUDIO_PAGE, &main);
+        page->InitProject(0);
+        page->AttachTrackList(&entries);
+        CRect client;
+        main.GetClientRect(&client);
+        page->MoveWindow(client);
+        page->ShowWindow(SW_SHOW);
+    }
+    ~AudioPageWorld() {
+        app.StopPreview();
+        if (page->m_hWnd) page->DestroyWindow();
+        delete page;
+        app.m_pMainWnd = nullptr;
+        AfxSetResourceHandle(::GetModuleHandle(nullptr));
+        gfnSetSkinFolder(nullptr);
+        if (m_library) ::FreeLibrary(m_library);
+    }
+    CTrackListCtrl& list() { return page->m_trackList; }
+    // Adds files as the open dialog hands them over.
+    void Add(const std::vector<std::string>& paths) {
+        CStringArray array;
+        for (const std::string& p : paths) array.Add(p.c_str());
+        list().AddFileList(array);
+    }
+    // The titles of the rows, the entries and the records, each joined with
+    // "|": the three lists must agree.
+    std::string Titles(int which) {
+        std::string out;
+        const int n = which == 0 ? list().GetItemCount() : which == 1 ? entries.GetCount() : (int)list().m_records.GetSize();
+        for (int i = 0; i < n; ++i) {
+            if (i) out += "|";
+            if (which == 0) {
+                out += (LPCTSTR)list().GetItemText(i, 1);
+            } else if (which == 1) {
+                char text[600] = "";
+                ::WideCharToMultiByte(CP_ACP, 0, entries.m_entries[i].wszTitle, -1, text, sizeof(text), nullptr, nullptr);
+                out += text;
+            } else {
+                out += list().m_records[i].szTitle;
+            }
+        }
+        return out;
+    }
+    // One string when the three lists agree, else a note of the difference.
+    std::string Order() {
+        const std::string rows = Titles(0), kept = Titles(1), records = Titles(2);
+        if (rows != kept || rows != records) return "rows " + rows + " / entries " + kept + " / records " + records;
+        return rows;
+    }
+    void Select(std::initializer_list<int> rows) {
+        for (int i = 0; i < list().GetItemCount(); ++i) list().SetItemState(i, 0, LVIS_SELECTED);
+        for (int r : rows) list().SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    }
+
+    CKVSApp app;
+    MainWindow main;
+    CTrackEntryList entries;
+    CAudioClientDlg* page;
+    testkit::TempDir dir;
+
+private:
+    HMODULE m_library;
+};
+
+}  // namespace audio_test
