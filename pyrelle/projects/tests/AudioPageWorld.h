@@ -5,6 +5,8 @@
 // made on the spot.
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -35,18 +37,24 @@ inline void Pump() {
 }
 
 // A main window that remembers the last size the track list reported.
-class MainWindow : public CFrameWnd {
+class MainWindow : public CWnd {
 public:
-    MainWindow() { Create(nullptr, "Talix Ignita", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 520)); }
+    // Made once the application object knows its instance.
+    void Open() {
+        LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+        CreateEx(0, cls, "Talix Ignita", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 900, 520),
+                 nullptr, 0);
+    }
     ~MainWindow() override {
         if (m_hWnd) DestroyWindow();
     }
-    void PostNcDestroy() override {}
+    long m_lastKB = -1;
+
+protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_USER + 0x108 && wParam == 3) m_lastKB = (long)lParam;
-        return CFrameWnd::WindowProc(message, wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
     }
-    long m_lastKB = -1;
 };
 
 // A 16-bit stereo WAV of the given length (44.1 kHz unless told).
@@ -58,7 +66,10 @@ inline std::string WriteWav(const testkit::TempDir& dir, const std::string& name
 class AudioPageWorld {
 public:
     explicit AudioPageWorld(int discKind = 0) : m_library(::LoadLibraryA((BinFolder() + "PyrelleRes.dll").c_str())) {
+        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+        ::InitCommonControlsEx(&controls);
         app.m_hInstance = ::GetModuleHandle(nullptr);
+        main.Open();
         if (m_library) AfxSetResourceHandle(m_library);
         gfnSetSkinFolder(BinFolder().c_str());
         app.m_nDiscKind = discKind;
@@ -68,6 +79,7 @@ public:
         app.InitVideoLibrary();
         page = new CAudioClientDlg(&main);
         page->Create(IDD_AUDIO_PAGE, &main);
+        EXPECT_TRUE(page->m_hWnd != nullptr) << "the page's template";
         page->InitProject(0);
         page->AttachTrackList(&entries);
         CRect client;
