@@ -22,6 +22,13 @@ inline std::string ClassOf(HWND window) {
     return name;
 }
 
+// A group box whose rectangle holds the other control's whole rectangle.
+inline bool IsFrameAround(HWND box, const RECT& frame, const RECT& inner) {
+    if (ClassOf(box) != "Button" || (::GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX) return false;
+    return inner.left >= frame.left && inner.top >= frame.top && inner.right <= frame.right &&
+           inner.bottom <= frame.bottom;
+}
+
 // What a user would see as broken in the dialog's layout, one line each.
 inline std::vector<std::string> LayoutFaults(HWND dialog) {
     std::vector<std::string> faults;
@@ -39,6 +46,8 @@ inline std::vector<std::string> LayoutFaults(HWND dialog) {
             faults.push_back("control " + id + " lies outside the window");
         for (const auto& other : children) {
             RECT both;
+            // A group box frames the controls that lie wholly inside it.
+            if (IsFrameAround(child, rc, other.second) || IsFrameAround(other.first, other.second, rc)) continue;
             if (::IntersectRect(&both, &rc, &other.second))
                 faults.push_back("controls " + id + " and " + std::to_string(::GetDlgCtrlID(other.first)) + " overlap");
         }

@@ -13,6 +13,8 @@
 
 #include <string.h>
 
+#include <vector>
+
 int gfnAudioDiscKind() {
     CKVSApp* app = KVSGetApp();
     const int kind = app ? app->m_nDiscKind : 0;
@@ -332,13 +334,16 @@ void CAudioClientDlg::AddFiles() {
     filter.LoadString(IDS_AUDIO_OPEN_FILTER);
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER,
                        filter, this);
+    // Room for many names at once.
+    std::vector<char> names(65536, 0);
+    dialog.m_ofn.lpstrFile = names.data();
+    dialog.m_ofn.nMaxFile = (DWORD)names.size() - 1;
     char folder[MAX_PATH] = "";
     if (app->GetInitialOpenFolder(folder)) dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK) return;
     app->ClearInitialOpenFolder();
     CStringArray paths;
-    POSITION pos = dialog.GetStartPosition();
-    while (pos) paths.Add(dialog.GetNextPathName(pos));
+    for (POSITION pos = dialog.GetStartPosition(); pos;) paths.Add(dialog.GetNextPathName(pos));
     m_trackList.AddFileList(paths);
 }
 
@@ -400,7 +405,10 @@ void CAudioClientDlg::Burn(CView* pView) {
         CString title, filter, path;
         title.LoadString(IDS_AUDIO_IMAGE_TITLE);
         filter.LoadString(IDS_AUDIO_IMAGE_FILTER);
-        if (!gfnBrowseFile(&path, title, filter, nullptr, m_hWnd, FALSE)) return;
+        CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER, filter, this);
+        dialog.m_ofn.lpstrTitle = title;
+        if (dialog.DoModal() != IDOK) return;
+        path = dialog.GetPathName();
         gfnStoreFieldText(m_request.szImagePath, sizeof(m_request.szImagePath), path, sizeof(m_request.szImagePath));
     }
     RunBurnJob();
