@@ -98,3 +98,27 @@
 #define IDS_AUDIO_TITLE_CUT     61641
 #define IDS_AUDIO_TITLE_ASK     61642
 #define IDS_AUDIO_BLOCK_STATUS  61647
+
+// Source browser: buttons (each id is also its tool tip's string), the
+// separator, the browsing window, and the commands of its two menus.
+#define IDC_SB_BACK             1337
+#define IDC_SB_FORWARD          1338
+#define IDC_SB_UP               1339
+#define IDC_SB_SEPARATOR        1340
+#define IDC_SB_LAYOUT           1341
+#define IDC_SB_TREE             1342
+#define IDC_SB_SORT             1343
+#define IDC_SB_SIZE             1344
+#define IDC_SB_REFRESH          1345
+#define IDC_SB_BROWSER          1346
+#define ID_SB_SORT_NAME         32842
+#define ID_SB_SORT_SIZE         32843
+#define ID_SB_SORT_DATE         32844
+#define ID_SB_SORT_TYPE         32845
+#define ID_SB_SORT_UP           32846
+#define ID_SB_SORT_DOWN         32847
+#define ID_SB_SELECT_ALL        32848
+#define ID_SB_SIZE_32           32849
+#define ID_SB_SIZE_128          32854
+// Invented: the two pop-up menus (sort first, then size).
+#define IDR_SOURCE_BROWSER_MENUS 43400

@@ -1,5 +1,6 @@
 #include "ProjectParts.h"
 #include "AudioClientDlg.h"
+#include "SourceBrowseDlg.h"
 #include "TrackEntryList.h"
 #include "audioproj_ids.h"
 
@@ -17,7 +18,16 @@ INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice) {
     return IDOK;
 }
 
-CDialog* gfnCreateSourceBrowser(CWnd*, const RECT&) { return nullptr; }
+CDialog* gfnCreateSourceBrowser(CWnd* pFrame, const RECT& placement) {
+    CSourceBrowseDlg* browser = new CSourceBrowseDlg(pFrame);
+    browser->SetInitialRect(placement.left, placement.top, placement.right - placement.left,
+                            placement.bottom - placement.top);
+    if (!browser->Create(IDD_SOURCE_BROWSER, pFrame)) {
+        delete browser;
+        return nullptr;
+    }
+    return browser;
+}
 
 CTrackEntryList* gfnNewTrackList() { return new CTrackEntryList; }
 void gfnDeleteTrackList(CTrackEntryList* pList) {
