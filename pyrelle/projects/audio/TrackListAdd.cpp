@@ -157,24 +157,34 @@ int CTrackListCtrl::AddFolderTree(const char* folder) {
 }
 
 void CTrackListCtrl::AddDroppedFiles(HDROP drop) {
-    if (!videoReady()) {
-        ::DragFinish(drop);
-        return;
-    }
-    Stop();
+    CStringArray paths;
     const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    POINT point = {0, 0};
-    ::DragQueryPoint(drop, &point);
-    CWaitCursor wait;
-    BeginAdding(HitTest(point));
-    m_bDropMode = TRUE;
     for (UINT i = 0; i < count; ++i) {
         char path[MAX_PATH + 1] = "";
         ::DragQueryFileA(drop, i, path, sizeof(path));
-        const int result = isFolder(path) ? AddFolderTree(path) : AddFile(path);
+        paths.Add(path);
+    }
+    POINT point = {0, 0};
+    ::DragQueryPoint(drop, &point);
+    ::DragFinish(drop);
+    CPoint at(point);
+    AddDroppedPaths(paths, HitTest(at));
+}
+
+void CTrackListCtrl::AddDroppedPaths(const CStringArray& paths, int insertRow) {
+    if (!videoReady()) return;
+    Stop();
+    CWaitCursor wait;
+    BeginAdding(insertRow);
+    AddPathList(paths);
+    EndAdding();
+}
+
+void CTrackListCtrl::AddPathList(const CStringArray& paths) {
+    m_bDropMode = TRUE;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        const int result = isFolder(paths[i]) ? AddFolderTree(paths[i]) : AddFile(paths[i]);
         if (result < 0) break;
     }
     m_bDropMode = FALSE;
-    ::DragFinish(drop);
-    EndAdding();
 }

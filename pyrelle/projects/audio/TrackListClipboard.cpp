@@ -163,15 +163,7 @@ void CTrackListCtrl::Paste() {
             }
             ::CloseClipboard();
             BeginAdding(m_nCurrent);
-            m_bDropMode = TRUE;
-            for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-                const DWORD attributes = ::GetFileAttributesA(paths[i]);
-                const int result = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                                       ? AddFolderTree(paths[i])
-                                       : AddFile(paths[i]);
-                if (result < 0) break;
-            }
-            m_bDropMode = FALSE;
+            AddPathList(paths);
         }
     } else if (TRACK_CLIP_DATA* data = m_pClipPayload) {
         int first = -1;

@@ -50,6 +50,7 @@ BEGIN_MESSAGE_MAP(CTrackListCtrl, CListCtrl)
     ON_WM_LBUTTONUP()
     ON_WM_DROPFILES()
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -95,7 +96,7 @@ CTrackListCtrl::CTrackListCtrl()
     : m_pOwner(nullptr), m_pEntries(nullptr), m_nCurrent(-1), m_nInsert(-1), m_nClickedColumn(-1),
       m_bDragging(FALSE), m_bCutPending(FALSE), m_bEditingTitle(FALSE), m_bDropMode(FALSE), m_nSkipAnswer(0),
       m_dTotalMB(0), m_dDvdBytes(0), m_dTempBytes(0), m_nLongTitleAnswer(1), m_dwClipStamp(0),
-      m_pClipPayload(nullptr) {
+      m_pClipPayload(nullptr), m_pDropTarget(nullptr) {
     memset(&m_discText, 0, sizeof(m_discText));
     memset(&m_fileInfo, 0, sizeof(m_fileInfo));
     m_total.wMinutes = 0;
@@ -178,6 +179,13 @@ void CTrackListCtrl::Init() {
     m_tempFiles.RemoveAll();
     m_workFolders.RemoveAll();
     DragAcceptFiles(TRUE);
+    if (!m_pDropTarget) {
+        m_pDropTarget = gfnNewTrackDropTarget(this);
+        if (FAILED(::RegisterDragDrop(m_hWnd, m_pDropTarget))) {
+            m_pDropTarget->Release();
+            m_pDropTarget = nullptr;
+        }
+    }
     // Audio tracks an earlier page left on the clipboard are not ours.
     ReadOwnClip(TRUE);
     memset(&m_fileInfo, 0, sizeof(m_fileInfo));
@@ -627,3 +635,12 @@ void CTrackListCtrl::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CTrackListCtrl::OnDropFiles(HDROP hDropInfo) { AddDroppedFiles(hDropInfo); }
+
+void CTrackListCtrl::OnDestroy() {
+    if (m_pDropTarget) {
+        ::RevokeDragDrop(m_hWnd);
+        m_pDropTarget->Release();
+        m_pDropTarget = nullptr;
+    }
+    CListCtrl::OnDestroy();
+}

@@ -86,6 +86,10 @@ public:
     int AddFileList(const CStringArray& paths);
     int AddFolderTree(const char* folder);
     void AddDroppedFiles(HDROP drop);
+    // Files and folders dropped or pasted, inserted at a row (-1 appends).
+    void AddDroppedPaths(const CStringArray& paths, int insertRow);
+    // Adds each path (a folder with everything below it) in drop mode.
+    void AddPathList(const CStringArray& paths);
     // Starts one add operation (files, folder, drop or paste) at a row.
     void BeginAdding(int insertRow);
     // Ends it: totals, meter, no selection, the page's buttons.
@@ -152,5 +156,13 @@ protected:
     afx_msg void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
+
+    // Takes files dragged from the source browser or the system's file
+    // manager (an OLE drag of the standard file-drop format).
+    IDropTarget* m_pDropTarget;
 };
+
+// A drop target that hands the dropped files to the track list.
+IDropTarget* gfnNewTrackDropTarget(CTrackListCtrl* list);
