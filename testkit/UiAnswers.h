@@ -71,6 +71,12 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         m_fileAnswers.push_back(std::move(names));
     }
+    // Runs action (on the asking thread) when a message box is about to
+    // be answered, as a user could act while it is shown.
+    void onBox(std::function<void(const Prompt&)> action) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_boxAction = std::move(action);
+    }
     std::vector<Prompt> prompts() const {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_prompts;
@@ -90,9 +96,16 @@ public:
 private:
     static int BoxHook(void* pContext, HWND, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, UINT nIDPrompt) {
         UiAnswers* self = static_cast<UiAnswers*>(pContext);
+        const Prompt prompt{lpszText ? lpszText : "", lpszCaption ? lpszCaption : "", nType, nIDPrompt,
+                            ::GetCurrentThreadId()};
+        std::function<void(const Prompt&)> action;
+        {
+            std::lock_guard<std::mutex> lock(self->m_lock);
+            action = self->m_boxAction;
+        }
+        if (action) action(prompt);
         std::lock_guard<std::mutex> lock(self->m_lock);
-        self->m_prompts.push_back(Prompt{lpszText ? lpszText : "", lpszCaption ? lpszCaption : "", nType, nIDPrompt,
-                                         ::GetCurrentThreadId()});
+        self->m_prompts.push_back(prompt);
         if (self->m_answers.empty()) return self->m_defaultAnswer;
         int answer = self->m_answers.front();
         self->m_answers.pop_front();
@@ -135,6 +148,7 @@ private:
     std::deque<int> m_answers;
     int m_defaultAnswer = IDOK;
     std::map<UINT, std::function<void(CDialog*)>> m_dialogScripts;
+    std::function<void(const Prompt&)> m_boxAction;
     std::vector<Prompt> m_prompts;
     std::vector<UINT> m_dialogs;
 };

@@ -95,3 +95,42 @@ void c32GetDLLErrDetails(int* pnDetail, int* pnMajor, int* pnMinor)
     if (pnMinor)
         *pnMinor = g_lastError.minor;
 }
+
+BOOL ufdIsDir(LPCSTR lpszPath)
+{
+    if (!lpszPath || !*lpszPath)
+        return FALSE;
+    DWORD attrs = GetFileAttributesA(lpszPath);
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+namespace {
+// The last character of a non-empty path, double-byte aware.
+LPSTR lastChar(LPSTR path)
+{
+    return CharPrevA(path, path + strlen(path));
+}
+}  // namespace
+
+void ufdAddSlash(LPSTR lpszPath)
+{
+    if (!lpszPath)
+        return;
+    size_t len = strlen(lpszPath);
+    if (len == 0 || len + 1 >= MAX_PATH)
+        return;
+    LPSTR last = lastChar(lpszPath);
+    if (last + 1 == lpszPath + len && *last == '\\')
+        return;
+    lpszPath[len] = '\\';
+    lpszPath[len + 1] = 0;
+}
+
+void ufdDelSlash(LPSTR lpszPath)
+{
+    if (!lpszPath || !*lpszPath)
+        return;
+    LPSTR last = lastChar(lpszPath);
+    if (last + 1 == lpszPath + strlen(lpszPath) && *last == '\\')
+        *last = 0;
+}

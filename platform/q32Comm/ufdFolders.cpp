@@ -2,26 +2,6 @@
 
 #include <string>
 
-void ufdAddSlash(LPSTR lpszPath)
-{
-    if (!lpszPath)
-        return;
-    // The last character, stepping over double-byte characters.
-    LPSTR last = nullptr;
-    for (LPSTR p = lpszPath; *p; p = CharNextA(p))
-        last = p;
-    if (!last || *last != '\\')
-        lstrcatA(lpszPath, "\\");
-}
-
-BOOL ufdIsDir(LPCSTR lpszPath)
-{
-    if (!lpszPath || !*lpszPath)
-        return FALSE;
-    const DWORD attributes = GetFileAttributesA(lpszPath);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 BOOL ufdCreateDir(LPCSTR lpszPath)
 {
     if (!lpszPath || !*lpszPath)

@@ -98,6 +98,7 @@ int uVideoReadAudioBegin(MEDIA_FILE_INFO* info, DWORD reserved);
 // the bytes delivered, or 0 when the file cannot be decoded there.
 int uVideoReadAudio(MEDIA_FILE_INFO* info, DWORD start, DWORD count, void** data, DWORD reserved);
 void uVideoReadAudioEnd(MEDIA_FILE_INFO* info, DWORD reserved);
+
 // The library's temporary folder from now on (no trailing backslash);
 // FALSE when the library is not started or the folder does not exist.
 BOOL uVideoChangeTempDir(LPCSTR lpszFolder);

@@ -179,11 +179,11 @@ HRESULT Emit(const SessionPlan& plan, Emitter& out)
     }
     std::vector<uint8_t> small;
     std::vector<const PlanFile*> ahead;
-    for (const PlanFile& f : plan.files)
-        if (ReadAhead::Suits(f)) ahead.push_back(&f);
+    for (size_t i : plan.dataOrder)
+        if (ReadAhead::Suits(plan.files[i])) ahead.push_back(&plan.files[i]);
     ReadAhead reader(std::move(ahead));
-    for (size_t i = 0; i < plan.files.size() && SUCCEEDED(hr); ++i) {
-        const PlanFile& f = plan.files[i];
+    for (size_t i = 0; i < plan.dataOrder.size() && SUCCEEDED(hr); ++i) {
+        const PlanFile& f = plan.files[plan.dataOrder[i]];
         if (!f.node->prior.empty() || !f.size) continue;
         hr = out.padTo(f.dataLba);
         if (FAILED(hr)) break;

@@ -90,6 +90,7 @@ std::unique_ptr<Node> Node::clone() const
     copy->content = content;
     copy->prior = prior;
     copy->onDisc = onDisc;
+    copy->dataRank = dataRank;
     for (const auto& child : m_children) {
         std::unique_ptr<Node> c = child->clone();
         copy->adopt(c);

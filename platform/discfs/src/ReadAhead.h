@@ -41,8 +41,8 @@ private:
         std::vector<uint8_t> data;
     };
     static const size_t kBatch = 32;                 // files a thread takes at once
-    static const size_t kWindowBatches = 128;        // batches read ahead at most
-    static const uint64_t kWindowBytes = 48u << 20;  // and their bytes at most
+    static const size_t kWindowBatches = 64;         // batches read ahead at most
+    static const uint64_t kWindowBytes = 32u << 20;  // and their bytes at most
 
     void work();
     bool batchTakeable() const;  // under m_lock

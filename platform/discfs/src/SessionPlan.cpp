@@ -236,7 +236,12 @@ HRESULT SessionPlan::allocate()
         }
     }
     dataStart = (uint32_t)cur;
-    for (PlanFile& f : files) {
+    dataOrder.resize(files.size());
+    for (size_t i = 0; i < files.size(); ++i) dataOrder[i] = i;
+    std::stable_sort(dataOrder.begin(), dataOrder.end(),
+                     [&](size_t a, size_t b) { return files[a].node->dataRank < files[b].node->dataRank; });
+    for (size_t i : dataOrder) {
+        PlanFile& f = files[i];
         if (!f.node->prior.empty()) continue;
         f.dataLba = f.size ? (uint32_t)cur : 0;
         uint64_t lba = cur;

@@ -63,7 +63,8 @@ public:
     std::wstring label;
     int isoLevel = 2;
 
-    std::vector<PlanFile> files;   // in data order
+    std::vector<PlanFile> files;   // in tree order
+    std::vector<size_t> dataOrder; // files' indices in the order their data lies
     std::vector<PlanDir> dirs;     // breadth-first, children in Joliet order
     std::vector<IsoDir> isoDirs;   // breadth-first, children in ISO order
 

@@ -266,7 +266,7 @@ TEST(ImageWriter, OnDiskFilesBeyondTheReadWindowsReadBackInPlace)
         f->sourcePath.assign(path.begin(), path.end());
         expected.emplace_back(wide, content);
     };
-    for (unsigned i = 0; i < 4500; ++i) add("s" + std::to_string(i) + ".bin", 1 + (i * 37) % 3000, i);
+    for (unsigned i = 0; i < 2500; ++i) add("s" + std::to_string(i) + ".bin", 1 + (i * 37) % 3000, i);
     for (unsigned i = 0; i < 4; ++i) add("m" + std::to_string(i) + ".bin", 200 * 1024 + i, 9000 + i);
     add("large.bin", (9 << 20) + 5, 7);
     add("tail.bin", 5, 8);

@@ -112,6 +112,12 @@ AudioTrackList* AudioTrackList::from(IUnknown* obj) {
     return static_cast<AudioTrackList*>(list);
 }
 
+std::vector<AudioTrack*> AudioTrackList::tracks() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (AudioTrack* t : m_tracks) static_cast<IEngineTrack*>(t)->AddRef();
+    return m_tracks;
+}
+
 HRESULT STDMETHODCALLTYPE AudioTrackList::AddTrack(IUnknown** track) {
     if (!track) return E_POINTER;
     *track = nullptr;

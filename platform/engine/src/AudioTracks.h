@@ -57,6 +57,8 @@ public:
 
     // The list behind an interface pointer the engine handed out, or NULL.
     static AudioTrackList* from(IUnknown* obj);
+    // The tracks in order, one reference each for the caller.
+    std::vector<AudioTrack*> tracks();
 
 private:
     HRESULT keep(int slot, int value);

@@ -4,10 +4,12 @@
 
 #include <new>
 
+#include "AudioDvdWriter.h"
 #include "DeviceClient.h"
 #include "DeviceManager.h"
 #include "DiscImage.h"
 #include "DiscPreparation.h"
+#include "DiscReader.h"
 #include "DiscServices.h"
 #include "FileDeleter.h"
 #include "MediaInfo.h"
@@ -29,7 +31,7 @@ HRESULT make(const std::shared_ptr<World>& world, REFIID riid, void** ppv) {
 
 const EngineClass kClasses[] = {
     {&CLSID_EngineDeviceManager, "Recording engine device manager", make<DeviceManager, IEngineDeviceManager>},
-    {&CLSID_EngineDeviceClient, "Recording engine device client", make<DeviceClient, IEngineDeviceClient>},
+    {&CLSID_EngineDeviceClient, "Recording engine device client", MakeDeviceClientObject},
     {&CLSID_EngineMediaInfo, "Recording engine media information", make<MediaInfo, IEngineMediaInfo>},
     {&CLSID_EngineVRControl, "Recording engine VR control", make<VRControl, IEngineVRControl>},
     {&CLSID_EngineDiscContent, "Recording engine disc content", make<DiscContent, IEngineDiscContent>},
@@ -39,6 +41,7 @@ const EngineClass kClasses[] = {
     {&CLSID_EngineDeviceDiscImage, "Recording engine recorder-bound disc image", make<DeviceDiscImage, IDeviceDiscImage>},
     {&CLSID_EngineFileDiscImage, "Recording engine disc image", make<FileDiscImage, IFileDiscImage>},
     {&CLSID_EngineDiscPreparation, "Recording engine disc preparation", make<DiscPreparation, IEngineDiscPreparation>},
+    {&CLSID_EngineDiscReader, "Recording engine disc reader", make<DiscReader, IEngineDiscReader>},
     {&CLSID_EngineFileDeleter, "Recording engine file deleter", make<FileDeleter, IEngineRecorderClient>},
 };
 

@@ -163,6 +163,10 @@ TEST(VtableLayout, SlotsSitWhereCallersCallThem) {
         {slotOf(&IAudioSourceStream::GetSize), 7, "audio source GetSize"},
         {slotOf(&IEngineProgressEvents::OnProgress), 4, "progress OnProgress"},
         {slotOf(&IEngineProgressEvents2::OnProgress), 4, "progress2 OnProgress"},
+        {slotOf(&IEngineAudioDvdWriter::WriteImage), 4, "audio DVD writer WriteImage"},
+        {slotOf(&IEngineAudioDvdWriter::WriteFolder), 5, "audio DVD writer WriteFolder"},
+        {slotOf(&IEngineAudioDvdMenuWriter::WriteImage), 4, "audio DVD menu writer WriteImage"},
+        {slotOf(&IEngineAudioDvdMenuWriter::WriteFolder), 5, "audio DVD menu writer WriteFolder"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, c.actual) << c.name;
 }

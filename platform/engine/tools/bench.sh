@@ -63,6 +63,11 @@ make_tree() {  # <name> <folder>
     touch "$d.done"
 }
 
+warm() {  # <folder>: brings the tree into the page cache, so no side pays for a cold read
+    find "$1" -type f -print0 | xargs -0 cat >/dev/null
+    sync
+}
+
 timed() {  # <command...>: prints the seconds it took
     local start
     start=$(date +%s.%N)
@@ -77,16 +82,16 @@ for t in $trees; do
     for r in $(seq 1 "$rounds"); do
         out=$work/engine-$t.iso
         # Each side starts with no dirty pages of another's image to write back,
-        # and with the tree in the page cache (each side reads it once before).
-        sync
+        # and with the tree in the page cache.
+        warm "$src"
         engine=$(TXENGINE_WORLD=$(win "$work/world") "${pin[@]}" wine "$tool" bench "$(win "$src")" "$(win "$out")" | tr -d '\r')
         rm -f "$out"
-        sync
+        warm "$src"
         fl=$("${pin[@]}" wine "$floor" "$(win "$src")" 16 | tr -d '\r' | sed 's/ on 16 threads.*//')
-        sync
+        warm "$src"
         gen=$(timed genisoimage -quiet -J -R -o "$work/geniso-$t.iso" "$src")
         rm -f "$work/geniso-$t.iso"
-        sync
+        warm "$src"
         xor=$(timed xorriso -outdev "$work/xorriso-$t.iso" -joliet on -rockridge on -map "$src" /)
         rm -f "$work/xorriso-$t.iso"
         printf '%-4s %-62s %-44s %-12s %s\n' "$t" "$engine" "$fl" "$gen" "$xor"

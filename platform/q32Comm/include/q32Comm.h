@@ -20,6 +20,12 @@ BOOL q32GetAppIni(LPSTR lpszName, int cchName);
 
 // Free bytes on the volume of a path; negative when it cannot be read.
 double ufdGetDiskFreeSpace(LPCSTR lpszPath);
+// TRUE when the path names an existing folder.
+BOOL ufdIsDir(LPCSTR lpszPath);
+// Adds a trailing backslash (the buffer holds MAX_PATH characters), or
+// removes one; a double-byte character ending in 0x5C is not a backslash.
+void ufdAddSlash(LPSTR lpszPath);
+void ufdDelSlash(LPSTR lpszPath);
 
 // The module's last error.  SetDLLErrInfo stores a text (may be null), a
 // code and four numbers; GetDLLErrorInfo copies the text and returns the
@@ -29,10 +35,6 @@ int c32GetDLLErrorInfo(LPSTR lpszText, int cchText);
 // The numbers stored with the last error (any pointer may be null).
 void c32GetDLLErrDetails(int* pnDetail, int* pnMajor, int* pnMinor);
 
-// Folder helpers.  ufdAddSlash appends a backslash unless the path ends in
-// one (the buffer must hold one more character); ufdIsDir is TRUE for an
-// existing folder; ufdCreateDir makes a folder and every missing folder
-// above it, TRUE when it exists afterwards.
-void ufdAddSlash(LPSTR lpszPath);
-BOOL ufdIsDir(LPCSTR lpszPath);
+// Makes a folder and every missing folder above it; TRUE when it exists
+// afterwards.
 BOOL ufdCreateDir(LPCSTR lpszPath);

@@ -82,8 +82,11 @@
 #define ID_SORT_PLAY_TIME       32839
 #define ID_DISC_SCAN            32860
 #define ID_PREVIEW_STOPPED      34438
+#define ID_RECORDER_CHANGED     1293
 
-// Strings.
+// Strings.  The units, the working-folder title and the unwritable-folder
+// message are shared with Replikon and the information panels (their texts
+// live in replikon.rc and panels_info.rc).
 #define IDS_TASK_DONE           506
 #define IDS_TOOL_PANEL          514
 #define IDS_NAME_DATA           20003
@@ -102,6 +105,8 @@
 #define IDS_NAME_AUDIO_DVD      20078
 #define IDS_NAME_AUDIO_DVD_MENU 20079
 #define IDS_LEAVE_PROJECT       21018
+#define IDS_ERASE_ANYWAY        20063
+#define IDS_DISC_STILL_WRITABLE 20071
 #define IDS_REPLACE_FOLDER      61225
 #define IDS_REPLACE_FILE        61226
 #define IDS_CHOOSE_WORK_FOLDER  61241

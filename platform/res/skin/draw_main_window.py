@@ -1,6 +1,7 @@
 """Draws the images of Pyrelle's main window into IGNITA/: the tool panel's
-buttons, separator, background and logo, the capacity meter's pieces and
-the eject button.  Run from this folder: python3 draw_main_window.py"""
+buttons, separator, background and logo, and the capacity meter's pieces.
+Run from this folder: python3 draw_main_window.py (--meter redraws only the
+meter pieces)."""
 
 import os
 import sys
@@ -284,23 +285,14 @@ def meter():
 
     def marker(colour, name):
         """A limit line across the track: the colour between dark edges."""
-        c = Canvas(3, TRACK_H, ground=BG_DARK)
-        c.fill(rect(1, 0, 2, TRACK_H), colour)
+        c = Canvas(5, TRACK_H, ground=BG_DARK)
+        c.fill(rect(1, 0, 4, TRACK_H), colour)
+        c.fill(rect(2, 1, 3, TRACK_H - 1), mix(colour, LIGHT, 0.5))
         c.save(out("Meter_%s_Limit.png" % name), mask=out("Meter_%s_Limit-M.png" % name))
 
     marker(WARNING, "Safe")
     marker(ACCENT_LIGHT, "DLSafe")
     marker(DANGER, "Danger")
-
-
-def eject():
-    """24 by 24: a dark rounded button face with the eject sign."""
-    c = Canvas(24, 24)
-    c.fill(rounded_rect(0.5, 0.5, 23.5, 23.5, 4), EDGE)
-    c.fill(rounded_rect(1.5, 1.5, 22.5, 22.5, 3.4), PANEL)
-    c.fill(polygon([(5.5, 13), (12, 5.5), (18.5, 13)]), LIGHT, outline=True)
-    c.fill(rect(5.5, 15.5, 18.5, 18.5), ACCENT, outline=True)
-    c.save(out("eject.png"), mask=out("eject-M.png"))
 
 
 def main():
@@ -313,7 +305,6 @@ def main():
     tool_background(60).save(out("ToolBg.png"))
     logo()
     meter()
-    eject()
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@ PNG output with zlib and struct, and the palette every image uses.
 
 Shapes are functions inside(x, y) -> bool in pixel coordinates (float);
 a canvas fills one by testing ss x ss points per pixel (supersampling), so
-edges come out smooth without any outside library.  Images are written as
-an RGB PNG and, where the controls need one, a "-M" twin whose brightness is
-the opacity.
+edges come out smooth without any outside library (ss=1 tests each pixel's
+centre only: crisp pixel shapes).  Images are written as an RGB PNG and,
+where the controls need one, a "-M" twin whose brightness is the opacity;
+program icons as a Windows .ico.
 
     from skinkit import *
     c = Canvas(32, 32)
@@ -131,10 +132,15 @@ def moved(shape, dx, dy):
     return lambda x, y: shape(x - dx, y - dy)
 
 
-def grown(shape, d=1.0):
+def grown(shape, d=1.0, square=False):
     """The shape widened by d pixels (for outlines): a point is inside when
-    the shape holds any of 16 points around it at distance d."""
-    offsets = [(d * math.cos(k * math.pi / 8), d * math.sin(k * math.pi / 8)) for k in range(16)]
+    the shape holds any of 16 points around it at distance d or, square, any
+    of the 8 corners and edge middles of a square of half-side d (at one
+    sample per pixel that is every pixel touching the shape, corners too)."""
+    if square:
+        offsets = [(d * i, d * j) for i in (-1, 0, 1) for j in (-1, 0, 1) if i or j]
+    else:
+        offsets = [(d * math.cos(k * math.pi / 8), d * math.sin(k * math.pi / 8)) for k in range(16)]
     return lambda x, y: shape(x, y) or any(shape(x + ox, y + oy) for ox, oy in offsets)
 
 
@@ -181,6 +187,35 @@ class Canvas:
                 if hits:
                     self.put(x, y, colour, alpha * hits / n)
 
+    def paint(self, layers, box=None):
+        """Hard-edged drawing of parts that lie side by side: each sample
+        belongs to the first layer (shape, colour) that holds it; a pixel
+        takes the colour of the layer with most of its samples, so even edges
+        keep pure palette colours, and the share of samples on coloured
+        layers as its opacity.  A tie goes to the later layer: listed from
+        the inside out, a part then never bulges over its outline.  A layer
+        whose colour is None is a hole: its samples draw nothing."""
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        ss = self.ss
+        step = 1.0 / ss
+        n = ss * ss
+        coloured = [k for k, (_, colour) in enumerate(layers) if colour is not None]
+        for y in range(max(0, y0), min(self.height, y1)):
+            for x in range(max(0, x0), min(self.width, x1)):
+                counts = [0] * len(layers)
+                for j in range(ss):
+                    sy = y + (j + 0.5) * step
+                    for i in range(ss):
+                        sx = x + (i + 0.5) * step
+                        for k, (shape, _) in enumerate(layers):
+                            if shape(sx, sy):
+                                counts[k] += 1
+                                break
+                drawn = sum(counts[k] for k in coloured)
+                if drawn:
+                    best = max(reversed(coloured), key=lambda k: counts[k])
+                    self.put(x, y, layers[best][1], drawn / n)
+
     def gradient(self, x0, y0, x1, y1, top, bottom):
         """Opaque vertical gradient over the rectangle."""
         for y in range(y0, y1):
@@ -196,15 +231,17 @@ class Canvas:
                 p = other.px[y * other.width + x]
                 self.put(x + dx, y + dy, p, p[3] * alpha)
 
-    def rgb(self, ground=None):
-        """Rows of RGB bytes; transparent parts show ground (or black)."""
+    def rgb(self, ground=None, straight=False):
+        """Rows of RGB bytes; transparent parts show ground (or black), partly
+        covered ones a blend with it or, straight, their own colour (for a
+        mask that does the blending)."""
         ground = ground or (0, 0, 0)
         rows = []
         for y in range(self.height):
             row = bytearray()
             for x in range(self.width):
                 p = self.px[y * self.width + x]
-                a = p[3]
+                a = 1.0 if straight and p[3] > 0 else p[3]
                 row += bytes(max(0, min(255, round(p[i] * a + ground[i] * (1 - a)))) for i in range(3))
             rows.append(bytes(row))
         return rows
@@ -219,10 +256,10 @@ class Canvas:
             rows.append(bytes(row))
         return rows
 
-    def save(self, path, mask=None, ground=None):
+    def save(self, path, mask=None, ground=None, straight=False):
         """Writes the image (colour where opaque, ground elsewhere: the mask
         hides it) and, when mask names a file, the opacity as its brightness."""
-        write_png(path, self.width, self.height, self.rgb(ground or PANEL))
+        write_png(path, self.width, self.height, self.rgb(ground or PANEL, straight))
         if mask:
             write_png(mask, self.width, self.height, self.alpha_rows())
 
@@ -239,3 +276,36 @@ def write_png(path, width, height, rows):
         f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
         f.write(chunk(b"IEND", b""))
+
+
+def write_ico(path, canvases):
+    """A Windows icon with one 32-bit image per canvas (square, in the order
+    given): straight colour with its alpha, and the AND mask set where a
+    pixel is fully transparent."""
+    images = []
+    for c in canvases:
+        size = c.width
+        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+        pixels = bytearray()
+        mask_row = ((size + 31) // 32) * 4
+        mask = bytearray()
+        for y in reversed(range(size)):
+            row = bytearray(mask_row)
+            for x in range(size):
+                p = c.px[y * size + x]
+                a = max(0, min(255, round(p[3] * 255)))
+                r, g, b = (max(0, min(255, round(p[i]))) if a else 0 for i in range(3))
+                pixels.extend((b, g, r, a))
+                if a == 0:
+                    row[x // 8] |= 0x80 >> (x % 8)
+            mask.extend(row)
+        images.append((size, header + bytes(pixels) + bytes(mask)))
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, blob in images:
+        data += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+    for _, blob in images:
+        data += blob
+    with open(path, "wb") as f:
+        f.write(data)

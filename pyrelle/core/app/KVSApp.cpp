@@ -1,8 +1,11 @@
 #include "KVSApp.h"
+#include "AppFolders.h"
+#include "ProjectParts.h"
 #include "AudioDVDConfig.h"
 #include "BrowseDialogs.h"
 #include "DiscReadyChecks.h"
 #include "FolderHelpers.h"
+#include "HelpViewer.h"
 #include "KVSCommandLineInfo.h"
 #include "KVSDoc.h"
 #include "KVSView.h"
@@ -52,61 +55,6 @@ void replaceName(LPCTSTR& name, const char* value)
 {
     free((void*)name);
     name = _strdup(value);
-}
-
-// Tick count of the last help-viewer launch, process-wide.
-DWORD g_lastHelpLaunch = 0;
-
-// Folder of a module with its trailing backslash; FALSE when the path does
-// not fit.
-BOOL moduleFolder(HINSTANCE module, char* folder)
-{
-    DWORD len = GetModuleFileNameA(module, folder, MAX_PATH);
-    if (len == 0 || len >= MAX_PATH)
-        return FALSE;
-    char* slash = strrchr(folder, '\\');
-    if (!slash)
-        return FALSE;
-    slash[1] = 0;
-    return TRUE;
-}
-
-// A system library by its full path in the system folder.
-HMODULE loadSystemLibrary(const char* name)
-{
-    char path[MAX_PATH];
-    UINT len = GetSystemDirectoryA(path, MAX_PATH);
-    if (len == 0 || len + strlen(name) + 2 > MAX_PATH)
-        return nullptr;
-    strcat(path, "\\");
-    strcat(path, name);
-    return LoadLibraryA(path);
-}
-
-typedef HRESULT(WINAPI* PFN_SHGetFolderPathA)(HWND, int, HANDLE, DWORD, LPSTR);
-typedef BOOL(WINAPI* PFN_SHGetSpecialFolderPathA)(HWND, LPSTR, int, BOOL);
-
-void findMyDocuments(char* out)
-{
-    out[0] = 0;
-    if (HMODULE shell = loadSystemLibrary("shell32.dll")) {
-        bool called = false;
-        if (auto getFolder = (PFN_SHGetFolderPathA)GetProcAddress(shell, "SHGetFolderPathA")) {
-            getFolder(nullptr, CSIDL_PERSONAL, nullptr, 0, out);
-            called = true;
-        } else if (auto getSpecial = (PFN_SHGetSpecialFolderPathA)GetProcAddress(shell, "SHGetSpecialFolderPathA")) {
-            getSpecial(nullptr, out, CSIDL_PERSONAL, FALSE);
-            called = true;
-        }
-        FreeLibrary(shell);
-        if (called)
-            return;
-    }
-    if (HMODULE shfolder = loadSystemLibrary("shfolder.dll")) {
-        if (auto getFolder = (PFN_SHGetFolderPathA)GetProcAddress(shfolder, "SHGetFolderPathA"))
-            getFolder(nullptr, CSIDL_PERSONAL, nullptr, 0, out);
-        FreeLibrary(shfolder);
-    }
 }
 
 const char kConvertFolder[] = "Talix CD-Wav file";
@@ -257,30 +205,10 @@ BOOL CKVSApp::InitAppEnvironment()
     // 1. Profile folder.
     char exeFolder[MAX_PATH];
     char modulePath[MAX_PATH];
-    DWORD moduleLen = GetModuleFileNameA(m_hInstance, modulePath, MAX_PATH);
-    if (!moduleFolder(m_hInstance, exeFolder))
+    GetModuleFileNameA(m_hInstance, modulePath, MAX_PATH);
+    if (!gfnGetModuleFolder(m_hInstance, exeFolder))
         exeFolder[0] = 0;
-    m_bUseAppData = q32GetOsVersion() == 6 || q32GetOsVersion() == 8;
-    char shared[MAX_PATH], own[MAX_PATH];
-    BOOL haveFolders = q32GetAppDataFolder(shared, MAX_PATH, 1, TRUE) && q32GetAppDataFolder(own, MAX_PATH, 0, TRUE);
-    lstrcpyA(m_szProfileFolder, exeFolder);
-    if (haveFolders && moduleLen < MAX_PATH) {
-        if (m_bUseAppData) {
-            lstrcpyA(m_szProfileFolder, own);
-        } else {
-            // The program's folder + the last name of the shared folder.
-            char name[MAX_PATH];
-            lstrcpyA(name, shared);
-            size_t len = strlen(name);
-            if (len && name[len - 1] == '\\')
-                name[--len] = 0;
-            const char* last = strrchr(name, '\\');
-            char folder[MAX_PATH];
-            if (last && snprintf(folder, MAX_PATH, "%s%s\\", exeFolder, last + 1) < MAX_PATH &&
-                (isFolder(folder) || CreateDirectoryA(folder, nullptr)))
-                lstrcpyA(m_szProfileFolder, folder);
-        }
-    }
+    gfnSetupUserDataFolder(m_hInstance, m_szProfileFolder, &m_bUseAppData);
 
     // 2. Profile file: the program's name with ".INI".
     char exeName[MAX_PATH];
@@ -293,9 +221,7 @@ BOOL CKVSApp::InitAppEnvironment()
     replaceName(m_pszProfileName, m_strProfile);
 
     // 3. The resource library, from the program's own folder only.
-    char resPath[MAX_PATH];
-    if (snprintf(resPath, MAX_PATH, "%s%s", exeFolder, KVS_RESOURCE_DLL) < MAX_PATH)
-        m_hResources = LoadLibraryExA(resPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    m_hResources = gfnLoadProgramLibrary(m_hInstance, KVS_RESOURCE_DLL);
     if (!m_hResources) {
         AfxMessageBox("Load PyrelleRes.dll fail!", MB_OK);
         return FALSE;
@@ -336,7 +262,7 @@ BOOL CKVSApp::InitAppEnvironment()
     }
 
     // 10 to 12.
-    findMyDocuments(m_szMyDocuments);
+    gfnGetMyDocumentsFolder(m_szMyDocuments);
     gfnSetInitialFolderSource([](char* folder) { return KVSGetApp()->GetInitialOpenFolder(folder); },
                               [] { KVSGetApp()->ClearInitialOpenFolder(); });
     theUIConfig.Load(m_pszAppName);
@@ -408,7 +334,7 @@ BOOL CKVSApp::InitVideoLibrary()
 int CKVSApp::ExitInstance()
 {
     StopPreview();
-    // The burn progress dialog belongs to the main frame; none is made yet.
+    CMainFrame::DestroyBurnProgressDlg();
     ReleaseDevices();
     if (m_bInstanceConfirmed) {
         WriteBackDriveSearch();
@@ -464,30 +390,12 @@ void CKVSApp::WinHelp(DWORD_PTR, UINT)
         return;
     char title[MAX_PATH] = {};
     AfxLoadString(61268, title, MAX_PATH);
-    auto activate = [](HWND wnd) {
-        if (IsIconic(wnd))
-            ShowWindow(wnd, SW_RESTORE);
-        SetForegroundWindow(wnd);
-        SetFocus(wnd);
-    };
-    if (HWND viewer = FindWindowA("HH Parent", title)) {
-        activate(viewer);
-        return;
+    // Help that cannot open says so rather than doing nothing.
+    if (!gfnShowHelpViewer(m_pszHelpFilePath, title)) {
+        CString message;
+        AfxFormatString1(message, kFileNotFound, m_pszHelpFilePath);
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
-    DWORD now = GetTickCount();
-    if (g_lastHelpLaunch == 0 || now - g_lastHelpLaunch >= 1000) {
-        g_lastHelpLaunch = now;
-        // Help that cannot open says so rather than doing nothing.
-        if ((INT_PTR)ShellExecuteA(nullptr, "open", m_pszHelpFilePath, nullptr, nullptr, SW_SHOWNORMAL) <= 32) {
-            CString message;
-            AfxFormatString1(message, kFileNotFound, m_pszHelpFilePath);
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-        }
-        return;
-    }
-    Sleep(1500);
-    if (HWND viewer = FindWindowA("HH Parent", title))
-        activate(viewer);
 }
 
 void CKVSApp::OnFileNew()
@@ -499,10 +407,25 @@ void CKVSApp::OnFileNew()
 
 void CKVSApp::OnProjectChooser()
 {
-    // Minimal until the project chooser exists: the current start choice
-    // makes the new project.
-    if (!m_nPresetStart && !SaveAllModified())
+    if (m_nPresetStart) {
+        if (CMainFrame* frame = CMainFrame::GetMainFrame())
+            frame->ReleaseDiscLayout();
+        m_bSkipChooser = TRUE;
+        CWinApp::OnFileNew();
         return;
+    }
+    if (!SaveAllModified())
+        return;
+    PROJECT_CHOICE choice = {m_nProjectFamily, m_nDiscKind, m_nRecorder, 1};
+    if (gfnRunProjectChooser(&choice) != IDOK) {
+        // Leaving the chooser ends the program.
+        CloseAllDocuments(FALSE);
+        return;
+    }
+    m_nProjectFamily = choice.nFamily;
+    m_nDiscKind = choice.nDiscKind;
+    m_nRecorder = choice.nRecorder;
+    m_bExistingDisc = choice.nTask == 1;
     m_bSkipChooser = TRUE;
     CWinApp::OnFileNew();
 }

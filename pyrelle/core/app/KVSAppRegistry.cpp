@@ -16,23 +16,7 @@ BOOL CKVSApp::GetProductRegistryKey(char* out)
 
 int CKVSApp::ReadDefaultDriveLetter()
 {
-    int result = m_nRecorder;
-    char product[MAX_PATH], subKey[MAX_PATH], key[2 * MAX_PATH];
-    if (!GetProductRegistryKey(product) || !qlcGetModuleSubKeyName(m_hInstance, 2, subKey, MAX_PATH))
-        return 0;
-    snprintf(key, sizeof(key), "%s\\%s", product, subKey);
-    HKEY hKey;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return result;
-    char value[21] = {};
-    DWORD size = 20;
-    DWORD type = 0;
-    // An empty value names no recorder and keeps the starting value.
-    if (RegQueryValueExA(hKey, "DefaultDriveLetter", nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS &&
-        size > 0 && value[0] != '\0')
-        result = value[0] == '0' ? 0 : toupper((BYTE)value[0]);  // drive letters are upper case in the device list
-    RegCloseKey(hKey);
-    return result;
+    return gfnReadModuleDriveValue(m_hInstance, "DefaultDriveLetter", m_nRecorder);
 }
 
 void CKVSApp::WriteDefaultDriveLetter(int drive)

@@ -1,16 +1,33 @@
 #include "KVSView.h"
+#include "DeviceInfoDlg.h"
+#include "DiscReadyChecks.h"
 #include "DiscScan.h"
+#include "EraseDiscDlg.h"
+#include "EraseWorkers.h"
+#include "FormatDiscDlg.h"
+#include "InfoDialogs.h"
 #include "KVSApp.h"
 #include "KVSDoc.h"
 #include "MainFrm.h"
 #include "PreferenceConfig.h"
 #include "PreferenceDlg.h"
+#include "ProgressSink.h"
 #include "ProjectParts.h"
 #include "UIConfig.h"
 #include "XMyClientDialog.h"
+#include "Requests.h"
+#include "WorkerRunner.h"
 #include "frame_ids.h"
+#include "resource.h"
 
 IMPLEMENT_DYNCREATE(CKVSView, CView)
+
+namespace {
+// The erase and format requests: the worker reads them while the view
+// waits in the runner, and nothing else uses them meanwhile.
+ERASE_REQUEST g_eraseRequest;
+FORMAT_REQUEST g_formatRequest;
+}  // namespace
 
 // The page's commands and their updates, one entry each so that commands
 // of the frame and the application in between keep their own handlers.
@@ -47,7 +64,17 @@ BEGIN_MESSAGE_MAP(CKVSView, CView)
     ON_COMMAND_RANGE(ID_PROJECT_NEW_DATA, ID_PROJECT_NEW_AUDIO, OnCreatePage)
     ON_COMMAND(ID_TOOLS_PREFERENCES, OnPreferences)
     ON_COMMAND(ID_DISC_SCAN, OnScanDisc)
-    ON_UPDATE_COMMAND_UI(ID_DISC_SCAN, OnUpdateScanDisc)
+    ON_COMMAND(ID_DISC_ERASE, OnErase)
+    ON_COMMAND(ID_DISC_FORMAT, OnFormat)
+    ON_COMMAND(ID_DISC_INFO, OnDiscInfo)
+    ON_COMMAND(ID_DISC_RECORDER, OnChooseRecorder)
+    ON_UPDATE_COMMAND_UI(ID_DISC_SCAN, OnUpdateDiscCommand)
+    ON_UPDATE_COMMAND_UI(ID_DISC_ERASE, OnUpdateDiscCommand)
+    ON_UPDATE_COMMAND_UI(ID_DISC_FORMAT, OnUpdateDiscCommand)
+    ON_UPDATE_COMMAND_UI(ID_DISC_INFO, OnUpdateDiscCommand)
+    ON_UPDATE_COMMAND_UI(ID_DISC_RECORDER, OnUpdateDiscCommand)
+    ON_COMMAND(ID_FILE_TASKS, OnTaskChooser)
+    ON_UPDATE_COMMAND_UI(ID_FILE_TASKS, OnUpdateDiscCommand)
 END_MESSAGE_MAP()
 
 CKVSView::CKVSView() : m_nKind(0), m_pPage(nullptr) {}
@@ -261,7 +288,111 @@ void CKVSView::OnScanDisc() {
     if (app) gfnScanDisc(app->m_nRecorder, this);
 }
 
-void CKVSView::OnUpdateScanDisc(CCmdUI* pCmdUI) {
+void CKVSView::OnUpdateDiscCommand(CCmdUI* pCmdUI) {
     CKVSApp* app = KVSGetApp();
-    pCmdUI->Enable(app && app->m_nRecorder > 0 && !app->m_bExistingDisc);
+    const BOOL recorder = app && app->m_nRecorder > 0;
+    const BOOL existing = app && app->m_bExistingDisc;
+    const BOOL restricted = app && app->m_bRestricted;
+    switch (pCmdUI->m_nID) {
+    case ID_DISC_SCAN:
+    case ID_DISC_ERASE: pCmdUI->Enable(recorder && !existing); break;
+    case ID_DISC_FORMAT: pCmdUI->Enable(recorder && !existing && !restricted); break;
+    case ID_DISC_INFO: pCmdUI->Enable(recorder); break;
+    case ID_DISC_RECORDER: pCmdUI->Enable(!existing); break;
+    case ID_FILE_TASKS: pCmdUI->Enable(recorder && !restricted); break;
+    default: break;
+    }
+}
+
+void CKVSView::OnErase() {
+    CKVSApp* app = KVSGetApp();
+    if (!app) return;
+    CEraseDiscDlg dlg(this);
+    dlg.m_bFinishFlag = thePreferenceConfig.m_bAutoEject;
+    dlg.m_nRecorder = app->m_nRecorder;
+    if (dlg.DoModal() != IDOK) return;
+    ERASE_REQUEST& request = g_eraseRequest;
+    request = ERASE_REQUEST{};
+    // A disc that can still be written needs no erase: say so, or ask when
+    // the user chose to erase it all the same.
+    if (gfnCheckDiscReady(app->m_nRecorder, 0x1, FALSE, nullptr, 0xFFFFFFFF)) {
+        CString text;
+        text.LoadString(IDS_DISC_STILL_WRITABLE);
+        if (!(dlg.m_nMode & 1)) {
+            AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        CString question;
+        question.LoadString(IDS_ERASE_ANYWAY);
+        if (AfxMessageBox(text + "\n" + question, MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) return;
+    }
+    request.cbSize = sizeof(ERASE_REQUEST);
+    request.dwMode = (DWORD)dlg.m_nMode;
+    request.nDrive = app->m_nRecorder;
+    RunDiscJob(&gfnBlankDiscThreadProc, &request, &request.hrResult, request.nDrive);
+}
+
+void CKVSView::OnFormat() {
+    CKVSApp* app = KVSGetApp();
+    if (!app) return;
+    CFormatDiscDlg dlg(this);
+    dlg.m_nRecorder = app->m_nRecorder;
+    if (dlg.DoModal() != IDOK) return;
+    const BOOL existingData = m_nKind == 1 && app->m_bExistingDisc;
+    FORMAT_REQUEST& request = g_formatRequest;
+    request = FORMAT_REQUEST{};
+    request.cbSize = sizeof(FORMAT_REQUEST);
+    request.dwOptions = dlg.m_dwOptions;
+    request.dwKind = dlg.m_dwKind;
+    request.bFinishStep = thePreferenceConfig.m_bAutoEject;
+    request.nDrive = app->m_nRecorder;
+    if (existingData) ReleaseDiscLayout();
+    RunDiscJob(&gfnFormatDiscThreadProc, &request, &request.hrResult, request.nDrive, existingData);
+}
+
+void CKVSView::RunDiscJob(AFX_THREADPROC proc, void* request, const HRESULT* result, int drive, BOOL newLayout) {
+    {
+        CProgressSink scope(CMainFrame::GetBurnProgressDlg(), 1, FALSE);
+        scope.ShowProgressWindow(TRUE);
+        gfnRunWorkerThread(proc, request);
+        if (newLayout) StartNewDiscLayout();
+    }
+    if (*result != S_OK) return;  // the progress window has shown the failure
+    AfxMessageBox(IDS_TASK_DONE, MB_OK | MB_ICONEXCLAMATION);
+    if (thePreferenceConfig.m_bAutoEject) gfnLoadEjectDisc(drive, TRUE);
+}
+
+void CKVSView::OnDiscInfo() {
+    CKVSApp* app = KVSGetApp();
+    if (app) gfnShowDiscInfo(app->m_nRecorder, this);
+}
+
+void CKVSView::OnChooseRecorder() {
+    CKVSApp* app = KVSGetApp();
+    if (!app) return;
+    CDeviceInfoDlg dlg(this, app->m_nRecorder, 1);
+    dlg.SetDeviceObject(nullptr);
+    if (dlg.DoModal() != IDOK) return;
+    app->m_nRecorder = dlg.m_nDrive;
+    if (m_pPage) m_pPage->PostMessage(WM_COMMAND, ID_RECORDER_CHANGED);
+}
+
+void CKVSView::OnTaskChooser() {
+    CKVSApp* app = KVSGetApp();
+    if (!app) return;
+    CDocument* doc = GetDocument();
+    if (doc && !doc->SaveModified()) return;
+    PROJECT_CHOICE choice = {app->m_nProjectFamily, app->m_nDiscKind, app->m_nRecorder, 2};
+    if (gfnRunProjectChooser(&choice) != IDOK) {
+        // Leaving the chooser ends the program.
+        if (doc) doc->OnCloseDocument();
+        return;
+    }
+    if (choice.nTask != 0 && choice.nTask != 1) return;  // the task has run in the chooser
+    app->m_bExistingDisc = choice.nTask;
+    app->m_nRecorder = choice.nRecorder;
+    app->m_nProjectFamily = choice.nFamily;
+    app->m_nDiscKind = choice.nDiscKind;
+    app->m_bSkipChooser = TRUE;
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, ID_FILE_NEW);
 }

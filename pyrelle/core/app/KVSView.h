@@ -3,7 +3,8 @@
 // page of the current family (XMyClientDialog.h) and routes the editing,
 // preview and burn commands, and their command-state updates, to that
 // page.  Without a page those commands do nothing.  It carries out itself
-// the commands that need no page: preferences and the disc scan.
+// the commands that need no page: erase, format, disc information, the
+// recorder choice, preferences, the disc scan and the task chooser.
 
 #include "afx/Afx.h"
 
@@ -41,8 +42,16 @@ protected:
     afx_msg void OnSourceBrowser();
     afx_msg void OnPreferences();
     afx_msg void OnScanDisc();
-    afx_msg void OnUpdateScanDisc(CCmdUI* pCmdUI);
+    afx_msg void OnErase();
+    afx_msg void OnFormat();
+    afx_msg void OnDiscInfo();
+    afx_msg void OnChooseRecorder();
+    afx_msg void OnTaskChooser();
+    afx_msg void OnUpdateDiscCommand(CCmdUI* pCmdUI);
     void DestroyPage();
+    // Runs an erase or format worker behind the progress window; on success
+    // says so and ejects when the preference asks for it.
+    void RunDiscJob(AFX_THREADPROC proc, void* request, const HRESULT* result, int drive, BOOL newLayout = FALSE);
 
     int m_nKind;
     CXMyClientDialog* m_pPage;

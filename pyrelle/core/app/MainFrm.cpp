@@ -157,12 +157,15 @@ void CMainFrame::OnClose() {
     CFrameWnd::OnClose();
 }
 
+void CMainFrame::DestroyBurnProgressDlg() {
+    if (!g_pBurnProgressDlg) return;
+    if (::IsWindow(g_pBurnProgressDlg->m_hWnd)) g_pBurnProgressDlg->DestroyWindow();
+    delete g_pBurnProgressDlg;
+    g_pBurnProgressDlg = nullptr;
+}
+
 void CMainFrame::OnDestroy() {
-    if (g_pBurnProgressDlg) {
-        if (::IsWindow(g_pBurnProgressDlg->m_hWnd)) g_pBurnProgressDlg->DestroyWindow();
-        delete g_pBurnProgressDlg;
-        g_pBurnProgressDlg = nullptr;
-    }
+    DestroyBurnProgressDlg();
     if (g_pSourceBrowser) {
         if (::IsWindow(g_pSourceBrowser->m_hWnd)) g_pSourceBrowser->DestroyWindow();
         delete g_pSourceBrowser;
@@ -173,6 +176,13 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::RestoreWindowLayout(int nCmdShow) {
+    // The saved place, fitted to the monitor it lies on.
+    RECT saved = {theUIConfig.m_nX, theUIConfig.m_nY, theUIConfig.m_nX + theUIConfig.m_nWidth,
+                  theUIConfig.m_nY + theUIConfig.m_nHeight};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoA(::MonitorFromRect(&saved, MONITOR_DEFAULTTONEAREST), &monitor))
+        theUIConfig.FitMainWindow(monitor.rcWork);
     WINDOWPLACEMENT wp = {};
     wp.length = sizeof(wp);
     ::GetWindowPlacement(m_hWnd, &wp);

@@ -57,6 +57,9 @@ public:
     static CToolPanel* GetToolPanel();
     static CRulerBar* GetRulerBar();
     static CBurnProgressDlg* GetBurnProgressDlg();
+    // Destroys and deletes the burn progress dialog when one is left (the
+    // frame's end, and the program's exit).
+    static void DestroyBurnProgressDlg();
     static CDialog* GetSourceBrowser();
     static CKVSView* GetLastActiveView();
     static void SetLastActiveView(CKVSView* pView);

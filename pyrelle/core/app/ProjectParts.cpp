@@ -1,5 +1,6 @@
 #include "ProjectParts.h"
 #include "AudioClientDlg.h"
+#include "LauncherDlg.h"
 #include "SourceBrowseDlg.h"
 #include "TrackEntryList.h"
 #include "audioproj_ids.h"
@@ -14,8 +15,20 @@ CXMyClientDialog* gfnNewProjectPage(int nFamily, CWnd* pParent, UINT* pnTemplate
 }
 
 INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice) {
-    if (pChoice && (pChoice->nFamily < 1 || pChoice->nFamily > 3)) pChoice->nFamily = 1;
-    return IDOK;
+    if (!pChoice) return IDCANCEL;
+    CLauncherDlg launcher(nullptr);
+    launcher.m_nProjectFamily = pChoice->nFamily;
+    launcher.m_nDiscKind = pChoice->nDiscKind;
+    launcher.m_nRecorder = pChoice->nRecorder;
+    launcher.m_nTaskId = pChoice->nTask;
+    const INT_PTR answer = launcher.DoModal();
+    if (answer == IDOK) {
+        pChoice->nFamily = launcher.m_nProjectFamily;
+        pChoice->nDiscKind = launcher.m_nDiscKind;
+        pChoice->nRecorder = launcher.m_nRecorder;
+        pChoice->nTask = launcher.m_nTaskId;
+    }
+    return answer;
 }
 
 CDialog* gfnCreateSourceBrowser(CWnd* pFrame, const RECT& placement) {

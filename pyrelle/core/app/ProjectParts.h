@@ -21,9 +21,8 @@ struct PROJECT_CHOICE {
     int nRecorder;  // drive letter, 0 none
     int nTask;      // in: the first task shown; out: the task chosen
 };
-// Runs the project chooser modally; IDOK when the user confirmed a choice
-// (written back into *pChoice).  Without a chooser the choice stands, a
-// data project when it names no family, and the answer is IDOK.
+// Runs the project chooser (the launcher) modally; IDOK when the user
+// confirmed a choice (written back into *pChoice).
 INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice);
 
 // Makes the source browser modeless beside the frame at the placement

@@ -15,4 +15,7 @@ if(TARGET pyrelle_core_tests)
   # program itself.
   target_sources(pyrelle_core_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/PyrelleCoreTests.rc)
   add_dependencies(pyrelle_core_tests Pyrelle PyrelleRes)
+  # The tests set the maker's shared INI aside and start programs that
+  # read it, as Replikon's tests do: never both at once.
+  set_tests_properties(pyrelle_core_tests PROPERTIES RESOURCE_LOCK suite_shared_app_data)
 endif()

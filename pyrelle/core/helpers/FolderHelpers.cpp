@@ -42,21 +42,6 @@ BOOL gfnGetWorkingFolder(CString* folder)
 
 namespace {
 
-bool isRootLike(const std::string& path)
-{
-    std::string p = path;
-    while (!p.empty() && (p.back() == '\\' || p.back() == '/'))
-        p.pop_back();
-    if (p.empty() || (p.size() == 2 && p[1] == ':'))
-        return true;
-    if (p.compare(0, 2, "\\\\") == 0) {
-        // \\server\share is a root too.
-        size_t slash = p.find('\\', 2);
-        return slash == std::string::npos || p.find('\\', slash + 1) == std::string::npos;
-    }
-    return false;
-}
-
 bool deleteTree(const std::string& folder)
 {
     WIN32_FIND_DATAA fd;
@@ -90,7 +75,7 @@ bool deleteTree(const std::string& folder)
 
 BOOL gfnDeleteFolderTree(const char* folder)
 {
-    if (!folder || isRootLike(folder))
+    if (!folder || gfnIsRootOrEmptyPath(folder))
         return FALSE;
     std::string path = folder;
     while (!path.empty() && path.back() == '\\')

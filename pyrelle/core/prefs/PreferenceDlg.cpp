@@ -66,6 +66,10 @@ CString CPreferenceDlg::FreeSpaceText(LPCTSTR lpszFolder, BOOL bMessages) {
     } else if (bMessages) {
         sayNotWritable(lpszFolder);
     }
+    return FormatFreeSpace(bytes);
+}
+
+CString CPreferenceDlg::FormatFreeSpace(double bytes) {
     const double gigabytes = bytes / 1073741824.0;
     CString number, text;
     gfnFormatNumberGroups(&number, bytes);

@@ -15,6 +15,9 @@ public:
     // The text of the free-space line for a folder ("" when it cannot be
     // written to; with bMessages that is also said in a message box).
     static CString FreeSpaceText(LPCTSTR lpszFolder, BOOL bMessages);
+    // "1,610,612,736 bytes    1.50 GB": the bytes, then MB below 1 GB
+    // (two decimals below 1 MB) or GB with two decimals.
+    static CString FormatFreeSpace(double bytes);
 
 protected:
     BOOL OnInitDialog() override;

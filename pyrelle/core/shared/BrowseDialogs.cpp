@@ -1,5 +1,6 @@
 #include "BrowseDialogs.h"
 
+#include <copyengine/CopyEngine.h>
 #include <commdlg.h>
 #include <shlobj.h>
 #include <string.h>
@@ -44,11 +45,10 @@ BOOL runFileDialog(char* buffer, DWORD size, LPCSTR title, LPCSTR filter, LPCSTR
     return ok;
 }
 
-typedef int(__cdecl* PFN_CHECK_FOLDER)(const char*, int, int);
 
 struct BrowseState {
     LPCSTR initialFolder;
-    PFN_CHECK_FOLDER check;
+    PFN_COPYENGINE_CHECK_FOLDER check;
 };
 
 int CALLBACK browseCallback(HWND wnd, UINT msg, LPARAM lParam, LPARAM data)
@@ -64,7 +64,7 @@ int CALLBACK browseCallback(HWND wnd, UINT msg, LPARAM lParam, LPARAM data)
         size_t len = strlen(path);
         if (len > 3 && path[len - 1] == '\\')
             path[len - 1] = 0;
-        SendMessageA(wnd, BFFM_ENABLEOK, 0, ok && state->check(path, 0, 0) != 0);
+        SendMessageA(wnd, BFFM_ENABLEOK, 0, ok && state->check(CString(path), 0, 0) != 0);
     }
     return 0;
 }
@@ -146,7 +146,7 @@ BOOL gfnBrowseFolder(char* path, LPCSTR title, HWND owner, LPCSTR initialFolder,
     BrowseState state = {initialFolder, nullptr};
     HMODULE copyEngine = (flags & 0x10) ? loadCopyEngine() : nullptr;
     if (copyEngine)
-        state.check = (PFN_CHECK_FOLDER)GetProcAddress(copyEngine, MAKEINTRESOURCEA(7));
+        state.check = (PFN_COPYENGINE_CHECK_FOLDER)GetProcAddress(copyEngine, MAKEINTRESOURCEA(COPYENGINE_ORD_CHECK_FOLDER));
 
     LPITEMIDLIST root = nullptr;
     if (rootFolder && *rootFolder) {

@@ -1,4 +1,6 @@
 #include "FileHelpers.h"
+
+#include <string>
 #include "q32Comm.h"
 
 #include <stdio.h>
@@ -87,4 +89,19 @@ void gfnScaleRect(RECT* rect, float factor)
     rect->top = (LONG)(rect->top * factor + 0.5f);
     rect->right = (LONG)(rect->right * factor + 0.5f);
     rect->bottom = (LONG)(rect->bottom * factor + 0.5f);
+}
+
+BOOL gfnIsRootOrEmptyPath(LPCSTR path)
+{
+    std::string p = path ? path : "";
+    while (!p.empty() && (p.back() == '\\' || p.back() == '/'))
+        p.pop_back();
+    if (p.empty() || (p.size() == 2 && p[1] == ':'))
+        return TRUE;
+    if (p.compare(0, 2, "\\\\") == 0) {
+        // \\server\share is a root too.
+        size_t slash = p.find('\\', 2);
+        return slash == std::string::npos || p.find('\\', slash + 1) == std::string::npos;
+    }
+    return FALSE;
 }

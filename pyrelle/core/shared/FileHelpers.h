@@ -9,6 +9,9 @@ BOOL gfnFileExists(LPCSTR path);
 // name of its own ("_KVSXX.iso", or a numbered variant when that exists)
 // and is removed again; an existing file is never touched.
 BOOL gfnIsFolderWritable(LPCSTR folder);
+// TRUE for a path no folder-tree delete may start from: an empty path, a
+// drive ("C:", "C:\\"), and "\\\\server\\share".
+BOOL gfnIsRootOrEmptyPath(LPCSTR path);
 // TRUE when the last character (double-byte aware) is a backslash.
 BOOL gfnHasTrailingBackslash(LPCSTR text);
 // Folder flag and 64-bit size (low, high) of a path; FALSE when not found.

@@ -53,7 +53,7 @@ BOOL gfnIsAlreadyRunning(LPCSTR appName, HANDLE* mutex)
     return FALSE;
 }
 
-HWND gfnActivateRunningInstance(LPCSTR className, int retries, DWORD pauseMs)
+HWND gfnActivateRunningInstance(LPCSTR className, int retries, DWORD pauseMs, BOOL showWhenHidden)
 {
     HWND wnd = FindWindowA(className, nullptr);
     for (int i = 0; !wnd && i < retries; ++i) {
@@ -64,7 +64,7 @@ HWND gfnActivateRunningInstance(LPCSTR className, int retries, DWORD pauseMs)
         return nullptr;
     if (IsIconic(wnd))
         ShowWindow(wnd, SW_RESTORE);
-    else if (!IsWindowVisible(wnd))
+    else if (showWhenHidden && !IsWindowVisible(wnd))
         ShowWindow(wnd, SW_SHOWNORMAL);
     SetForegroundWindow(wnd);
     SetFocus(wnd);

@@ -12,6 +12,8 @@ HANDLE gfnCreateGlobalMutex(LPCSTR appName);
 BOOL gfnIsAlreadyRunning(LPCSTR appName, HANDLE* mutex);
 // Looks for the running copy's top-level window of the class: once at
 // once, then up to `retries` more times after `pauseMs` each.  Found: it is
-// restored when minimised, shown when hidden, brought to the front and
-// focused.  Returns the window, NULL when it never appeared.
-HWND gfnActivateRunningInstance(LPCSTR className, int retries, DWORD pauseMs);
+// restored when minimised, shown when hidden (see below), brought to the front and
+// focused.  Returns the window, NULL when it never appeared.  A hidden
+// window (a program's hidden frame that hands the activation on) stays
+// hidden unless showWhenHidden is set.
+HWND gfnActivateRunningInstance(LPCSTR className, int retries, DWORD pauseMs, BOOL showWhenHidden = TRUE);

@@ -15,9 +15,6 @@
 #include "ProgressTestSupport.h"
 #include "testkit/DialogLook.h"
 
-using testkit::LayoutFaults;
-using testkit::SaveScreenshot;
-
 namespace {
 
 void ExpectCaptionAndFont(HWND dialog) {
@@ -59,12 +56,12 @@ TEST_F(DialogLookTest, BurnProgressFitsItsLongestLines) {
 
     // A write at the fastest DVD speed, then a source with a long name.
     dlg.SetStatusText(CString("Writing track 12 of 14") + CBurnProgressDlg::FormatSpeedText(144, TRUE, TRUE));
-    for (const std::string& fault : LayoutFaults(dlg.m_hWnd)) ADD_FAILURE() << fault;
-    SaveScreenshot(dlg.m_hWnd, "burn_progress_speed");
+    for (const std::string& fault : testkit::DialogLayoutFaults(dlg.m_hWnd)) ADD_FAILURE() << fault;
+    testkit::SaveDialogScreenshot(dlg.m_hWnd, "burn_progress_speed");
     dlg.SetItemName("Rock & Roll Medley - Live at the Hammersmith Odeon, London (Remastered 2004).wav");
     ::SendMessage(dlg.m_hWnd, WM_PROGRESS_EVENT, PROGRESS_STATUS, IDS_STATUS_ITEM);
-    for (const std::string& fault : LayoutFaults(dlg.m_hWnd)) ADD_FAILURE() << fault;
-    SaveScreenshot(dlg.m_hWnd, "burn_progress_item");
+    for (const std::string& fault : testkit::DialogLayoutFaults(dlg.m_hWnd)) ADD_FAILURE() << fault;
+    testkit::SaveDialogScreenshot(dlg.m_hWnd, "burn_progress_item");
     dlg.ShowWindow(SW_HIDE);
 }
 
@@ -80,8 +77,8 @@ TEST(DialogLook, SimpleProgressFitsItsText) {
 
     ExpectCaptionAndFont(dlg.m_hWnd);
     ExpectCentred(dlg.m_hWnd);
-    for (const std::string& fault : LayoutFaults(dlg.m_hWnd)) ADD_FAILURE() << fault;
-    SaveScreenshot(dlg.m_hWnd, "simple_progress");
+    for (const std::string& fault : testkit::DialogLayoutFaults(dlg.m_hWnd)) ADD_FAILURE() << fault;
+    testkit::SaveDialogScreenshot(dlg.m_hWnd, "simple_progress");
     dlg.DestroyWindow();
     PumpPending();
 }
@@ -94,8 +91,8 @@ TEST(DialogLook, BusyFitsAFilePath) {
 
     ExpectCaptionAndFont(dlg->m_hWnd);
     ExpectCentred(dlg->m_hWnd);
-    for (const std::string& fault : LayoutFaults(dlg->m_hWnd)) ADD_FAILURE() << fault;
-    SaveScreenshot(dlg->m_hWnd, "busy");
+    for (const std::string& fault : testkit::DialogLayoutFaults(dlg->m_hWnd)) ADD_FAILURE() << fault;
+    testkit::SaveDialogScreenshot(dlg->m_hWnd, "busy");
     dlg->Close();
     PumpPending();
 }

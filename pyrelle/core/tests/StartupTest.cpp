@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace pyrelle_test;
 
 namespace {
@@ -21,6 +23,69 @@ std::string pyrelleExe()
 HWND startMain(const char* args, Process* p)
 {
     return Start(pyrelleExe(), args, p) ? WaitForWindow(p->pid, kMainClass, 30000) : nullptr;
+}
+
+// The launcher a start without a project shows (a visible dialog of the
+// process); null when none came.
+struct FindLauncher {
+    DWORD pid;
+    HWND found;
+};
+BOOL CALLBACK findLauncherProc(HWND wnd, LPARAM param)
+{
+    FindLauncher* f = (FindLauncher*)param;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    char name[64] = {};
+    GetClassNameA(wnd, name, sizeof(name));
+    if (pid != f->pid || strcmp(name, "#32770") != 0 || !IsWindowVisible(wnd))
+        return TRUE;
+    f->found = wnd;
+    return FALSE;
+}
+HWND waitForLauncher(const Process& p)
+{
+    for (int i = 0; i < 600; ++i) {
+        FindLauncher find = {p.pid, nullptr};
+        EnumWindows(findLauncherProc, (LPARAM)&find);
+        if (find.found)
+            return find.found;
+        Pump(50);
+    }
+    return nullptr;
+}
+
+// Starts Pyrelle with args, starts a new data project in the launcher it
+// shows, and returns the main window.
+HWND startPastLauncher(const char* args, Process* p)
+{
+    if (!Start(pyrelleExe(), args, p))
+        return nullptr;
+    HWND launcher = waitForLauncher(*p);
+    if (!launcher)
+        return nullptr;
+    PostMessageA(launcher, WM_COMMAND, IDOK, 0);
+    return WaitForWindow(p->pid, kMainClass, 30000);
+}
+
+// A visible control anywhere inside a window, by its id.
+struct FindControl {
+    int id;
+    HWND found;
+};
+BOOL CALLBACK findControlProc(HWND child, LPARAM param)
+{
+    FindControl* f = (FindControl*)param;
+    if (GetDlgCtrlID(child) != f->id || !IsWindowVisible(child))
+        return TRUE;
+    f->found = child;
+    return FALSE;
+}
+HWND findControl(HWND parent, int id)
+{
+    FindControl find = {id, nullptr};
+    EnumChildWindows(parent, findControlProc, (LPARAM)&find);
+    return find.found;
 }
 
 // Sends the main window a message that ends the program; its exit code.
@@ -151,7 +216,7 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     Pump(500);
     char title[256] = {};
     GetWindowTextA(main, title, sizeof(title));
-    EXPECT_STREQ("Talix Ignita", title);
+    EXPECT_STREQ("Talix Ignita - Data Disc", title) << "the product, then the project";
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(IsZoomed(main)) << "an empty profile shows the window maximised";
     EXPECT_NE(nullptr, GetMenu(main));
@@ -207,7 +272,7 @@ TEST(Startup, FileExitEndsTheProgram)
 {
     ProfileGuard profileGuard;
     Process p;
-    HWND main = startMain("/n", &p);
+    HWND main = startPastLauncher("/n", &p);
     ASSERT_NE(nullptr, main);
     EXPECT_EQ(0, endWith(main, p, WM_COMMAND, ID_APP_EXIT)) << DescribeWindows(p.pid);
 }
@@ -219,7 +284,7 @@ TEST(Startup, WorkingFolderMadeDuringTheRunIsRemovedAtExit)
     testkit::TempDir work;
     ASSERT_TRUE(qlcSetCommonWorkingFolder(work.path().c_str()));
     Process p;
-    HWND main = startMain("/n", &p);
+    HWND main = startPastLauncher("/n", &p);
     ASSERT_NE(nullptr, main);
     // The program's conversion work, as the audio tools leave it.
     work.writeFile("Ignita\\Talix CD-Wav file\\track01.wav", "scratch");
@@ -227,4 +292,44 @@ TEST(Startup, WorkingFolderMadeDuringTheRunIsRemovedAtExit)
     EXPECT_EQ(0, endWith(main, p, WM_CLOSE)) << DescribeWindows(p.pid);
     EXPECT_FALSE(testkit::dirExists(work.file("Ignita")));
     EXPECT_TRUE(testkit::dirExists(work.path())) << "the folder above stays";
+}
+
+TEST(Startup, LauncherChoosesTheProjectOrEndsTheProgram)
+{
+    ProfileGuard profileGuard;
+    {
+        // Without a project on the command line the launcher asks for one;
+        // the main window opens on the project chosen there.
+        Process p;
+        ASSERT_TRUE(Start(pyrelleExe(), "/n", &p));
+        HWND launcher = waitForLauncher(p);
+        ASSERT_NE(nullptr, launcher) << DescribeWindows(p.pid);
+        char title[256] = {};
+        GetWindowTextA(launcher, title, sizeof(title));
+        EXPECT_STREQ("Talix Ignita - New Project", title);
+        for (int id : {1007, 1011}) {
+            HWND radio = findControl(launcher, id);
+            ASSERT_NE(nullptr, radio) << id;
+            SendMessageA(radio, BM_CLICK, 0, 0);
+        }
+        PostMessageA(launcher, WM_COMMAND, IDOK, 0);
+        HWND main = WaitForWindow(p.pid, kMainClass, 30000);
+        ASSERT_NE(nullptr, main);
+        title[0] = 0;
+        for (int i = 0; i < 100 && !strstr(title, " - "); ++i) {
+            Pump(50);
+            GetWindowTextA(main, title, sizeof(title));
+        }
+        EXPECT_STREQ("Talix Ignita - Audio DVD", title);
+        EXPECT_EQ(0, endWith(main, p, WM_CLOSE)) << DescribeWindows(p.pid);
+    }
+    {
+        // Its exit button ends the program.
+        Process p;
+        ASSERT_TRUE(Start(pyrelleExe(), "/n", &p));
+        HWND launcher = waitForLauncher(p);
+        ASSERT_NE(nullptr, launcher);
+        PostMessageA(launcher, WM_COMMAND, 1216, 0);
+        EXPECT_NE(-1, p.Wait(20000)) << DescribeWindows(p.pid);
+    }
 }

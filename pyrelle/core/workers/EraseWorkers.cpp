@@ -13,9 +13,6 @@
 namespace {
 
 const int kStatusFormatting = 5937;
-// A rewritable disc as the engine reports it: overwritable, DVD+RW,
-// DVD-RAM, DVD-RW (either recording mode) or CD-RW.
-const DWORD kRewritableDisc = 0x2 | 0x8 | 0x40 | 0x200 | 0x400 | 0x8000;
 // A disc the format command takes: one holding data, or a DVD+RW or DVD-RW
 // (blank ones included).
 const DWORD kFormattableDisc = 0x80 | 0x10 | 0x8 | 0x200 | 0x400;
@@ -90,7 +87,7 @@ HRESULT gfnBlankDiscNow(ERASE_REQUEST* request) {
     request->hrResult = ReadDisc(request->nDrive, &device, &flags);
     CProgressSink scope(nullptr, 100, TRUE);
     if (!device.p || flags == 0) return request->hrResult;
-    if (flags & kRewritableDisc) {
+    if (flags & kRewritableDiscFlags) {
         request->hrResult = device.p->Erase((int)request->dwMode, scope.GetProgressEvents2());
     } else if (SUCCEEDED(request->hrResult)) {
         // A disc that cannot be blanked was not blanked.
@@ -102,7 +99,7 @@ HRESULT gfnBlankDiscNow(ERASE_REQUEST* request) {
 UINT gfnBlankDiscThreadProc(LPVOID param) {
     ERASE_REQUEST* request = static_cast<ERASE_REQUEST*>(param);
     if (request) request->dwMode &= ~0x2u;
-    return RunEraseJob(request, kRewritableDisc, TRUE, TRUE, 1, FALSE, &gfnBlankDiscNow);
+    return RunEraseJob(request, kRewritableDiscFlags, TRUE, TRUE, 1, FALSE, &gfnBlankDiscNow);
 }
 
 HRESULT gfnEraseOrFormatDisc(int drive, DWORD kindBits, DWORD options, BOOL finish, BOOL secondStep) {

@@ -11,6 +11,11 @@
 struct ERASE_REQUEST;
 struct FORMAT_REQUEST;
 
+// A rewritable disc as the device list reports it: overwritable, DVD+RW,
+// DVD-RAM, DVD-RW (either recording mode) or CD-RW.  The erase command and
+// its option dialog take exactly these.
+const DWORD kRewritableDiscFlags = 0x2 | 0x8 | 0x40 | 0x200 | 0x400 | 0x8000;
+
 UINT gfnBlankDiscThreadProc(LPVOID request);
 HRESULT gfnBlankDiscNow(ERASE_REQUEST* request);
 

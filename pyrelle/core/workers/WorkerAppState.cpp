@@ -61,3 +61,15 @@ BOOL gfnAppGetActualSpeed() {
     CKVSApp* app = KVSGetApp();
     return app ? app->m_bGetActualSpeed : FALSE;
 }
+
+BOOL gfnAppPcmDecoding() {
+    if (g_hooks.IsPcmDecoding) return g_hooks.IsPcmDecoding();
+    CKVSApp* app = KVSGetApp();
+    return app ? app->m_bPcmDecoding : TRUE;
+}
+
+int gfnAppAudioFormat() {
+    if (g_hooks.GetAudioFormat) return g_hooks.GetAudioFormat();
+    CKVSApp* app = KVSGetApp();
+    return app ? app->m_nAudioFormat : 0;
+}

@@ -2,7 +2,8 @@
 // What the workers, progress windows and disc checks need from the
 // application object: read from Pyrelle's application object and settings,
 // unless a test installs hooks of its own.  Without either: project family
-// 0, launcher closed, CD projects, no fast progress, no working folder.
+// 0, launcher closed, CD projects, no fast progress, no working folder,
+// PCM decoding on and WAV audio.
 
 #include <windows.h>
 
@@ -15,6 +16,8 @@ struct WORKER_APP_HOOKS {
     void (*GetWorkingFolder)(char* buffer, int size);  // preference working folder, "" when none
     BOOL (*IsAutoEject)();                         // "AutoEject" of the preferences
     BOOL (*IsGetActualSpeed)();                    // the application's m_bGetActualSpeed
+    BOOL (*IsPcmDecoding)();                       // the application's m_bPcmDecoding
+    int (*GetAudioFormat)();                       // the application's m_nAudioFormat (0 = WAV)
 };
 
 // Installs the hooks (copied; null members keep the defaults); null removes them.
@@ -28,3 +31,5 @@ BOOL gfnAppFastProgress();
 void gfnAppWorkingFolder(char* buffer, int size);
 BOOL gfnAppAutoEject();
 BOOL gfnAppGetActualSpeed();
+BOOL gfnAppPcmDecoding();
+int gfnAppAudioFormat();

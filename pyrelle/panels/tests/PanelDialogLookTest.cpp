@@ -23,8 +23,8 @@ void lookAt(CDialog& dlg, const char* picture) {
     bool seen = false;
     ui.onDialog(0, [&](CDialog* d) {
         seen = true;
-        for (const std::string& fault : testkit::LayoutFaults(d->m_hWnd)) ADD_FAILURE() << picture << ": " << fault;
-        testkit::SaveScreenshot(d->m_hWnd, picture);
+        for (const std::string& fault : testkit::DialogLayoutFaults(d->m_hWnd)) ADD_FAILURE() << picture << ": " << fault;
+        testkit::SaveDialogScreenshot(d->m_hWnd, picture);
         testkit::UiAnswers::click(d, IDOK);
     });
     dlg.DoModal();

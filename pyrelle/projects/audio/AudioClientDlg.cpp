@@ -184,12 +184,14 @@ void CAudioClientDlg::AttachTrackList(CTrackEntryList* list) {
     // The document may bring tracks with it.
     if (list && m_trackList.m_hWnd && m_trackList.GetItemCount() == 0) {
         for (int i = 0; i < list->GetCount(); ++i) {
+            TRACK_ENTRY entry;
+            list->GetAt(&entry, i);
             TRACK_RECORD record;
             memset(&record, 0, sizeof(record));
-            ::WideCharToMultiByte(CP_ACP, 0, list->m_entries[i].wszTitle, -1, record.szTitle,
+            ::WideCharToMultiByte(CP_ACP, 0, entry.wszTitle, -1, record.szTitle,
                                   sizeof(record.szTitle) - 1, nullptr, nullptr);
             m_trackList.m_records.Add(record);
-            m_trackList.AppendRow(list->m_entries[i]);
+            m_trackList.AppendRow(entry);
         }
         m_trackList.UpdateTotals();
         m_trackList.UpdateRuler();

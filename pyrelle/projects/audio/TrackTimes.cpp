@@ -65,7 +65,8 @@ void gfnComputeAudioTotals(const CTrackEntryList* list, int discKind, BOOL pcmDe
     const int count = list ? list->GetCount() : 0;
     TRACK_TIME end = t;
     for (int i = 0; i < count; ++i) {
-        const TRACK_ENTRY& e = list->m_entries[i];
+        TRACK_ENTRY e;
+        list->GetAt(&e, i);
         const TRACK_TIME start = t;
         t.wFrames += e.bFrames;
         carry(&t);

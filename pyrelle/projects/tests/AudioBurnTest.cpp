@@ -20,8 +20,8 @@ TEST(AudioBurn, TheChoicesOfTheSettingsReachTheRequest) {
         CString text;
         dlg->GetDlgItemText(IDC_AB_SPACE, text);
         space = (LPCTSTR)text;
-        for (const std::string& fault : testkit::LayoutFaults(dlg->m_hWnd)) ADD_FAILURE() << fault;
-        testkit::SaveScreenshot(dlg->m_hWnd, "audio_burn_settings");
+        for (const std::string& fault : testkit::DialogLayoutFaults(dlg->m_hWnd)) ADD_FAILURE() << fault;
+        testkit::SaveDialogScreenshot(dlg->m_hWnd, "audio_burn_settings");
         dlg->SetDlgItemText(IDC_AB_TITLE, "Summer Tapes");
         dlg->SetDlgItemText(IDC_AB_WRITER, "The Testers");
         dlg->SendDlgItemMessage(IDC_AB_LANGUAGE, CB_SETCURSEL, 2);
@@ -56,7 +56,7 @@ TEST(AudioBurn, TheChoicesOfTheSettingsReachTheRequest) {
     ASSERT_EQ(2, r.pPreparedFiles->GetSize());
     EXPECT_EQ(a, std::string((*r.pPreparedFiles)[0]));
     EXPECT_EQ(b, std::string(r.pRecords->GetAt(1).szPath));
-    EXPECT_EQ(1u, w.entries.m_entries[1].bPrepared);
+    EXPECT_EQ(1, w.Entry(1).bPrepared);
 
     // Cancelled settings change nothing.
     ui.onDialog(IDD_AUDIO_BURN, [](CDialog* dlg) {
@@ -88,8 +88,8 @@ TEST(AudioBurn, PreparationStopsAtAFileThatIsGone) {
     ASSERT_EQ(1u, ui.prompts().size());
     EXPECT_NE(std::string::npos, ui.prompts()[0].text.find(b)) << ui.prompts()[0].text;
     // What was checked before the missing file is marked; nothing after it.
-    EXPECT_EQ(1u, w.entries.m_entries[0].bPrepared);
-    EXPECT_EQ(0u, w.entries.m_entries[w.entries.GetCount() - 1].bPrepared);
+    EXPECT_EQ(1, w.Entry(0).bPrepared);
+    EXPECT_EQ(0, w.Entry(w.entries.GetCount() - 1).bPrepared);
 
     // Without tracks the preparation does not start.
     AudioPageWorld empty(AUDIO_DISC_CD);
@@ -146,14 +146,14 @@ TEST(AudioBurn, PageAndDialogsAsAUserSeesThem) {
     w.Select({2});
     w.page->UpdateControls();
     Pump();
-    testkit::SaveScreenshot(w.main.m_hWnd, "audio_page_ten_tracks");
+    testkit::SaveDialogScreenshot(w.main.m_hWnd, "audio_page_ten_tracks");
 
     testkit::UiAnswers ui;
     int seen = 0;
     ui.onDialog(0, [&seen](CDialog* dlg) {
         ++seen;
-        for (const std::string& fault : testkit::LayoutFaults(dlg->m_hWnd)) ADD_FAILURE() << dlg->GetTemplateID() << ": " << fault;
-        testkit::SaveScreenshot(dlg->m_hWnd, dlg->GetTemplateID() == IDD_DISC_TEXT ? "disc_text" : "track_text");
+        for (const std::string& fault : testkit::DialogLayoutFaults(dlg->m_hWnd)) ADD_FAILURE() << dlg->GetTemplateID() << ": " << fault;
+        testkit::SaveDialogScreenshot(dlg->m_hWnd, dlg->GetTemplateID() == IDD_DISC_TEXT ? "disc_text" : "track_text");
         testkit::UiAnswers::click(dlg, IDCANCEL);
     });
     w.list().EditDiscText();

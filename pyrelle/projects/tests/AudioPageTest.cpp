@@ -62,7 +62,7 @@ TEST(AudioPage, AddsWavAndMp3WithLengthsAndRunningTimes) {
     EXPECT_EQ("0:00:06:00", std::string(w.list().GetItemText(1, 3)));
     EXPECT_EQ(mp3, std::string(w.list().GetItemText(1, 5)));
     // A new track: no file prepared yet, an empty ISRC.
-    EXPECT_EQ(0u, w.entries.m_entries[0].bPrepared);
+    EXPECT_EQ(0, w.Entry(0).bPrepared);
     EXPECT_STREQ("", w.list().m_records[1].szPath);
     EXPECT_TRUE(w.page->CanBurn());
 }

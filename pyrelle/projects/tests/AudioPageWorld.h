@@ -97,6 +97,11 @@ public:
         if (m_library) ::FreeLibrary(m_library);
     }
     CTrackListCtrl& list() { return page->m_trackList; }
+    TRACK_ENTRY Entry(int i) const {
+        TRACK_ENTRY e;
+        entries.GetAt(&e, i);
+        return e;
+    }
     // Adds files as the open dialog hands them over.
     void Add(const std::vector<std::string>& paths) {
         CStringArray array;
@@ -114,7 +119,7 @@ public:
                 out += (LPCTSTR)list().GetItemText(i, 1);
             } else if (which == 1) {
                 char text[600] = "";
-                ::WideCharToMultiByte(CP_ACP, 0, entries.m_entries[i].wszTitle, -1, text, sizeof(text), nullptr, nullptr);
+                ::WideCharToMultiByte(CP_ACP, 0, Entry(i).wszTitle, -1, text, sizeof(text), nullptr, nullptr);
                 out += text;
             } else {
                 out += list().m_records[i].szTitle;

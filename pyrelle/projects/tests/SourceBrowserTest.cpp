@@ -104,9 +104,9 @@ TEST(SourceBrowser, LayoutSortAndSize) {
     b.dlg.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
 
     testkit::UiAnswers::click(&b.dlg, IDC_SB_LAYOUT);
-    for (const std::string& fault : testkit::LayoutFaults(b.dlg.m_hWnd)) ADD_FAILURE() << fault;
+    for (const std::string& fault : testkit::DialogLayoutFaults(b.dlg.m_hWnd)) ADD_FAILURE() << fault;
     Pump();
-    testkit::SaveScreenshot(b.dlg.m_hWnd, "source_browser");
+    testkit::SaveDialogScreenshot(b.dlg.m_hWnd, "source_browser");
 }
 
 TEST(SourceBrowser, FilesDraggedFromItBecomeTracks) {

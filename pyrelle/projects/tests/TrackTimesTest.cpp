@@ -140,22 +140,3 @@ TEST(TrackTimes, DvdRoomAndTemporarySpace) {
         EXPECT_EQ("0:15:00:00", hmsf(totals.end));
     }
 }
-
-TEST(TrackEntryList, InsertAndRemoveKeepTheCurrentEntry) {
-    CTrackEntryList list;
-    list.InsertAt(0, entry(1, 0, 0));  // an insertion never appends
-    EXPECT_EQ(0, list.GetCount());
-    EXPECT_EQ(0, list.Add(entry(1, 0, 0)));
-    EXPECT_EQ(0, list.nCurrent);
-    list.Add(entry(2, 0, 0));
-    list.Add(entry(3, 0, 0));
-    list.InsertAt(3, entry(9, 0, 0));
-    EXPECT_EQ(3, list.GetCount());
-    EXPECT_EQ(-1, list.RemoveAt(3));
-    EXPECT_EQ(2, list.RemoveAt(0));  // before the current one: it moves down
-    EXPECT_EQ(1, list.nCurrent);
-    EXPECT_EQ(1, list.RemoveAt(1));  // the current one itself: the index stays
-    EXPECT_EQ(1, list.nCurrent);
-    TRACK_ENTRY out;
-    EXPECT_EQ(2, list.GetAt(&out, 0)->bMinutes);
-}

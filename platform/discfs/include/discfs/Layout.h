@@ -61,6 +61,9 @@ public:
     // The file lies on the disc already (read from an earlier session), also
     // when it holds no data and so has no extent.
     bool onDisc = false;
+    // Files' data lies in the order of this rank (then in tree order): a
+    // format that addresses files by their distance on the disc sets it.
+    uint32_t dataRank = 0;
 
     // Folders: children in insertion order, looked up by name without
     // regard to case in O(log n).

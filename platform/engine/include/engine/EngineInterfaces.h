@@ -837,3 +837,115 @@ struct IEngineAudioCdWriter : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Write(IUnknown* trackList, IUnknown* recorderControl, IUnknown* progress,
                                             DWORD flags, int reserved) = 0;  // 4
 };
+
+// ---------------------------------------------------------------------------
+// Audio DVDs: a DVD-Video folder ("VIDEO_TS" and "AUDIO_TS") or its image
+// file, from a track list or from menu records with one stream per title.
+// The writers are served by the device-client class.
+
+ENGINE_GUID(IID_IEngineAudioDvdWriter, 0xD2799642, 0xC0D3, 0x467D, 0x85, 0x5F, 0x5D, 0x7C, 0xFF, 0x99, 0xDC, 0xCB);
+ENGINE_GUID(IID_IEngineAudioDvdMenuWriter, 0xB2E5D784, 0x0AC9, 0x4259, 0xB1, 0x84, 0xDC, 0x54, 0x78, 0x28, 0xEA, 0x73);
+
+// A title's audio as one WAV stream (IAudioStream of the audio sources'
+// faces, engine/AudioSourceInterfaces.h): a 44-byte RIFF/WAVE header, then
+// the PCM; its GetSize gives the PCM bytes without the header.  The engine
+// keeps one reference while it reads and asks it for no other interface.
+struct IAudioStream;
+
+#pragma pack(push, 4)
+struct AUDIO_DVD_TRACK {
+    char szTitle[520];
+    DWORD dwSeconds;       // length in whole seconds, rounded up
+    BYTE reserved[32];
+};
+struct AUDIO_DVD_TITLE {
+    DWORD nTracks;                 // 1..99
+    AUDIO_DVD_TRACK* pTracks;
+    IAudioStream* pStream;         // or NULL: the prepared file below
+    char szPath[292];
+};
+struct PAGE_INDEX_STYLE {
+    char szFontName[128];
+    DWORD nFontSize;
+    DWORD crBackground, crForeground, crBorder;
+    DWORD nStyle, nEffect, nBorderSizeX, nBorderSizeY;
+    BYTE bCharSet;
+    BYTE reserved[3];
+    DWORD nAlignment;
+};
+// Colours are red + green x 256 + blue x 65536.
+struct AUDIO_DVD_MENU {
+    DWORD nTitles;
+    AUDIO_DVD_TITLE* pTitles;
+    char szFontName[128];
+    DWORD nFontSize;
+    DWORD crTextBackNormal, crTextForeNormal, crTextBorderNormal;
+    DWORD crTextBackHighlight, crTextForeHighlight, crTextBorderHighlight;
+    BYTE reserved1[8];
+    DWORD nTextAlignment;
+    DWORD nTextNormalStyle;
+    DWORD nTextBorderNormalOffsetX;
+    DWORD nTextHighlightStyle;
+    DWORD nTextBorderHighlightOffsetX;
+    DWORD nTextNormalEffect;
+    DWORD nTextBorderNormalOffsetY;
+    DWORD nTextHighlightEffect;
+    DWORD nTextBorderHighlightOffsetY;
+    BYTE bCharSet;
+    BYTE reserved2[3];
+    PAGE_INDEX_STYLE* pPageIndex;  // NULL without a page index
+    BYTE reserved3[12];
+    DWORD nAntiAliasFilterType;
+    DWORD nSafeAreaPercentage;
+    DWORD nDiscType;
+    DWORD nBackgroundType;
+    BYTE bLoopDiscPlaying;
+    BYTE reserved4[3];
+    DWORD crBackground;
+    BYTE bTVSystem;
+    BYTE bShowPageIndex;
+    BYTE reserved5[26];
+};
+#pragma pack(pop)
+static_assert(sizeof(AUDIO_DVD_TRACK) == 556 && offsetof(AUDIO_DVD_TRACK, dwSeconds) == 520, "audio DVD track record");
+static_assert(sizeof(AUDIO_DVD_TITLE) == 304 && offsetof(AUDIO_DVD_TITLE, pStream) == 8 &&
+                  offsetof(AUDIO_DVD_TITLE, szPath) == 12,
+              "audio DVD title record");
+static_assert(sizeof(PAGE_INDEX_STYLE) == 168 && offsetof(PAGE_INDEX_STYLE, nFontSize) == 128 &&
+                  offsetof(PAGE_INDEX_STYLE, crBackground) == 132 && offsetof(PAGE_INDEX_STYLE, nStyle) == 144 &&
+                  offsetof(PAGE_INDEX_STYLE, nBorderSizeY) == 156 && offsetof(PAGE_INDEX_STYLE, bCharSet) == 160 &&
+                  offsetof(PAGE_INDEX_STYLE, nAlignment) == 164,
+              "page index record");
+static_assert(sizeof(AUDIO_DVD_MENU) == 280, "audio DVD menu record");
+static_assert(offsetof(AUDIO_DVD_MENU, szFontName) == 8 && offsetof(AUDIO_DVD_MENU, nFontSize) == 136 &&
+                  offsetof(AUDIO_DVD_MENU, crTextBackNormal) == 140 && offsetof(AUDIO_DVD_MENU, crTextBorderHighlight) == 160 &&
+                  offsetof(AUDIO_DVD_MENU, nTextAlignment) == 172 && offsetof(AUDIO_DVD_MENU, nTextBorderNormalOffsetX) == 180 &&
+                  offsetof(AUDIO_DVD_MENU, nTextNormalEffect) == 192 && offsetof(AUDIO_DVD_MENU, nTextBorderHighlightOffsetY) == 204 &&
+                  offsetof(AUDIO_DVD_MENU, bCharSet) == 208 && offsetof(AUDIO_DVD_MENU, pPageIndex) == 212 &&
+                  offsetof(AUDIO_DVD_MENU, nAntiAliasFilterType) == 228 && offsetof(AUDIO_DVD_MENU, nSafeAreaPercentage) == 232 &&
+                  offsetof(AUDIO_DVD_MENU, nDiscType) == 236 && offsetof(AUDIO_DVD_MENU, nBackgroundType) == 240 &&
+                  offsetof(AUDIO_DVD_MENU, bLoopDiscPlaying) == 244 && offsetof(AUDIO_DVD_MENU, crBackground) == 248 &&
+                  offsetof(AUDIO_DVD_MENU, bTVSystem) == 252 && offsetof(AUDIO_DVD_MENU, bShowPageIndex) == 253,
+              "audio DVD menu record layout");
+
+// From a track list: its tracks (IAudioSourceStream of 44.1 kHz or WAV
+// files) in titles of up to 99 chapters.
+struct IEngineAudioDvdWriter : public IUnknown {
+    ENGINE_PAD(3)
+    virtual HRESULT STDMETHODCALLTYPE WriteImage(IUnknown* trackList, const char* imagePath, const char* volumeLabel,
+                                                 const char* tempFolder, DWORD flags, int reserved,
+                                                 IUnknown* progress) = 0;  // 4
+    virtual HRESULT STDMETHODCALLTYPE WriteFolder(IUnknown* trackList, const char* folder, const char* tempFolder,
+                                                  int reserved1, int reserved2, IUnknown* progress) = 0;  // 5
+};
+
+// From menu records: one title per record, with a menu of its tracks.
+struct IEngineAudioDvdMenuWriter : public IUnknown {
+    ENGINE_PAD(3)
+    virtual HRESULT STDMETHODCALLTYPE WriteImage(const AUDIO_DVD_MENU* menu, const char* imagePath,
+                                                 const char* volumeLabel, const char* tempFolder, int reserved1,
+                                                 int reserved2, IUnknown* progress) = 0;  // 4
+    virtual HRESULT STDMETHODCALLTYPE WriteFolder(const AUDIO_DVD_MENU* menu, const char* folder,
+                                                  const char* tempFolder, int reserved1, int reserved2,
+                                                  IUnknown* progress) = 0;  // 5
+};

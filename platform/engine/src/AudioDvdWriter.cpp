@@ -1,0 +1,270 @@
+#include "AudioDvdWriter.h"
+
+#include <discfs/ImageFile.h>
+#include <discfs/ImageWriter.h>
+#include <dvdvideo/DvdFolder.h>
+
+#include <new>
+
+#include "AudioDvdMenu.h"
+#include "AudioDvdSources.h"
+#include "AudioTracks.h"
+#include "DeviceClient.h"
+#include "Drive.h"
+#include "LayoutDocument.h"
+
+namespace txengine {
+
+namespace {
+
+const size_t kChaptersPerTitle = 99;
+
+// What a build needs: the titles' audio, the folder options and the menu.
+struct DvdJob {
+    std::vector<std::unique_ptr<TitleAudio>> titles;
+    dvdvideo::FolderOptions options;
+    dvdvideo::MenuInput menu;
+    // The callers' title streams live as long as the engine holds them: it
+    // takes each one at the start, so that every stream handed over is let
+    // go at the end, also when the job fails before reading it.
+    std::vector<IAudioStream*> held;
+    ~DvdJob() {
+        titles.clear();
+        for (IAudioStream* s : held) s->Release();
+    }
+};
+
+HRESULT jobFromTrackList(IUnknown* list, DvdJob* job) {
+    AudioTrackList* tracks = AudioTrackList::from(list);
+    if (!tracks) return E_INVALIDARG;
+    std::vector<AudioTrack*> all = tracks->tracks();
+    HRESULT hr = all.empty() ? E_INVALIDARG : S_OK;
+    for (size_t first = 0; SUCCEEDED(hr) && first < all.size(); first += kChaptersPerTitle) {
+        std::vector<std::unique_ptr<PcmInput>> inputs;
+        for (size_t i = first; i < all.size() && i < first + kChaptersPerTitle; ++i) {
+            if (all[i]->stream) inputs.push_back(SourceStreamInput(all[i]->stream));
+            else if (!all[i]->file.empty()) inputs.push_back(WavFileInput(all[i]->file));
+            else hr = E_INVALIDARG;  // a track without a source
+        }
+        job->titles.emplace_back(new TitleAudio());
+        if (SUCCEEDED(hr)) hr = job->titles.back()->open(std::move(inputs));
+    }
+    for (AudioTrack* t : all) static_cast<IEngineTrack*>(t)->Release();
+    return hr;
+}
+
+// Chapters from the records' whole seconds, spread over the title's real
+// length: the stream pads each track alike, so the shares stay exact.
+void chaptersFromSeconds(const AUDIO_DVD_TITLE& t, dvdvideo::TitleInput* in) {
+    std::vector<uint64_t> seconds;
+    for (DWORD i = 0; i < t.nTracks; ++i)
+        if (t.pTracks[i].dwSeconds) seconds.push_back(t.pTracks[i].dwSeconds);
+    uint64_t sum = 0;
+    for (uint64_t s : seconds) sum += s;
+    in->chapterStarts.assign(1, 0);
+    if (!sum) return;
+    uint64_t at = 0;
+    for (size_t i = 0; i + 1 < seconds.size(); ++i) {
+        at += seconds[i];
+        in->chapterStarts.push_back((uint64_t)((double)in->samples * at / sum + 0.5));
+    }
+}
+
+HRESULT jobFromMenu(const AUDIO_DVD_MENU* menu, DvdJob* job) {
+    if (!menu || !menu->nTitles || menu->nTitles > 99 || !menu->pTitles) return E_INVALIDARG;
+    for (DWORD i = 0; i < menu->nTitles; ++i)
+        if (IAudioStream* s = menu->pTitles[i].pStream) {
+            s->AddRef();
+            job->held.push_back(s);
+        }
+    for (DWORD i = 0; i < menu->nTitles; ++i) {
+        const AUDIO_DVD_TITLE& t = menu->pTitles[i];
+        if (!t.nTracks || t.nTracks > 99 || !t.pTracks) return E_INVALIDARG;
+        std::vector<std::unique_ptr<PcmInput>> inputs;
+        if (t.pStream) inputs.push_back(TitleStreamInput(t.pStream));
+        else if (t.szPath[0]) inputs.push_back(WavFileInput(std::string(t.szPath, strnlen(t.szPath, sizeof t.szPath))));
+        else return ENGINE_E_SOURCE_UNREADABLE;
+        job->titles.emplace_back(new TitleAudio());
+        HRESULT hr = job->titles.back()->open(std::move(inputs));
+        if (FAILED(hr)) return hr;
+        chaptersFromSeconds(t, &job->titles.back()->input);
+    }
+    job->options.tv = menu->bTVSystem == 1 ? dvdvideo::TvSystem::Pal : dvdvideo::TvSystem::Ntsc;
+    job->options.background = RgbOf(menu->crBackground);
+    job->options.loop = menu->bLoopDiscPlaying != 0;
+    HRESULT hr = RenderMenu(*menu, dvdvideo::FormatOf(job->options.tv), &job->menu);
+    if (SUCCEEDED(hr)) job->options.menu = &job->menu;
+    return hr;
+}
+
+HRESULT takeFault(World& world, const char* operation, Fault* fault, bool* faulted) {
+    WorldSession session(world);
+    *faulted = session.takeFault(operation, 0, fault);
+    return *faulted && fault->atPercent <= 0 ? fault->hr : S_OK;
+}
+
+// share: the part of the operation's progress the folder takes.
+HRESULT buildFolder(DvdJob& job, const std::wstring& folder, TaskProgress& task, double share) {
+    std::vector<dvdvideo::TitleInput> titles;
+    for (auto& t : job.titles) titles.push_back(t->input);
+    return dvdvideo::WriteDvdFolder(folder, titles, job.options, [&](uint64_t done, uint64_t total) {
+        return task.reportBytes((uint64_t)(done * share), total);
+    });
+}
+
+void deleteTree(const std::wstring& path) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring child = path + L"\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) deleteTree(child);
+            else DeleteFileW(child.c_str());
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+// The layout of a DVD folder for an image: VIDEO_TS before AUDIO_TS's
+// (empty) folder, its files in the order the title sets address them.
+HRESULT writeImage(const std::wstring& folder, const std::wstring& path, const char* label, TaskProgress& task) {
+    discfs::ImageFormat format;
+    if (!discfs::ImageFormatFromPath(path, &format)) return E_INVALIDARG;
+    discfs::Layout layout;
+    layout.fileSystem = discfs::kFsBridge;
+    layout.volumeLabel = toWide(label && *label ? label : "AUDIO_DVD");
+    discfs::Node* videoTs = layout.root->addFolder(L"VIDEO_TS");
+    layout.root->addFolder(L"AUDIO_TS");
+    uint32_t rank = 0;
+    for (const std::wstring& name : dvdvideo::DiscOrder(folder + L"\\VIDEO_TS")) {
+        std::wstring source = folder + L"\\VIDEO_TS\\" + name;
+        WIN32_FILE_ATTRIBUTE_DATA fa;
+        if (!GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &fa)) return ENGINE_E_SOURCE_UNREADABLE;
+        discfs::Node* n = videoTs->addFile(name, ((uint64_t)fa.nFileSizeHigh << 32) | fa.nFileSizeLow);
+        if (!n) return E_UNEXPECTED;
+        n->sourcePath = source;
+        n->dataRank = ++rank;
+    }
+    auto progress = [&](uint64_t done, uint64_t total) {
+        return task.reportBytes(total / 2 + done / 2, total);
+    };
+    discfs::WriteOptions options;
+    if (format == discfs::ImageFormat::Iso) return discfs::WriteIsoFile(layout, options, path, progress);
+    discfs::ImageInfo info;
+    info.medium = 0;
+    info.tracks.resize(1);
+    std::vector<discfs::TrackWriter> writers(1);
+    HRESULT hr = discfs::MakeDataTrack(layout, options, &info.tracks[0], &writers[0]);
+    if (SUCCEEDED(hr)) hr = discfs::WriteImageFile(path, format, info, writers, progress);
+    return hr;
+}
+
+HRESULT folderJob(World& world, DvdJob& job, const char* folder, IUnknown* progress) {
+    if (!folder || !*folder) return E_POINTER;
+    Fault fault;
+    bool faulted;
+    HRESULT hr = takeFault(world, "WriteDvdFolder", &fault, &faulted);
+    if (SUCCEEDED(hr)) {
+        TaskProgress task(progress, faulted ? &fault : nullptr);
+        std::wstring dir = toWide(folder);
+        while (!dir.empty() && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
+        hr = task.result(buildFolder(job, dir, task, 1.0));
+        if (SUCCEEDED(hr) && !task.reportBytes(1, 1)) hr = task.stopReason();
+    }
+    world.log(0, "WriteDvdFolder", folder, hr);
+    return engineResult(hr);
+}
+
+HRESULT imageJob(World& world, DvdJob& job, const char* imagePath, const char* label, const char* tempFolder,
+                 IUnknown* progress) {
+    if (!imagePath || !*imagePath) return E_POINTER;
+    Fault fault;
+    bool faulted;
+    HRESULT hr = takeFault(world, "WriteDvdImage", &fault, &faulted);
+    if (SUCCEEDED(hr)) {
+        TaskProgress task(progress, faulted ? &fault : nullptr);
+        // The folder is built beside the other temporary files and removed
+        // whatever the outcome.
+        std::wstring temp = tempFolder && *tempFolder ? toWide(tempFolder) : std::wstring();
+        if (temp.empty()) {
+            wchar_t buf[MAX_PATH];
+            GetTempPathW(MAX_PATH, buf);
+            temp = buf;
+        }
+        while (!temp.empty() && (temp.back() == L'\\' || temp.back() == L'/')) temp.pop_back();
+        wchar_t name[64];
+        swprintf(name, 64, L"\\~dvd%08lx%08lx", GetCurrentProcessId(), GetTickCount());
+        std::wstring dir = temp + name;
+        hr = buildFolder(job, dir, task, 0.5);
+        if (SUCCEEDED(hr)) hr = writeImage(dir, toWide(imagePath), label, task);
+        deleteTree(dir);
+        hr = task.result(hr);
+    }
+    world.log(0, "WriteDvdImage", imagePath, hr);
+    return engineResult(hr);
+}
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE AudioDvdWriter::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (answerInterface<IEngineAudioDvdWriter>(riid, IID_IUnknown, this, ppv) ||
+        answerInterface<IEngineAudioDvdWriter>(riid, IID_IEngineAudioDvdWriter, this, ppv) ||
+        answerInterface<IEngineAudioDvdMenuWriter>(riid, IID_IEngineAudioDvdMenuWriter, this, ppv))
+        return S_OK;
+    return E_NOINTERFACE;
+}
+
+HRESULT STDMETHODCALLTYPE AudioDvdWriter::WriteFolder(IUnknown* trackList, const char* folder, const char*, int, int,
+                                                      IUnknown* progress) {
+    DvdJob job;
+    HRESULT hr = jobFromTrackList(trackList, &job);
+    if (FAILED(hr)) return engineResult(hr);
+    return folderJob(*m_world, job, folder, progress);
+}
+
+HRESULT STDMETHODCALLTYPE AudioDvdWriter::WriteImage(IUnknown* trackList, const char* imagePath, const char* label,
+                                                     const char* tempFolder, DWORD, int, IUnknown* progress) {
+    DvdJob job;
+    HRESULT hr = jobFromTrackList(trackList, &job);
+    if (FAILED(hr)) return engineResult(hr);
+    return imageJob(*m_world, job, imagePath, label, tempFolder, progress);
+}
+
+HRESULT STDMETHODCALLTYPE AudioDvdWriter::WriteFolder(const AUDIO_DVD_MENU* menu, const char* folder, const char*,
+                                                      int, int, IUnknown* progress) {
+    DvdJob job;
+    HRESULT hr = jobFromMenu(menu, &job);
+    if (FAILED(hr)) return engineResult(hr);
+    return folderJob(*m_world, job, folder, progress);
+}
+
+HRESULT STDMETHODCALLTYPE AudioDvdWriter::WriteImage(const AUDIO_DVD_MENU* menu, const char* imagePath,
+                                                     const char* label, const char* tempFolder, int, int,
+                                                     IUnknown* progress) {
+    DvdJob job;
+    HRESULT hr = jobFromMenu(menu, &job);
+    if (FAILED(hr)) return engineResult(hr);
+    return imageJob(*m_world, job, imagePath, label, tempFolder, progress);
+}
+
+HRESULT MakeDeviceClientObject(const std::shared_ptr<World>& world, REFIID riid, void** ppv) {
+    IUnknown* obj;
+    if (IsEqualIID(riid, IID_IEngineAudioDvdWriter) || IsEqualIID(riid, IID_IEngineAudioDvdMenuWriter)) {
+        AudioDvdWriter* w = new (std::nothrow) AudioDvdWriter(world);
+        obj = w ? static_cast<IEngineAudioDvdWriter*>(w) : nullptr;
+    } else {
+        DeviceClient* c = new (std::nothrow) DeviceClient(world);
+        obj = c ? static_cast<IEngineDeviceClient*>(c) : nullptr;
+    }
+    if (!obj) return E_OUTOFMEMORY;
+    HRESULT hr = obj->QueryInterface(riid, ppv);
+    obj->Release();
+    return hr;
+}
+
+}  // namespace txengine

@@ -1,0 +1,4 @@
+// Replikon's one application object.
+#include "ReplikonApp.h"
+
+CReplikonApp theApp;
