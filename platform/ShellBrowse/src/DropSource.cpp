@@ -1,10 +1,10 @@
-#include "DropSource.h"
+#include "ShellBrowse/FileDrop.h"
 
 #include <ole2.h>
 #include <shlobj.h>
 #include <string.h>
 
-HGLOBAL gfnMakeFileDropBlock(const std::vector<std::string>& paths) {
+HGLOBAL gfnMakeFileDropBlock(const std::vector<std::string>& paths, POINT at) {
     if (paths.empty()) return nullptr;
     size_t size = sizeof(DROPFILES) + 1;
     for (const std::string& p : paths) size += p.size() + 1;
@@ -12,6 +12,7 @@ HGLOBAL gfnMakeFileDropBlock(const std::vector<std::string>& paths) {
     if (!block) return nullptr;
     DROPFILES* drop = static_cast<DROPFILES*>(::GlobalLock(block));
     drop->pFiles = sizeof(DROPFILES);
+    drop->pt = at;
     drop->fWide = FALSE;
     char* names = reinterpret_cast<char*>(drop + 1);
     for (const std::string& p : paths) {
@@ -24,15 +25,15 @@ HGLOBAL gfnMakeFileDropBlock(const std::vector<std::string>& paths) {
 
 namespace {
 
-class FileDataObject : public IDataObject {
+// The reference count and interface answer of an object of one interface.
+template <class Interface>
+class ComObject : public Interface {
 public:
-    explicit FileDataObject(HGLOBAL block) : m_refs(1), m_block(block) {}
-    ~FileDataObject() {
-        if (m_block) ::GlobalFree(m_block);
-    }
+    ComObject(REFIID iid) : m_iid(iid), m_refs(1) {}
+    virtual ~ComObject() {}
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IDataObject) {
-            *out = static_cast<IDataObject*>(this);
+        if (riid == IID_IUnknown || riid == m_iid) {
+            *out = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
         }
@@ -44,6 +45,18 @@ public:
         const ULONG left = --m_refs;
         if (!left) delete this;
         return left;
+    }
+
+private:
+    const IID m_iid;
+    ULONG m_refs;
+};
+
+class FileDataObject : public ComObject<IDataObject> {
+public:
+    explicit FileDataObject(HGLOBAL block) : ComObject<IDataObject>(IID_IDataObject), m_block(block) {}
+    ~FileDataObject() override {
+        if (m_block) ::GlobalFree(m_block);
     }
     STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
@@ -77,37 +90,18 @@ public:
     STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
-    ULONG m_refs;
     HGLOBAL m_block;
 };
 
-class FileDropSource : public IDropSource {
+class FileDropSource : public ComObject<IDropSource> {
 public:
-    FileDropSource() : m_refs(1) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IDropSource) {
-            *out = static_cast<IDropSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --m_refs;
-        if (!left) delete this;
-        return left;
-    }
+    FileDropSource() : ComObject<IDropSource>(IID_IDropSource) {}
     STDMETHODIMP QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape) return DRAGDROP_S_CANCEL;
         if (!(keys & (MK_LBUTTON | MK_RBUTTON))) return DRAGDROP_S_DROP;
         return S_OK;
     }
     STDMETHODIMP GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-
-private:
-    ULONG m_refs;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ShellBrowse/SNVBwsWnd.h"
 
-#include "DropSource.h"
+#include "ShellBrowse/FileDrop.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

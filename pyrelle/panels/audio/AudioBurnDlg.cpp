@@ -271,32 +271,18 @@ void CAudioBurnDlg::OnOK() {
             m_dwCapacity = second;
         else if (first)
             m_dwCapacity = first;
-        double perBlock;
-        if (dvd) {
-            if (!IsUsableDisc(flags)) {
-                if (flags & 0x2100) {
-                    AfxMessageBox(IDS_AUDIO_DISC_UNUSABLE, MB_ICONEXCLAMATION);
-                } else {
-                    CString message;
-                    AfxFormatString1(message, IDS_AUDIO_WRONG_DISC, "DVD-R/-RW/+R/+RW");
-                    AfxMessageBox(message, MB_ICONEXCLAMATION);
-                }
-                return;
+        if (!IsUsableDisc(flags)) {
+            // A disc of the right kind that cannot be written, or one of another kind.
+            if (flags & (dvd ? 0x2100 : 0x4000)) {
+                AfxMessageBox(IDS_AUDIO_DISC_UNUSABLE, MB_ICONEXCLAMATION);
+            } else {
+                CString message;
+                AfxFormatString1(message, IDS_AUDIO_WRONG_DISC, dvd ? "DVD-R/-RW/+R/+RW" : "CD-R/RW");
+                AfxMessageBox(message, MB_ICONEXCLAMATION);
             }
-            perBlock = 2048.0;
-        } else {
-            if (!IsUsableDisc(flags)) {
-                if (flags & 0x4000) {
-                    AfxMessageBox(IDS_AUDIO_DISC_UNUSABLE, MB_ICONEXCLAMATION);
-                } else {
-                    CString message;
-                    AfxFormatString1(message, IDS_AUDIO_WRONG_DISC, "CD-R/RW");
-                    AfxMessageBox(message, MB_ICONEXCLAMATION);
-                }
-                return;
-            }
-            perBlock = 2352.0;
+            return;
         }
+        const double perBlock = dvd ? 2048.0 : 2352.0;
         if (m_dwCapacity * perBlock < m_dNeeded) {
             AfxMessageBox(IDS_AUDIO_NO_ROOM, MB_ICONEXCLAMATION);
             return;

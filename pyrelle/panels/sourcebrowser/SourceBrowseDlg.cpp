@@ -1,6 +1,7 @@
 #include "SourceBrowseDlg.h"
 
 #include "KVSApp.h"
+#include "ToolTipPop.h"
 #include "audioproj_ids.h"
 #include "skinctl/SkinBitmap.h"
 
@@ -258,15 +259,7 @@ LRESULT CSourceBrowseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CSourceBrowseDlg::PreTranslateMessage(MSG* pMsg) {
     if (m_pToolTip && m_pToolTip->m_hWnd) {
         if (pMsg->message == WM_MOUSEMOVE) gfnToolTipRelayEvent(m_pToolTip, pMsg);
-        if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONUP) {
-            m_pToolTip->m_bRefreshing = m_pToolTip->m_bHideTip = TRUE;
-            const int delay = (int)m_pToolTip->SendMessage(TTM_GETDELAYTIME, TTDT_RESHOW);
-            m_pToolTip->SendMessage(TTM_SETDELAYTIME, TTDT_RESHOW, 1);
-            m_pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
-            m_pToolTip->SendMessage(TTM_POP);
-            m_pToolTip->SendMessage(TTM_SETDELAYTIME, TTDT_RESHOW, delay);
-            m_pToolTip->m_bRefreshing = m_pToolTip->m_bHideTip = FALSE;
-        }
+        gfnPopToolTipOnClick(m_pToolTip, pMsg);
     }
     return CDialog::PreTranslateMessage(pMsg);
 }

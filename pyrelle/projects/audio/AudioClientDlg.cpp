@@ -6,6 +6,7 @@
 #include "KVSApp.h"
 #include "PowerGuard.h"
 #include "PreferenceConfig.h"
+#include "ToolTipPop.h"
 #include "WorkerRunner.h"
 #include "audioproj_ids.h"
 #include "frame_ids.h"
@@ -367,15 +368,7 @@ void CAudioClientDlg::AddFolder() {
 BOOL CAudioClientDlg::PreTranslateMessage(MSG* pMsg) {
     if (m_pToolTip && m_pToolTip->m_hWnd) {
         gfnToolTipRelayEvent(m_pToolTip, pMsg);
-        if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONUP) {
-            m_pToolTip->m_bRefreshing = m_pToolTip->m_bHideTip = TRUE;
-            const int delay = (int)m_pToolTip->SendMessage(TTM_GETDELAYTIME, TTDT_RESHOW);
-            m_pToolTip->SendMessage(TTM_SETDELAYTIME, TTDT_RESHOW, 1);
-            m_pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
-            m_pToolTip->SendMessage(TTM_POP);
-            m_pToolTip->SendMessage(TTM_SETDELAYTIME, TTDT_RESHOW, delay);
-            m_pToolTip->m_bRefreshing = m_pToolTip->m_bHideTip = FALSE;
-        }
+        gfnPopToolTipOnClick(m_pToolTip, pMsg);
     }
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
         // While a title is edited every key edits text: the track commands

@@ -3,10 +3,9 @@
 // and what the meter is told.
 #include "AudioPageWorld.h"
 
+#include "ShellBrowse/FileDrop.h"
 #include "frame_ids.h"
 #include "testkit/UiAnswers.h"
-
-#include <shlobj.h>
 
 using namespace audio_test;
 
@@ -24,19 +23,7 @@ void answerProblems(testkit::UiAnswers& ui, std::vector<std::string>* texts, int
 
 // A drop of the files at a point of the window, as the shell makes one.
 HDROP makeDrop(const std::vector<std::string>& paths, POINT at) {
-    size_t size = sizeof(DROPFILES) + 1;
-    for (const std::string& p : paths) size += p.size() + 1;
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    DROPFILES* drop = static_cast<DROPFILES*>(::GlobalLock(block));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->pt = at;
-    char* names = reinterpret_cast<char*>(drop + 1);
-    for (const std::string& p : paths) {
-        memcpy(names, p.c_str(), p.size() + 1);
-        names += p.size() + 1;
-    }
-    ::GlobalUnlock(block);
-    return static_cast<HDROP>(block);
+    return static_cast<HDROP>(gfnMakeFileDropBlock(paths, at));
 }
 
 std::vector<std::string> fiveTracks(AudioPageWorld& w) {

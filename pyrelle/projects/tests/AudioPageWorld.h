@@ -18,23 +18,12 @@
 #include "skinctl/SkinBitmap.h"
 #include "testkit/AudioFiles.h"
 #include "testkit/TempDir.h"
+#include "../../panels/tests/PanelTestSupport.h"
 
 namespace audio_test {
 
-inline std::string BinFolder() {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-inline void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
+using panels_test::BinFolder;
+using panels_test::Pump;
 
 // A main window that remembers the last size the track list reported.
 class MainWindow : public CWnd {
@@ -65,13 +54,10 @@ inline std::string WriteWav(const testkit::TempDir& dir, const std::string& name
 
 class AudioPageWorld {
 public:
-    explicit AudioPageWorld(int discKind = 0) : m_library(::LoadLibraryA((BinFolder() + "PyrelleRes.dll").c_str())) {
+    explicit AudioPageWorld(int discKind = 0) : app(m_resources.app) {
         INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
         ::InitCommonControlsEx(&controls);
-        app.m_hInstance = ::GetModuleHandle(nullptr);
         main.Open();
-        if (m_library) AfxSetResourceHandle(m_library);
-        gfnSetSkinFolder(BinFolder().c_str());
         app.m_nDiscKind = discKind;
         app.m_nRecorder = 0;
         app.m_bPcmDecoding = TRUE;
@@ -92,9 +78,6 @@ public:
         if (page->m_hWnd) page->DestroyWindow();
         delete page;
         app.m_pMainWnd = nullptr;
-        AfxSetResourceHandle(::GetModuleHandle(nullptr));
-        gfnSetSkinFolder(nullptr);
-        if (m_library) ::FreeLibrary(m_library);
     }
     CTrackListCtrl& list() { return page->m_trackList; }
     TRACK_ENTRY Entry(int i) const {
@@ -138,14 +121,15 @@ public:
         for (int r : rows) list().SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
     }
 
-    CKVSApp app;
+private:
+    panels_test::ProgramResources m_resources;
+
+public:
+    CKVSApp& app;
     MainWindow main;
     CTrackEntryList entries;
     CAudioClientDlg* page;
     testkit::TempDir dir;
-
-private:
-    HMODULE m_library;
 };
 
 }  // namespace audio_test

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// A DROPFILES block (ANSI names) of the paths; NULL when there are none.
-HGLOBAL gfnMakeFileDropBlock(const std::vector<std::string>& paths);
+// A DROPFILES block (ANSI names) of the paths, dropped at a point of the
+// client area; NULL when there are none.
+HGLOBAL gfnMakeFileDropBlock(const std::vector<std::string>& paths, POINT at = POINT{0, 0});
 // Runs an OLE drag of the paths (copy effect); the drop effect chosen.
 DWORD gfnDragFiles(const std::vector<std::string>& paths);
