@@ -98,6 +98,8 @@
 #define IDS_AUDIO_TITLE_CUT     61641
 #define IDS_AUDIO_TITLE_ASK     61642
 #define IDS_AUDIO_BLOCK_STATUS  61647
+// Invented.
+#define IDS_AUDIO_NO_AC3        43401
 
 // Source browser: buttons (each id is also its tool tip's string), the
 // separator, the browsing window, and the commands of its two menus.

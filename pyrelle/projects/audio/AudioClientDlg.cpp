@@ -1,7 +1,15 @@
 #include "AudioClientDlg.h"
 
 #include "AudioBurnDlg.h"
+#include "AudioBurnWorkers.h"
 #include "AudioPrepWorkers.h"
+#include "DeviceHelpers.h"
+#include "DiscReadyChecks.h"
+#include "EngineFileDeleter.h"
+#include "FileHelpers.h"
+#include "MainFrm.h"
+#include "ProgressSink.h"
+#include "TaskDoneDlg.h"
 #include "BrowseDialogs.h"
 #include "KVSApp.h"
 #include "PowerGuard.h"
@@ -406,12 +414,86 @@ void CAudioClientDlg::Burn(CView* pView) {
         path = dialog.GetPathName();
         gfnStoreFieldText(m_request.szImagePath, sizeof(m_request.szImagePath), path, sizeof(m_request.szImagePath));
     }
-    RunBurnJob();
+    if (RunBurnJob()) gfnPromptNextTask();
 }
 
+namespace {
+
+// The image maker of a disc kind (CD, DVD, DVD with a menu).
+AFX_THREADPROC imageWorker(int kind) {
+    return kind == AUDIO_DISC_DVD_MENU ? gfnMakeAudioDVDMenuImageThreadProc
+           : kind == AUDIO_DISC_DVD    ? gfnMakeAudioDVDImageThreadProc
+                                       : gfnMakeAudioCDImageThreadProc;
+}
+
+AFX_THREADPROC burnWorker(int kind) {
+    return kind == AUDIO_DISC_DVD_MENU ? gfnBurnAudioDVDMenuThreadProc
+           : kind == AUDIO_DISC_DVD    ? gfnBurnAudioDVDThreadProc
+                                       : gfnBurnAudioCDThreadProc;
+}
+
+}  // namespace
+
 BOOL CAudioClientDlg::RunBurnJob() {
+    CKVSApp* app = KVSGetApp();
+    const BOOL pcm = app ? app->m_bPcmDecoding : TRUE;
+    const int kind = gfnAudioDiscKind();
+    if (!pcm) {
+        // AC3 output needs an encoder this program does not have: say so
+        // rather than burn something else.
+        AfxMessageBox(IDS_AUDIO_NO_AC3, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    const int drive = m_request.nDrive;
+    CProgressSink scope(CMainFrame::GetBurnProgressDlg(), 1 + (drive ? 1 : 0), TRUE);
+    scope.ShowProgressWindow(TRUE);
+    if (drive) {
+        DWORD flags = 0, a = 0, b = 0, c = 0, used = 0;
+        gfnGetDiscState(drive, &flags, &a, &b, &c, FALSE, &used);
+        scope.SetDVD(((flags & 0x4) && (flags & 0x2)) || (flags & 0x2100));
+        if (!gfnCheckWritableDisc(drive, TRUE, TRUE)) return FALSE;
+        scope.Step(1);
+        if (scope.GetCancelFlag()) return FALSE;
+    }
     AUDIO_PREP_REQUEST prep = {sizeof(AUDIO_PREP_REQUEST), 0, this, S_OK, nullptr};
     const HRESULT started = gfnRunWorkerThread(gfnPrepareAudioTracksThreadProc, &prep);
     if (FAILED(started) || FAILED(prep.hrResult)) return FALSE;
-    return TRUE;
+    scope.Step(1);
+    if (scope.GetCancelFlag()) return FALSE;
+
+    BOOL done = FALSE;
+    if (drive && !m_request.bImageFirst) {
+        gfnRunWorkerThread(burnWorker(kind), &m_request);
+        done = TRUE;
+    } else if (drive) {
+        char temp[MAX_PATH] = "";
+        gfnGetWorkTempPath(MAX_PATH, temp);
+        const CString image = CString(temp) + "~AudioDisc.ixb";
+        if (gfnFileExists(image)) {
+            CString message;
+            AfxFormatString1(message, IDS_AUDIO_IMAGE_EXISTS, image);
+            if (AfxMessageBox(message, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) return FALSE;
+        }
+        gfnStoreFieldText(m_request.szImagePath, sizeof(m_request.szImagePath), image, sizeof(m_request.szImagePath));
+        CProgressSink nested(CMainFrame::GetBurnProgressDlg(), 2, TRUE);
+        CEngineFileDeleter deleter;
+        const BOOL canDelete = SUCCEEDED(deleter.Create(image));
+        if (gfnFileExists(image) && canDelete) deleter.Delete();
+        gfnRunWorkerThread(imageWorker(kind), &m_request);
+        nested.Step(1);
+        // The image maker leaves no image when it fails or is cancelled.
+        if (!nested.GetCancelFlag() && gfnFileExists(image)) {
+            gfnRunWorkerThread(gfnBurnAudioImageThreadProc, &m_request);
+            nested.Step(1);
+            done = TRUE;
+        }
+        if (canDelete) deleter.Delete();
+    } else {
+        CEngineFileDeleter deleter;
+        if (gfnFileExists(m_request.szImagePath) && SUCCEEDED(deleter.Create(m_request.szImagePath))) deleter.Delete();
+        gfnRunWorkerThread(imageWorker(kind), &m_request);
+        done = gfnFileExists(m_request.szImagePath);
+    }
+    if (drive) thePreferenceConfig.m_bDirectBurn = !m_request.bImageFirst;
+    return done;
 }

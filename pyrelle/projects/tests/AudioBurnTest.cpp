@@ -57,6 +57,9 @@ TEST(AudioBurn, TheChoicesOfTheSettingsReachTheRequest) {
     EXPECT_EQ(a, std::string((*r.pPreparedFiles)[0]));
     EXPECT_EQ(b, std::string(r.pRecords->GetAt(1).szPath));
     EXPECT_EQ(1, w.Entry(1).bPrepared);
+    // Without a recorder the disc is written to the image file chosen.
+    EXPECT_TRUE(testkit::fileExists(image)) << image;
+    EXPECT_GE(testkit::readFile(image).size(), 12u * 176400) << "the twelve seconds of both tracks";
 
     // Cancelled settings change nothing.
     ui.onDialog(IDD_AUDIO_BURN, [](CDialog* dlg) {
