@@ -1,4 +1,5 @@
 #include "LayoutFolder.h"
+#include "LayoutNameLimit.h"
 
 #include <discfs/ImageReader.h>
 
@@ -21,7 +22,7 @@ uint64_t toTime(const FILETIME& ft) { return ((uint64_t)ft.dwHighDateTime << 32)
 
 // A name one folder entry can carry on every file system the engine writes.
 bool validName(const std::wstring& name) {
-    if (name.empty() || name == L"." || name == L"..") return false;
+    if (name.empty() || name == L"." || name == L".." || !LayoutNameFits(name)) return false;
     for (wchar_t c : name)
         if (c < 32 || wcschr(L"\\/:*?\"<>|", c)) return false;
     return true;
