@@ -122,5 +122,5 @@
 #define ID_SB_SELECT_ALL        32848
 #define ID_SB_SIZE_32           32849
 #define ID_SB_SIZE_128          32854
-// Invented: the two pop-up menus (sort first, then size).
+// Invented: the pop-up menus (0 sort, 1 picture size, 2 the track list's).
 #define IDR_SOURCE_BROWSER_MENUS 43400

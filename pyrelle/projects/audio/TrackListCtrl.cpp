@@ -555,8 +555,8 @@ void CTrackListCtrl::OnRightClick(NMHDR* pNMHDR, LRESULT* pResult) {
     m_nClickedColumn = item->iSubItem;
     UpdatePageControls();
     CMenu menu;
-    if (menu.LoadMenu(104)) {
-        if (CMenu* popup = menu.GetSubMenu(0)) {
+    if (menu.LoadMenu(IDR_SOURCE_BROWSER_MENUS)) {
+        if (CMenu* popup = menu.GetSubMenu(2)) {
             CPoint point = item->ptAction;
             ClientToScreen(&point);
             popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, AfxGetMainWnd());
