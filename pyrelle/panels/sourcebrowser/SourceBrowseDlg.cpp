@@ -149,7 +149,7 @@ void CSourceBrowseDlg::ReadSizeCheck() {
 void CSourceBrowseDlg::ShowMenu(int index, UINT first, UINT last, UINT checked, UINT first2, UINT last2,
                                 UINT checked2) {
     CMenu menu;
-    if (!menu.LoadMenu(IDR_SOURCE_BROWSER_MENUS)) return;
+    if (!menu.LoadMenu(IDR_AUDIO_POPUPS)) return;
     CMenu* popup = menu.GetSubMenu(index);
     if (!popup) return;
     if (checked) ::CheckMenuRadioItem(popup->m_hMenu, first, last, checked, MF_BYCOMMAND);

@@ -555,7 +555,7 @@ void CTrackListCtrl::OnRightClick(NMHDR* pNMHDR, LRESULT* pResult) {
     m_nClickedColumn = item->iSubItem;
     UpdatePageControls();
     CMenu menu;
-    if (menu.LoadMenu(IDR_SOURCE_BROWSER_MENUS)) {
+    if (menu.LoadMenu(IDR_AUDIO_POPUPS)) {
         if (CMenu* popup = menu.GetSubMenu(2)) {
             CPoint point = item->ptAction;
             ClientToScreen(&point);
