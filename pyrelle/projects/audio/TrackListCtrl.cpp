@@ -3,7 +3,6 @@
 #include "AudioClientDlg.h"
 #include "DiscTextDlg.h"
 #include "FileHelpers.h"
-#include "FolderHelpers.h"
 #include "KVSApp.h"
 #include "TrackTextDlg.h"
 #include "audioproj_ids.h"
@@ -107,20 +106,9 @@ CTrackListCtrl::CTrackListCtrl()
 CTrackListCtrl::~CTrackListCtrl() {
     for (INT_PTR i = 0; i < m_tempFiles.GetSize(); ++i)
         if (gfnFileExists(m_tempFiles[i])) ::DeleteFileA(m_tempFiles[i]);
-    // The conversion folder inside a working folder is the program's own and
-    // goes with what it holds; the working folder itself is the user's (it
-    // also receives converted and ripped files) and goes only when nothing
-    // else is left in it.
-    for (INT_PTR i = 0; i < m_workFolders.GetSize(); ++i) {
-        CString folder = m_workFolders[i];
-        if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\') folder += '\\';
-        const CString convert = folder + "Talix CD-Wav file";
-        const DWORD attributes = ::GetFileAttributesA(convert);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            gfnDeleteFolderTree(convert);
-        ::RemoveDirectoryA(folder);
-    }
+    // Folders are left alone: the working folder also holds the user's
+    // converted and ripped files, and the application cleans its conversion
+    // folder at exit down to what it held before the run.
     m_tempFiles.RemoveAll();
     m_workFolders.RemoveAll();
     m_preparedFiles.RemoveAll();

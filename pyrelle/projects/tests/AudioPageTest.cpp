@@ -258,6 +258,21 @@ TEST(AudioPage, TrackAndDiscTextDialogsStoreWhatWasConfirmed) {
     }
 }
 
+TEST(AudioPage, ClosingThePageDeletesOnlyItsOwnFiles) {
+    testkit::TempDir work;
+    const std::string mine = work.writeFile("~track~0.WAV", "made by a preparation");
+    const std::string ripped = work.writeFile("Ripped Track 01.wav", "the user's");
+    const std::string converted = work.writeFile("Talix CD-Wav file\\song.wav", "another run's");
+    {
+        AudioPageWorld w(AUDIO_DISC_CD);
+        w.list().m_tempFiles.Add(mine.c_str());
+        w.list().m_workFolders.Add((work.path() + "\\").c_str());
+    }
+    EXPECT_FALSE(testkit::fileExists(mine));
+    EXPECT_TRUE(testkit::fileExists(ripped));
+    EXPECT_TRUE(testkit::fileExists(converted));
+}
+
 TEST(AudioPage, TotalsReachTheMeter) {
     AudioPageWorld cd(AUDIO_DISC_CD);
     cd.Add({WriteWav(cd.dir, "a.wav", 60.0, 8000)});
