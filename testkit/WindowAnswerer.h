@@ -35,6 +35,11 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         m_savePath = path;
     }
+    // The title of the save dialog to answer.
+    void SaveTitle(const std::string& title) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_saveTitle = title;
+    }
     // Clicks Cancel in the progress window once it shows.
     void CancelProgress() { m_cancel = true; }
     std::vector<std::string> Boxes() {
@@ -71,7 +76,12 @@ private:
             return;
         }
         if (strcmp(cls, "#32770") != 0) return;
-        if (TextOf(window) == "Save the copy as") {
+        std::string saveTitle;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            saveTitle = m_saveTitle;
+        }
+        if (TextOf(window) == saveTitle) {
             std::string path;
             {
                 std::lock_guard<std::mutex> hold(m_lock);
@@ -107,6 +117,7 @@ private:
     std::mutex m_lock;
     BoxScript m_box;
     std::string m_savePath;
+    std::string m_saveTitle = "Save the copy as";
     std::vector<std::string> m_boxes;
     std::vector<HWND> m_answered;
     std::thread m_thread;

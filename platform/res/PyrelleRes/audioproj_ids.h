@@ -66,7 +66,8 @@
 #define IDC_CT_LANGUAGE_LABEL   1288
 #define IDC_CT_LANGUAGE         1249
 
-// Strings.
+// Strings (20029, 21003, 21059, 61207, 61208, 61234 and 61267 are shared
+// with the other project pages, whose scripts hold their texts).
 #define IDS_COL_NUMBER          20027
 #define IDS_COL_TITLE           20028
 #define IDS_COL_LENGTH          20029
@@ -88,7 +89,7 @@
 #define IDS_AUDIO_SPACE         61217
 #define IDS_AUDIO_TRACK_LIMIT   61220
 #define IDS_AUDIO_IMAGE_FILTER  61221
-#define IDS_AUDIO_OPEN_FILTER   61234
+#define IDS_AUDIO_OPEN_TITLE    61234
 #define IDS_AUDIO_NOTHING_READY 61267
 #define IDS_AUDIO_CONVERT_FAIL  61451
 #define IDS_AUDIO_WRONG_DISC    61460
@@ -100,6 +101,7 @@
 #define IDS_AUDIO_BLOCK_STATUS  61647
 // Invented.
 #define IDS_AUDIO_NO_AC3        43401
+#define IDS_AUDIO_AUDIO_FILTER  43402
 
 // Source browser: buttons (each id is also its tool tip's string), the
 // separator, the browsing window, and the commands of its two menus.

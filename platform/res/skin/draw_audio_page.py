@@ -82,7 +82,7 @@ def main():
         for w, make in CELLS:
             cell(c, x, state * H, w, make(w), state)
             x += w
-    c.save(os.path.join(OUT, "control.png"), mask=os.path.join(OUT, "control-M.png"))
+    c.save(os.path.join(OUT, "control.png"), mask=os.path.join(OUT, "control-m.png"))
 
 
 if __name__ == "__main__":

@@ -5,12 +5,23 @@
 #include "TrackEntryList.h"
 #include "audioproj_ids.h"
 
+#include "DataClientDlg.h"
+#include "MP3ClientDlg.h"
+
 CXMyClientDialog* gfnNewProjectPage(int nFamily, CWnd* pParent, UINT* pnTemplate) {
+    if (pnTemplate) *pnTemplate = 0;
     if (nFamily == 3) {
         if (pnTemplate) *pnTemplate = IDD_AUDIO_PAGE;
         return new CAudioClientDlg(pParent);
     }
-    if (pnTemplate) *pnTemplate = 0;
+    if (nFamily == 1) {
+        if (pnTemplate) *pnTemplate = CDataClientDlg::IDD;
+        return new CDataClientDlg(pParent);
+    }
+    if (nFamily == 2) {
+        if (pnTemplate) *pnTemplate = CMP3ClientDlg::IDD;
+        return new CMP3ClientDlg(pParent);
+    }
     return nullptr;
 }
 
@@ -51,4 +62,7 @@ void gfnDeleteTrackList(CTrackEntryList* pList) {
 void gfnAttachTrackList(CXMyClientDialog* pPage, CTrackEntryList* pList) {
     if (CAudioClientDlg* audio = dynamic_cast<CAudioClientDlg*>(pPage)) audio->AttachTrackList(pList);
 }
-void gfnReleasePageRecorder(CXMyClientDialog*, int) {}
+void gfnReleasePageRecorder(CXMyClientDialog* pPage, int nFamily) {
+    if (nFamily != 1 && nFamily != 2) return;
+    if (CDataClientDlg* page = DYNAMIC_DOWNCAST(CDataClientDlg, pPage)) page->ReleaseRecorder();
+}

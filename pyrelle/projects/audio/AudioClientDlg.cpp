@@ -341,14 +341,16 @@ void CAudioClientDlg::AddFiles() {
     if (!app->m_bVideoReady) app->InitVideoLibrary();
     if (!app->m_bVideoReady) return;
     Stop();
-    CString filter;
-    filter.LoadString(IDS_AUDIO_OPEN_FILTER);
+    CString filter, title;
+    filter.LoadString(IDS_AUDIO_AUDIO_FILTER);
+    title.LoadString(IDS_AUDIO_OPEN_TITLE);
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER,
                        filter, this);
     // Room for many names at once.
     std::vector<char> names(65536, 0);
     dialog.m_ofn.lpstrFile = names.data();
     dialog.m_ofn.nMaxFile = (DWORD)names.size() - 1;
+    dialog.m_ofn.lpstrTitle = title;
     char folder[MAX_PATH] = "";
     if (app->GetInitialOpenFolder(folder)) dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK) return;

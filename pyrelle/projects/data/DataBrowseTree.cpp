@@ -1,0 +1,3 @@
+#include "DataBrowseTree.h"
+
+IMPLEMENT_DYNCREATE(CDataBrowseTree, CPYBrowseTree)

@@ -1,0 +1,3 @@
+#include "MP3BrowseTree.h"
+
+IMPLEMENT_DYNCREATE(CMP3BrowseTree, CPYBrowseTree)
