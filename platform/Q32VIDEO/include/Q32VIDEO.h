@@ -104,3 +104,17 @@ void uVideoReadAudioEnd(MEDIA_FILE_INFO* info, DWORD reserved);
 BOOL uVideoChangeTempDir(LPCSTR lpszFolder);
 // The temporary folder the library uses now.
 LPCSTR uVideoGetTempDir();
+
+// Playing a file's audio (the record filled by uVideoGetFileInfo) through
+// the system's wave output.  Begin prepares it (1, or 0 when the audio
+// cannot be read); actions: 1 play from sample frame p3, answers 1 when it
+// plays; 3 pause, answers 1 when paused; 5 writes the play position in
+// sample frames to *(int*)p1.  End stops and releases it.  Without a wave
+// device the position still runs with the clock, so a caller sees the same
+// states.
+int uVideoPlayBegin(MEDIA_FILE_INFO* info, HWND hwndVideo, HWND hwndNotify);
+int uVideoPlayAction(MEDIA_FILE_INFO* info, int action, DWORD_PTR p1, DWORD_PTR p2, DWORD_PTR p3, DWORD_PTR p4);
+void uVideoPlayEnd(MEDIA_FILE_INFO* info, DWORD reserved);
+// Shows what the library knows of a file (kind, length, channels, rate,
+// bits) in a small window owned by hwndParent.
+void uVideoShowFileInfo(MEDIA_FILE_INFO* info, HWND hwndParent);

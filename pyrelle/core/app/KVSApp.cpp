@@ -78,7 +78,7 @@ CKVSApp::CKVSApp()
       m_nPresetStart(0), m_bSkipChooser(FALSE), m_bLauncherOpen(FALSE), m_bJobDone(FALSE), m_bRestricted(FALSE),
       m_bPcmDecoding(TRUE), m_nAudioFormat(0), m_bGetActualSpeed(FALSE), m_bFirstFileDialog(TRUE), m_szMyDocuments{},
       m_bExistingDisc(FALSE), m_nProjectFamily(0), m_nDefaultSpeed(0), m_nDiscKind(0), m_hResources(nullptr),
-      m_hPreviewWnd(nullptr), m_hSplashWnd(nullptr), m_bUseAppData(FALSE), m_szProfilePath{}, m_szProfileFolder{},
+      m_hPreviewWnd(nullptr), m_previewInfo{}, m_bPreviewPlaying(FALSE), m_bPreviewPaused(FALSE), m_nPausePos(0), m_hSplashWnd(nullptr), m_bUseAppData(FALSE), m_szProfilePath{}, m_szProfileFolder{},
       m_dwDriveSearchWritten(0), m_appInfo{}, m_nInstanceRetries(3), m_dwInstancePauseMs(1000),
       m_hGlobalMutex(nullptr), m_hOwnedMutex(nullptr), m_bWorkFolderExisted(TRUE), m_bInstanceConfirmed(FALSE),
       m_bComReady(FALSE)
@@ -333,10 +333,7 @@ BOOL CKVSApp::InitVideoLibrary()
 
 int CKVSApp::ExitInstance()
 {
-    if (m_hPreviewWnd) {
-        ::DestroyWindow(m_hPreviewWnd);
-        m_hPreviewWnd = nullptr;
-    }
+    StopPreview();
     CMainFrame::DestroyBurnProgressDlg();
     ReleaseDevices();
     if (m_bInstanceConfirmed) {

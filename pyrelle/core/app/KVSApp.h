@@ -5,6 +5,9 @@
 
 #include "afx/Afx.h"
 #include "FolderCleanup.h"
+#include "Q32VIDEO.h"
+
+struct TRACK_ENTRY;
 
 class CKVSCommandLineInfo;
 
@@ -32,6 +35,14 @@ public:
     BOOL GetInitialOpenFolder(char* out);
     void ClearInitialOpenFolder();
     BOOL InitVideoLibrary();
+
+    // The preview player: one file at a time, through the video library.
+    void PlayTrackPreview(const TRACK_ENTRY* entry);
+    void PlayFilePreview(const char* path);
+    void StopPreview();
+    void TogglePreviewPause();
+    BOOL IsPreviewPlaying() const { return m_bPreviewPlaying; }
+    BOOL IsPreviewPaused() const { return m_bPreviewPaused; }
     // Turns the parsed command line into the start choice; FALSE ends start-up.
     BOOL ApplyCommandLine(CKVSCommandLineInfo* info);
     // Scans the command-line text for the "/n" switch; when found it is cut
@@ -71,6 +82,10 @@ public:
     int m_nDiscKind;
     HINSTANCE m_hResources;
     HWND m_hPreviewWnd;
+    MEDIA_FILE_INFO m_previewInfo;
+    BOOL m_bPreviewPlaying;
+    BOOL m_bPreviewPaused;
+    int m_nPausePos;
     HWND m_hSplashWnd;
     BOOL m_bUseAppData;
     char m_szProfilePath[MAX_PATH];

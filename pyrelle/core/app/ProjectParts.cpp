@@ -1,13 +1,19 @@
 #include "ProjectParts.h"
+#include "AudioClientDlg.h"
 #include "LauncherDlg.h"
-
+#include "SourceBrowseDlg.h"
 #include "TrackEntryList.h"
+#include "audioproj_ids.h"
 
 #include "DataClientDlg.h"
 #include "MP3ClientDlg.h"
 
 CXMyClientDialog* gfnNewProjectPage(int nFamily, CWnd* pParent, UINT* pnTemplate) {
     if (pnTemplate) *pnTemplate = 0;
+    if (nFamily == 3) {
+        if (pnTemplate) *pnTemplate = IDD_AUDIO_PAGE;
+        return new CAudioClientDlg(pParent);
+    }
     if (nFamily == 1) {
         if (pnTemplate) *pnTemplate = CDataClientDlg::IDD;
         return new CDataClientDlg(pParent);
@@ -36,7 +42,16 @@ INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice) {
     return answer;
 }
 
-CDialog* gfnCreateSourceBrowser(CWnd*, const RECT&) { return nullptr; }
+CDialog* gfnCreateSourceBrowser(CWnd* pFrame, const RECT& placement) {
+    CSourceBrowseDlg* browser = new CSourceBrowseDlg(pFrame);
+    browser->SetInitialRect(placement.left, placement.top, placement.right - placement.left,
+                            placement.bottom - placement.top);
+    if (!browser->Create(IDD_SOURCE_BROWSER, pFrame)) {
+        delete browser;
+        return nullptr;
+    }
+    return browser;
+}
 
 CTrackEntryList* gfnNewTrackList() { return new CTrackEntryList; }
 void gfnDeleteTrackList(CTrackEntryList* pList) {
@@ -44,7 +59,9 @@ void gfnDeleteTrackList(CTrackEntryList* pList) {
     pList->RemoveAll();
     delete pList;
 }
-void gfnAttachTrackList(CXMyClientDialog*, CTrackEntryList*) {}
+void gfnAttachTrackList(CXMyClientDialog* pPage, CTrackEntryList* pList) {
+    if (CAudioClientDlg* audio = dynamic_cast<CAudioClientDlg*>(pPage)) audio->AttachTrackList(pList);
+}
 void gfnReleasePageRecorder(CXMyClientDialog* pPage, int nFamily) {
     if (nFamily != 1 && nFamily != 2) return;
     if (CDataClientDlg* page = DYNAMIC_DOWNCAST(CDataClientDlg, pPage)) page->ReleaseRecorder();
