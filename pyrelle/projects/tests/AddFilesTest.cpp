@@ -17,7 +17,7 @@ namespace {
 class AddFiles : public ExplorerWorld {
 protected:
     int Drop(const std::vector<std::string>& paths, ILayoutFolder* target, int allowLarge = 1) {
-        HDROP drop = (HDROP)MakeDropFiles(paths);
+        HDROP drop = (HDROP)testkit::dropFiles(paths);
         ADD_DROP_REQUEST r = {};
         r.cbSize = sizeof r;
         r.hDrop = drop;
@@ -258,7 +258,7 @@ TEST_F(AddFiles, CancelInTheBusyIndicatorKeepsWhatWasAdded) {
     if (top) ((IUnknown*)top)->Release();
     // A drop stops at the cancel as well.
     CancellingBusy dropBusy;
-    HDROP drop = (HDROP)MakeDropFiles({File("d1.txt"), File("d2.txt")});
+    HDROP drop = (HDROP)testkit::dropFiles({File("d1.txt"), File("d2.txt")});
     int result = -1;
     EXPECT_EQ(S_OK, gfnAddDroppedFiles(drop, root, 0, 1, 1, nullptr, &dropBusy, &result));
     ::GlobalFree(drop);

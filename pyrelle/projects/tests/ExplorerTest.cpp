@@ -140,7 +140,7 @@ TEST_F(Explorer, ShellFilesDroppedOnAFolderRowOrEmptySpace) {
     File("drop\\Photos\\Raw\\p1.raw");
     const std::string loose = File("drop\\notes.txt");
     COleDataSource source;
-    source.CacheGlobalData(CF_HDROP, MakeDropFiles({dir.file("src\\drop\\Photos"), loose}));
+    source.CacheGlobalData(CF_HDROP, testkit::dropFiles({dir.file("src\\drop\\Photos"), loose}));
     COleDataObject data;
     data.Attach(source.GetDataObject(), FALSE);
     // Both panes are drop targets of the system.
@@ -292,7 +292,7 @@ TEST_F(Explorer, CommandsAreEnabledForWhatTheyCanActOn) {
     EXPECT_EQ(32u, list->GetEditCommandState());
     // Files of the shell on the clipboard can be pasted.
     auto* files = new COleDataSource;
-    files->CacheGlobalData(CF_HDROP, MakeDropFiles({File("c.txt")}));
+    files->CacheGlobalData(CF_HDROP, testkit::dropFiles({File("c.txt")}));
     ASSERT_TRUE(files->SetClipboard());
     Select({});
     EXPECT_EQ(2u | 4 | 16 | 32, list->GetEditCommandState());
@@ -494,7 +494,7 @@ TEST_F(ExplorerOnDisc, ExplorerShowsARealTree) {
                           "Photos\\2026\\beach.jpg", "Photos\\2026\\notes.txt", "Photos\\index.html",
                           "Setup\\install.exe", "Setup\\readme.txt", "Setup\\data.zip", "budget.xls", "letter.doc"})
         File(std::string("shot\\") + f, 2048);
-    HGLOBAL drop = MakeDropFiles({dir.file("src\\shot\\Music"), dir.file("src\\shot\\Photos"),
+    HGLOBAL drop = testkit::dropFiles({dir.file("src\\shot\\Music"), dir.file("src\\shot\\Photos"),
                                   dir.file("src\\shot\\Setup"), dir.file("src\\shot\\budget.xls"),
                                   dir.file("src\\shot\\letter.doc")});
     EXPECT_EQ(1, frame->AddDroppedFiles((HDROP)drop, root));

@@ -1,22 +1,5 @@
 #include "ExplorerWorld.h"
 
-#include <shlobj.h>
-
-HGLOBAL MakeDropFiles(const std::vector<std::string>& paths) {
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const auto& p : paths) bytes += p.size() + 1;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* drop = (DROPFILES*)::GlobalLock(h);
-    drop->pFiles = sizeof(DROPFILES);
-    char* at = (char*)(drop + 1);
-    for (const auto& p : paths) {
-        strcpy(at, p.c_str());
-        at += p.size() + 1;
-    }
-    ::GlobalUnlock(h);
-    return h;
-}
-
 namespace {
 
 ExplorerWorld* g_world = nullptr;

@@ -8,15 +8,13 @@
 #include "LayoutItemNames.h"
 #include "LayoutPrompts.h"
 
+#include <testkit/DropFiles.h>
 #include <testkit/TempDir.h>
 #include <testkit/UiAnswers.h>
 
 #include <deque>
 #include <string>
 #include <vector>
-
-// A dropped-files block as the shell makes it (global memory, CF_HDROP).
-HGLOBAL MakeDropFiles(const std::vector<std::string>& paths);
 
 class ExplorerWorld : public DeviceListWorld {
 protected:
