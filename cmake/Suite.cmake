@@ -39,3 +39,24 @@ function(suite_write_com_server_list)
   string(REPLACE ";" "\n" content "${servers}")
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/com-servers.txt CONTENT "${content}\n")
 endfunction()
+
+# suite_add_ordinal_imports(<name> <dll target> <def file>)
+# The INTERFACE target <name> that callers link to import <dll target> by
+# ordinal: an import library made by dlltool from <def file> (whose exports
+# carry NONAME, so nothing is imported by name), and the suite's shared
+# include folder.
+function(suite_add_ordinal_imports name dll def)
+  find_program(SUITE_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool i686-w64-mingw32-dlltool REQUIRED)
+  get_target_property(dll_name ${dll} OUTPUT_NAME)
+  set(lib ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/lib${dll_name}.ordinal.a)
+  add_custom_command(
+      OUTPUT ${lib}
+      COMMAND ${SUITE_DLLTOOL} --input-def ${def} --dllname ${dll_name}.dll --output-lib ${lib}
+      DEPENDS ${def}
+      COMMENT "Import library of ${dll_name} by ordinal")
+  add_custom_target(${name}_ordinal_lib DEPENDS ${lib} ${dll})
+  add_library(${name} INTERFACE)
+  add_dependencies(${name} ${name}_ordinal_lib)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(${name} INTERFACE ${lib})
+endfunction()
