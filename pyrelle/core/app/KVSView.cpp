@@ -2,6 +2,7 @@
 #include "DeviceInfoDlg.h"
 #include "DiscReadyChecks.h"
 #include "DiscScan.h"
+#include "EraseConfirm.h"
 #include "EraseDiscDlg.h"
 #include "EraseWorkers.h"
 #include "FormatDiscDlg.h"
@@ -313,19 +314,7 @@ void CKVSView::OnErase() {
     if (dlg.DoModal() != IDOK) return;
     ERASE_REQUEST& request = g_eraseRequest;
     request = ERASE_REQUEST{};
-    // A disc that can still be written needs no erase: say so, or ask when
-    // the user chose to erase it all the same.
-    if (gfnCheckDiscReady(app->m_nRecorder, 0x1, FALSE, nullptr, 0xFFFFFFFF)) {
-        CString text;
-        text.LoadString(IDS_DISC_STILL_WRITABLE);
-        if (!(dlg.m_nMode & 1)) {
-            AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
-            return;
-        }
-        CString question;
-        question.LoadString(IDS_ERASE_ANYWAY);
-        if (AfxMessageBox(text + "\n" + question, MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) return;
-    }
+    if (!gfnConfirmErase(app->m_nRecorder, (DWORD)dlg.m_nMode)) return;
     request.cbSize = sizeof(ERASE_REQUEST);
     request.dwMode = (DWORD)dlg.m_nMode;
     request.nDrive = app->m_nRecorder;
