@@ -317,6 +317,35 @@ TEST_F(ThreeRecorders, TraysAndLocksAreTheWorlds) {
     EXPECT_EQ(kGone, slot<HRESULT>(ctrl.get(), 12, "Q:", 0ul, 0ul));
 }
 
+TEST(DeviceController, InjectedFaultsReachTheCaller) {
+    const HRESULT kInjected = (HRESULT)0x80041467;
+    const struct {
+        const char* operation;
+        HRESULT (*call)(IUnknown* ctrl);
+    } cases[] = {
+        {"EnumDevice", [](IUnknown* c) { Collected out; int n; return enumDevices(c, 1, &out, &n); }},
+        {"EnumDeviceSpeed", [](IUnknown* c) { Collected out; int n; return enumSpeeds(c, &out, &n); }},
+        {"SetActiveDevice", [](IUnknown* c) { return slot<HRESULT>(c, 5, (int)'E', 1); }},
+        {"GetDeviceStatus", [](IUnknown* c) { int status; return slot<HRESULT>(c, 7, &status); }},
+        {"Refresh", [](IUnknown* c) { return slot<HRESULT>(c, 8); }},
+        {"GetCapacitySectors", [](IUnknown* c) { DWORD n; return slot<HRESULT>(c, 25, &n); }},
+        {"QueryDVDCapacity",
+         [](IUnknown* c) {
+             return slot<HRESULT>(faceOf(c, kDiscInfo).get(), 65, (DWORD*)nullptr, (void*)nullptr, (DWORD*)nullptr,
+                                  (DWORD*)nullptr);
+         }},
+        {"TestAndSetBusy", [](IUnknown* c) { return slot<HRESULT>(faceOf(c, kBusy).get(), 3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        EngineWorld world;
+        world.add(EngineWorld::dvdWriter('E')).fault({c.operation, 0, (unsigned long)kInjected}).write();
+        auto ctrl = controller();
+        EXPECT_EQ(kInjected, c.call(ctrl.get()));
+        EXPECT_EQ(S_OK, c.call(ctrl.get()));  // the fault is spent
+    }
+}
+
 TEST(DeviceController, AJobHoldsTheRecorderAcrossProcesses) {
     EngineWorld world;
     world.add(EngineWorld::dvdWriter('E')).write();
