@@ -28,7 +28,17 @@ StillEncoder::StillEncoder(const VideoSettings& settings, const YuvPicture& pict
     WriteSequenceHeader(m_sequence, settings);
     // Room for the repeats of a group beside the intra picture.
     size_t room = settings.vbvBytes * 3 / 4;
-    m_intra = FittingIntra(settings, picture, room);
+    if (FitsSettings(settings, picture)) {
+        m_intra = FittingIntra(settings, picture, room);
+    } else {
+        // A picture of another size is brought to the stream's.
+        bool usable = picture.width >= 2 && picture.height >= 2 &&
+                      picture.y.size() == (size_t)picture.width * picture.height &&
+                      picture.cb.size() == picture.y.size() / 4 && picture.cr.size() == picture.y.size() / 4;
+        YuvPicture sized = usable ? ScalePicture(picture, settings.width, settings.height)
+                                  : SolidPicture(settings.width, settings.height, 0);
+        m_intra = FittingIntra(settings, sized, room);
+    }
 }
 
 std::vector<uint8_t> StillEncoder::firstFrame(uint64_t frameNumber) const {
@@ -54,6 +64,7 @@ std::vector<uint8_t> StillEncoder::sequenceEnd() {
 VideoStream EncodeStill(const VideoSettings& settings, const YuvPicture& picture) {
     VideoStream st;
     st.settings = settings;
+    if (!FitsSettings(settings, picture)) return st;
     WriteSequenceHeader(st.bytes, settings);
     WriteGroupHeader(st.bytes, 0, settings.ntsc, true);
     size_t head = st.bytes.size();

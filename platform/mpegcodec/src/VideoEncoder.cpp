@@ -19,8 +19,15 @@ VideoEncoder::~VideoEncoder() {
     delete m_rate;
 }
 
-void VideoEncoder::encode(const YuvPicture& frame, bool startGroup) {
+bool FitsSettings(const VideoSettings& s, const YuvPicture& p) {
+    const size_t luma = (size_t)s.width * s.height;
+    return p.width == s.width && p.height == s.height && p.y.size() == luma && p.cb.size() == luma / 4 &&
+           p.cr.size() == luma / 4;
+}
+
+bool VideoEncoder::encode(const YuvPicture& frame, bool startGroup) {
     const VideoSettings& s = m_stream.settings;
+    if (!FitsSettings(s, frame)) return false;
     const bool newGroup = !m_haveReference || startGroup || m_inGroup >= s.gopFrames;
     std::vector<uint8_t> head;
     if (newGroup) {
@@ -77,6 +84,7 @@ void VideoEncoder::encode(const YuvPicture& frame, bool startGroup) {
     m_haveReference = true;
     ++m_inGroup;
     ++m_frames;
+    return true;
 }
 
 VideoStream VideoEncoder::finish() {

@@ -16,10 +16,12 @@ using namespace mpegcodec;
 
 namespace {
 
-DiscFormat ParseFormat(const char* s) {
-    if (!strcmp(s, "dvd")) return DiscFormat::Dvd;
-    if (!strcmp(s, "svcd")) return DiscFormat::Svcd;
-    return DiscFormat::Vcd;
+bool ParseFormat(const char* s, DiscFormat* format) {
+    if (!strcmp(s, "dvd")) *format = DiscFormat::Dvd;
+    else if (!strcmp(s, "svcd")) *format = DiscFormat::Svcd;
+    else if (!strcmp(s, "vcd")) *format = DiscFormat::Vcd;
+    else return false;
+    return true;
 }
 
 bool ReadFrame(FILE* f, YuvPicture& p, int w, int h) {
@@ -53,7 +55,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string mode = argv[1];
-    const DiscFormat format = ParseFormat(argv[2]);
+    DiscFormat format;
+    if ((mode != "video" && mode != "still") || !ParseFormat(argv[2], &format) ||
+        (strcmp(argv[3], "pal") && strcmp(argv[3], "ntsc"))) {
+        fprintf(stderr, "unknown mode, format or TV system: %s %s %s\n", argv[1], argv[2], argv[3]);
+        return 2;
+    }
     const bool ntsc = !strcmp(argv[3], "ntsc");
     FILE* in = fopen(argv[5], "rb");
     if (!in) {
@@ -61,6 +68,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "still") {
+        if (format == DiscFormat::Dvd) {
+            fprintf(stderr, "stills are made for Video CD and SVCD\n");
+            return 2;
+        }
         VideoSettings s = StillSettings(format, ntsc, !strcmp(argv[4], "high"));
         YuvPicture p;
         if (!ReadFrame(in, p, s.width, s.height)) {

@@ -1,9 +1,7 @@
 #pragma once
-// MPEG-1 and MPEG-2 video coding and multiplexing for DVD-Video, Video CD
-// and Super Video CD: frame tools, the video encoder (I and P pictures,
-// rate control that keeps the decoder's buffer in bounds), the still
-// encoder, the Layer II audio encoder and the system and program stream
-// multiplexers.
+// MPEG-1 and MPEG-2 video coding for DVD-Video, Video CD and Super Video
+// CD: frame tools, the video encoder (I and P pictures, rate control that
+// keeps the decoder's buffer in bounds) and the still encoder.
 
 #include <cstdint>
 #include <string>
@@ -107,9 +105,10 @@ public:
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    // Codes the next frame (the settings' size). startGroup begins a closed
-    // group with an intra picture there (chapters, entry points).
-    void encode(const YuvPicture& frame, bool startGroup = false);
+    // Codes the next frame. startGroup begins a closed group with an intra
+    // picture there (chapters, entry points). False, with nothing coded,
+    // for a frame that is not of the settings' size.
+    bool encode(const YuvPicture& frame, bool startGroup = false);
     // Ends the stream with a sequence end code and returns it.
     VideoStream finish();
     const VideoStream& stream() const { return m_stream; }
@@ -125,7 +124,8 @@ private:
 };
 
 // A picture held still as cheaply as possible: one intra picture, then
-// predicted pictures whose macroblocks all repeat it.
+// predicted pictures whose macroblocks all repeat it. A picture of another
+// size than the settings' is scaled to it.
 class StillEncoder {
 public:
     StillEncoder(const VideoSettings& settings, const YuvPicture& picture);
@@ -143,40 +143,10 @@ private:
     mutable std::vector<std::vector<uint8_t>> m_repeats;
 };
 
-// A single intra picture stream for a still of a Video CD or SVCD.
+// A single intra picture stream for a still of a Video CD or SVCD; no
+// picture (an empty stream) when the picture is not of the settings' size.
 VideoStream EncodeStill(const VideoSettings& settings, const YuvPicture& picture);
-
-// ----------------------------------------------------------------- audio
-
-struct AudioFrame {
-    size_t offset = 0, size = 0;
-    uint64_t pts = 0;  // 90 kHz, from the first sample
-};
-
-struct AudioStream {
-    int sampleRate = 48000;
-    int channels = 2;
-    uint32_t bitRate = 224000;
-    std::vector<uint8_t> bytes;
-    std::vector<AudioFrame> frames;
-};
-
-// ------------------------------------------------------------ multiplexing
-
-struct MuxedStream {
-    DiscFormat format = DiscFormat::Dvd;
-    size_t packSize = 2048;            // one pack per sector
-    std::vector<uint8_t> bytes;
-    std::vector<uint32_t> intraSectors;  // sector of each intra picture's first byte
-    uint64_t videoStart = 0;           // 90 kHz presentation time of the first picture
-};
-
-// Interleaves a video stream and an optional audio stream into the packs of
-// the format: a system stream of 2324-byte packs at 75 sectors a second
-// (Video CD), a program stream of 2324-byte packs at 150 (SVCD), or a
-// program stream of 2048-byte packs at 10.08 Mbit/s (DVD). False with a
-// reason when the streams cannot be carried within the format's buffers.
-bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* audio, MuxedStream* out,
-               std::string* error);
+// Whether a picture is of the settings' size, its planes complete.
+bool FitsSettings(const VideoSettings& settings, const YuvPicture& picture);
 
 }  // namespace mpegcodec
