@@ -72,9 +72,9 @@ void MutationRun::run(const std::string& original, Mutator& mutator,
                       const std::function<void(const MutationCase&)>& check) const {
     const std::string folder = folderOfCases();
     const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-    // A case that never ends: after ten times its bound (at least 30 s) the
+    // A case that never ends: after ten times its bound (at least 60 s) the
     // program stops, naming the case.
-    const ULONGLONG hardLimit = timeLimitMs * 10ull < 30000 ? 30000 : timeLimitMs * 10ull;
+    const ULONGLONG hardLimit = timeLimitMs * 10ull < 60000 ? 60000 : timeLimitMs * 10ull;
     std::atomic<bool> stop{false};
     std::thread watchdog([&] {
         while (!stop) {

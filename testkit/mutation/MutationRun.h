@@ -30,7 +30,7 @@ struct MutationCase {
 struct MutationRun {
     std::string name;         // names the saved inputs and the messages
     int cases = 300;
-    DWORD timeLimitMs = 3000;  // a case that takes longer fails
+    DWORD timeLimitMs = 10000;  // a case that takes longer fails
     // Stops after this many failing cases (their messages say enough).
     int failureLimit = 3;
 

@@ -112,6 +112,7 @@ TEST(DiscfsMutation, ImageFileHeadersAreReadCleanly)
     testkit::TempDir dir;
     Layout layout;
     Fill(&layout, 1);
+    layout.fileSystem = kFsIso9660;  // a small file to write for every case
     const std::string pcm = Pattern(2352 * 3 + 100, 9);
     ImageInfo info;
     info.title = "Mutant";
