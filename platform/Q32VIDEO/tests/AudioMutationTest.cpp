@@ -1,11 +1,12 @@
 // Seeded mutations of small WAV files of every codec the reader takes and of
 // MP3 files with ID3v2 tags: every case is refused or read to its end (or
-// to a read that fails), under guard pages and a time bound.
+// to a read that fails), under guard pages and a time bound.  The reader's
+// own sources are built into this program, where the guard pages reach.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <mmreg.h>
 
-#include "AudioThrough.h"
+#include "MediaProbe.h"
 #include "testkit/AudioFiles.h"
 #include "testkit/TempDir.h"
 #include "testkit/mutation/MutationRun.h"
@@ -88,13 +89,21 @@ void aimAtWav(const std::string& file, testkit::Mutator* m) {
 
 void check(const std::string& path, const testkit::MutationCase& c) {
     ASSERT_TRUE(testkit::writeBytes(path, c.bytes));
-    const AudioThrough a = readThrough(path, 1 << 18);
-    if (a.info != 1) return;
-    EXPECT_GT(a.record.wChannels, 0);
-    EXPECT_GE(a.record.dwSampleRate, 1000u);
-    EXPECT_LE(a.record.dwSampleRate, 384000u);
-    MEDIA_FILE_TAGS tags;
-    uVideoGetFileTags(path.c_str(), &tags);
+    q32video::Mp3Tags tags;
+    q32video::mp3ReadTags(c.data.data(), (DWORD)c.data.size(), &tags);
+    q32video::MediaProbe probe;
+    if (!q32video::mediaProbe(path.c_str(), &probe)) return;
+    EXPECT_GT(probe.channels, 0u);
+    EXPECT_GE(probe.rate, 1000u);
+    EXPECT_LE(probe.rate, 384000u);
+    std::unique_ptr<q32video::AudioReader> reader = q32video::openAudioReader(path.c_str());
+    if (!reader) return;
+    const DWORD total = probe.samples < (1u << 18) ? probe.samples : (1u << 18);
+    for (DWORD at = 0; at < total; at += 4096) {
+        const DWORD n = total - at < 4096 ? total - at : 4096;
+        std::vector<BYTE> out((size_t)n * reader->blockBytes);
+        if (!reader->read(at, n, out.data())) break;
+    }
 }
 
 }  // namespace
