@@ -572,7 +572,11 @@ long CDirectBurnSource::GetFilename(char* buffer) {
 
 _burndatasource_tag CDirectBurnSource::GetDataSourceType() { return (_burndatasource_tag)m_nKind; }
 
-int CDirectBurnSource::IsCorrect() { return m_pUdfImage && m_szFilename[0] && m_nTotalBlock > 0; }
+int CDirectBurnSource::IsCorrect() {
+    // A disc to copy holds no layout of its own.
+    const bool disc = m_nKind == BURN_SOURCE_DVD_DISC || m_nKind == BURN_SOURCE_CD_DISC;
+    return (disc || m_pUdfImage) && m_szFilename[0] && m_nTotalBlock > 0;
+}
 
 void CDirectBurnSource::Reset() {
     if (m_pUdfImage) m_pUdfImage->Release();

@@ -215,8 +215,8 @@ TEST(BurnOptions, InitKeepsOptionsUnderTheKey) {
 
 TEST(BurnCallback, FacesLandInTheOneObject) {
     CBurnCallback* none = NULL;
-    EXPECT_EQ(NULL, none->GetILCDRProg());
-    EXPECT_EQ(NULL, none->GetILdvdProg());
+    EXPECT_EQ(NULL, none->CBurnCallback::GetILCDRProg());  // a direct call on no object
+    EXPECT_EQ(NULL, none->CBurnCallback::GetILdvdProg());
 
     PostedCodes sink;
     CBurnCallback callback;
