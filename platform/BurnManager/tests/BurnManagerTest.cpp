@@ -469,6 +469,20 @@ struct Job {
     }
 };
 
+// Changes a key while a job's engine calls read and write the world: the
+// world file may be held for a moment.
+void setKeyWhileRunning(EngineWorld& world, char letter, const std::string& key, const std::string& value) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            world.setKey(letter, key, value);
+            return;
+        } catch (const std::exception&) {
+            if (attempt == 100) throw;
+            Sleep(20);
+        }
+    }
+}
+
 std::string contentFile(const EngineWorld& world, char letter) {
     return world.folder() + "\\disc-" + std::string(1, letter) + ".img";
 }
@@ -561,13 +575,13 @@ TEST(BurnJobs, DiscCopiedToAnotherRecorderAndOnOne) {
         if (code == BURN_CODE_STATUS && value == BURN_STATUS_INSERT_BLANK && !swapped) {
             swapped = true;
             DeleteFileA(contentFile(world, 'F').c_str());
-            world.setKey('F', "State", "blank");
-            world.setKey('F', "Used", "0");
-            world.setKey('F', "Sessions", "0");
-            world.setKey('F', "Tracks", "0");
-            world.setKey('F', "TrackTable", "");
-            world.setKey('F', "FileSystem", "none");
-            world.setKey('F', "Tray", "closed");
+            setKeyWhileRunning(world, 'F', "State", "blank");
+            setKeyWhileRunning(world, 'F', "Used", "0");
+            setKeyWhileRunning(world, 'F', "Sessions", "0");
+            setKeyWhileRunning(world, 'F', "Tracks", "0");
+            setKeyWhileRunning(world, 'F', "TrackTable", "");
+            setKeyWhileRunning(world, 'F', "FileSystem", "none");
+            setKeyWhileRunning(world, 'F', "Tray", "closed");
         }
     }));
     EXPECT_TRUE(swapped);
