@@ -74,10 +74,13 @@ HRESULT WaitForBlankDisc(JobHost& host, int recorder) {
         if (control) control->SetTray(1);
     }
     host.Post(BURN_CODE_STATUS, BURN_STATUS_INSERT_BLANK);
-    for (;;) {
+    // A drive that stays gone for 5 s ends the wait (a world file being
+    // rewritten by another party can hide it for a moment).
+    for (int gone = 0;;) {
         if (host.Aborted()) return E_ABORT;
         DiscInfo disc = ReadDisc(recorder);
-        if (disc.hr == ENGINE_E_DEVICE_GONE) return disc.hr;
+        gone = disc.hr == ENGINE_E_DEVICE_GONE ? gone + 1 : 0;
+        if (gone > 50) return disc.hr;
         if (IsBlankForWriting(disc)) return S_OK;
         Sleep(100);
     }
