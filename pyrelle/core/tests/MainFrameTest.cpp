@@ -48,6 +48,9 @@ protected:
         ASSERT_EQ(S_OK, World({EngineWorld::dvdWriter('E'), EngineWorld::cdWriter('F')}));
         fx.app.m_nRecorder = 'E';
         fx.app.m_nProjectFamily = 1;
+        // A new data disc, as a start that names its project makes it: no launcher.
+        fx.app.m_bSkipChooser = TRUE;
+        fx.app.m_bExistingDisc = FALSE;
         Place(800, 600);
         theUIConfig.m_nUIVersion = CUIConfig::kCurrentUIVersion;
         theUIConfig.m_bToolPanelVisible = theUIConfig.m_bStatusBarVisible = theUIConfig.m_bRulerBarVisible = TRUE;
