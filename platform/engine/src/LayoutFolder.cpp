@@ -1,6 +1,7 @@
 #include "LayoutFolder.h"
 #include "LayoutNameLimit.h"
 
+#include <discfs/DiscNames.h>
 #include <discfs/ImageReader.h>
 
 #include <algorithm>
@@ -291,9 +292,13 @@ HRESULT STDMETHODCALLTYPE LayoutFolder::ExtractChild(int index, const char* fold
     discfs::Node* child = childAt(index, &hr);
     if (!child) return hr;
     if (child->isFolder() || !folder || !fileName || !*fileName) return E_INVALIDARG;
-    std::wstring path = toWide(folder);
+    // The file goes into the folder and nowhere else: one plain name, and a
+    // path that still lies inside the folder once made full.
+    const std::wstring name = toWide(fileName), target = toWide(folder);
+    std::wstring path = target;
     if (!path.empty() && path.back() != L'\\') path += L'\\';
-    path += toWide(fileName);
+    path += name;
+    if (!discfs::IsSafeName(name) || !discfs::PathIsInside(target, path)) return ENGINE_E_NAME_REFUSED;
     if (!child->sourcePath.empty())
         return CopyFileW(child->sourcePath.c_str(), path.c_str(), FALSE) ? S_OK : HRESULT_FROM_WIN32(GetLastError());
     // Generated content or data of an earlier session on the disc.
