@@ -220,7 +220,8 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     Process p;
     HWND main = startMain("/dd /n", &p);
     ASSERT_NE(nullptr, main);
-    Pump(500);
+    // The window is made before it is shown; a loaded machine takes a while.
+    testkit::PumpUntil([&] { return IsWindowVisible(main) && IsZoomed(main) && GetWindowTextLengthA(main) > 0; }, 30000);
     char title[256] = {};
     GetWindowTextA(main, title, sizeof(title));
     EXPECT_STREQ("Talix Ignita - Data Disc", title) << "the product, then the project";
