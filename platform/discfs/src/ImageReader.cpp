@@ -283,6 +283,16 @@ HRESULT FindSessions(BlockSource& source, std::vector<uint32_t>* starts)
     return starts->empty() ? kErrNotAnImage : S_OK;
 }
 
+HRESULT ReadVolumeLabel(BlockSource& source, uint32_t sessionStart, std::wstring* label)
+{
+    if (!label) return E_POINTER;
+    Volume v;
+    HRESULT hr = ReadVolume(source, sessionStart, &v);
+    if (FAILED(hr)) return hr;
+    *label = v.label;
+    return S_OK;
+}
+
 HRESULT ImportSession(BlockSource& source, uint32_t sessionStart, Layout* layout, uint32_t* nextSession)
 {
     if (!layout) return E_POINTER;

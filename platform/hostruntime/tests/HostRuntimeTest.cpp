@@ -14,6 +14,7 @@
 #include "HostTestLibs.h"
 #include "copyengine/CopyEngine.h"
 #include "q32Comm.h"
+#include "testkit/DialogLook.h"
 #include "testkit/TempDir.h"
 #include "testkit/UiAnswers.h"
 
@@ -467,6 +468,130 @@ TEST(HostCommonLibrary, OwnTextsPathsAndFolders)
     ASSERT_TRUE(q32GetAppDataFolder(four, MAX_PATH, 1, TRUE));
     ASSERT_TRUE(q32GetAppDataFolder(0, 0, 0, seven, MAX_PATH, 1, TRUE));
     EXPECT_STREQ(four, seven);
+}
+
+}  // namespace
+
+namespace {
+
+// A modeless wizard of library B, driven by the sheet's real buttons from
+// the host's loop.
+class HostWizardTest : public HostWindowTest {
+protected:
+    void SetUp() override
+    {
+        HostWindowTest::SetUp();
+        m_sheet = LibB_CreateWizard(&Frame());
+        ASSERT_NE(nullptr, m_sheet);
+        PumpWaiting();
+    }
+    void TearDown() override
+    {
+        if (m_sheet != nullptr)
+            LibB_DestroyWizard(m_sheet);
+        HostWindowTest::TearDown();
+    }
+    HWND Button(int id) const { return ::GetDlgItem(m_sheet->m_hWnd, id); }
+    bool Usable(int id) const
+    {
+        HWND h = Button(id);
+        return h != nullptr && ::IsWindowVisible(h) && ::IsWindowEnabled(h);
+    }
+    void Click(int id)
+    {
+        ::SendMessage(Button(id), BM_CLICK, 0, 0);
+        PumpWaiting();
+    }
+    std::string Log() const { return Text(LibB_WizardLog(m_sheet)); }
+    // The page as the user sees it: laid out without faults, and saved as a
+    // picture for a person when screenshots are asked for.
+    void LookAt(const char* name)
+    {
+        for (const std::string& fault : testkit::DialogLayoutFaults(m_sheet->GetActivePage()->m_hWnd))
+            ADD_FAILURE() << name << ": " << fault;
+        testkit::SaveDialogScreenshot(m_sheet->m_hWnd, name);
+    }
+    CPropertySheet* m_sheet = nullptr;
+};
+
+TEST_F(HostWizardTest, ButtonsMoveThroughThePagesInOrder)
+{
+    // The first page is shown while the sheet initialises.
+    EXPECT_EQ("set 1, init", Log());
+    EXPECT_EQ(0, m_sheet->GetActiveIndex());
+    EXPECT_FALSE(Usable(ID_WIZBACK));
+    EXPECT_TRUE(Usable(ID_WIZNEXT));
+    EXPECT_TRUE(Usable(IDHELP));
+    LookAt("hostruntime_wizard_1");
+    Click(ID_WIZBACK);  // disabled on the first page: nothing happens
+    EXPECT_EQ(0, m_sheet->GetActiveIndex());
+
+    Click(ID_WIZNEXT);
+    EXPECT_EQ(1, m_sheet->GetActiveIndex());
+    EXPECT_TRUE(Usable(ID_WIZBACK));
+    LookAt("hostruntime_wizard_2");
+    Click(ID_WIZNEXT);
+    EXPECT_EQ(2, m_sheet->GetActiveIndex());
+    EXPECT_TRUE(Usable(ID_WIZFINISH));
+    LookAt("hostruntime_wizard_3");
+    Click(ID_WIZBACK);
+    EXPECT_EQ(1, m_sheet->GetActiveIndex());
+    Click(IDHELP);  // the sheet's OnCommand takes it
+    EXPECT_EQ(1, m_sheet->GetActiveIndex());
+    Click(ID_WIZNEXT);
+    Click(ID_WIZFINISH);
+    EXPECT_EQ(nullptr, m_sheet->GetActivePage());
+    EXPECT_EQ("set 1, init, next, kill 1, set 2, next, kill 2, set 3, kill 3, set 2, help, next, kill 2, set 3, finish",
+              Log());
+}
+
+TEST_F(HostWizardTest, CancelAndTheSystemMenusCloseAskThePage)
+{
+    Click(IDCANCEL);
+    EXPECT_EQ(nullptr, m_sheet->GetActivePage());
+    EXPECT_EQ("set 1, init, querycancel, reset", Log());
+
+    LibB_DestroyWizard(m_sheet);
+    m_sheet = LibB_CreateWizard(&Frame());
+    ASSERT_NE(nullptr, m_sheet);
+    PumpWaiting();
+    m_sheet->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpWaiting();
+    EXPECT_EQ(nullptr, m_sheet->GetActivePage());
+    EXPECT_EQ("set 1, init, sysclose, querycancel, reset", Log());
+}
+
+TEST_F(HostWizardTest, APageReachesTheSheetsButtonsAndSystemMenu)
+{
+    LibB_LockSheetFromPage(m_sheet);
+    EXPECT_FALSE(::IsWindowEnabled(Button(IDCANCEL)));
+    HMENU menu = ::GetSystemMenu(m_sheet->m_hWnd, FALSE);
+    EXPECT_TRUE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(HostWindowTest, ModalWizardRunsThroughTheLibrarysLoop)
+{
+    struct {
+        const char* script;
+        INT_PTR result;
+        const char* log;
+    } cases[] = {
+        // Pressed by the pages (PSM_PRESSBUTTON), not clicked: the sheet's
+        // OnCommand sees no "next".
+        {"NNF", ID_WIZFINISH, "set 1, init, kill 1, set 2, kill 2, set 3, finish"},
+        {"NBNNF", ID_WIZFINISH, "set 1, init, kill 1, set 2, kill 2, set 1, kill 1, set 2, kill 2, set 3, finish"},
+        {"C", IDCANCEL, "set 1, init, querycancel, reset"},
+        // ESC typed into the first page's field goes through the sheet's
+        // PreTranslateMessage to its Cancel.
+        {"E", IDCANCEL, "set 1, init, querycancel, reset"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        CString log;
+        EXPECT_EQ(c.result, LibB_RunWizard(&Frame(), c.script, log));
+        EXPECT_EQ(c.log, Text(log));
+        EXPECT_TRUE(Frame().IsWindowEnabled());
+    }
 }
 
 }  // namespace

@@ -78,3 +78,17 @@ struct LibBPageLog {
 LIBB_API CDialog* LibB_CreatePage(CWnd* pParent);
 LIBB_API LibBPageLog LibB_PageLog(CDialog* pPage);
 LIBB_API void LibB_DestroyPage(CDialog* pPage);
+
+// Library B's wizard: three pages (SkinCtl controls on the second) that log
+// what the sheet tells them, in order: "init", "set N", "kill N", "finish",
+// "querycancel", "reset", and the sheet's own "help", "next", "sysclose".
+// A script makes each page press a button when it becomes active (for the
+// modal sheet): N next, B back, F finish, C cancel, H help, E the ESC key;
+// one character per activation.
+LIBB_API CPropertySheet* LibB_CreateWizard(CWnd* pParent);
+LIBB_API INT_PTR LibB_RunWizard(CWnd* pParent, LPCTSTR lpszScript, CString& strLog);
+LIBB_API CString LibB_WizardLog(CPropertySheet* pSheet);
+// From the active page: disables the sheet's Cancel and greys the system
+// menu's Close, as a page does while it works.
+LIBB_API void LibB_LockSheetFromPage(CPropertySheet* pSheet);
+LIBB_API void LibB_DestroyWizard(CPropertySheet* pSheet);

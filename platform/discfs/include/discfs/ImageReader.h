@@ -40,6 +40,10 @@ private:
 // session, 6900 after later ones).
 HRESULT FindSessions(BlockSource& source, std::vector<uint32_t>* starts);
 
+// The volume label of the session that starts at sessionStart: the Joliet
+// one when there is one, else the ISO 9660 one, without trailing blanks.
+HRESULT ReadVolumeLabel(BlockSource& source, uint32_t sessionStart, std::wstring* label);
+
 // Reads the session that starts at sessionStart into a fresh layout: the
 // Joliet tree when there is one, else the ISO 9660 tree.  Every file keeps
 // its extents (Node::prior); nextSession receives the first free block.

@@ -493,13 +493,16 @@ struct IEngineDiscInfo : public IUnknown {
 };
 
 // The bound recorder client (IEngineDeviceClient::Bind).  The file deleter
-// answers the same interface id and offers slot 7 only; the bound client
-// deletes files too.
+// answers the same interface id and offers slots 7 and 8 only; the bound
+// client deletes files and counts image entries too.
 struct IEngineRecorderClient : public IUnknown {
     ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6)
     // Deletes a file (an output file about to be written again).
     virtual HRESULT STDMETHODCALLTYPE RemoveFile(const char* path) = 0;  // 7
-    ENGINE_PAD(8)
+    // The folders and files of an image file's file system (".iso", ".ixb",
+    // ".ixa": the tree of its last data session); a failure for a file that
+    // holds no readable image, a truncated one included.
+    virtual HRESULT STDMETHODCALLTYPE GetImageEntryCount(const char* path, int* count) = 0;  // 8
     // Vendor, model and firmware of the recorder; kept by the client.
     virtual const char* STDMETHODCALLTYPE GetDescription() = 0;  // 9
     // Reads the recorder and its disc afresh (arguments 0, 0).
@@ -540,6 +543,11 @@ struct IEngineMediaInfo : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetVolume(IUnknown** volume) = 0;  // 5
     // The number of tracks on the disc.
     virtual HRESULT STDMETHODCALLTYPE GetValue(int* value) = 0;        // 6
+    ENGINE_PAD(7) ENGINE_PAD(8) ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13)
+    // Raw disc-state flags (ENGINE_DISC_*) with ENGINE_DISC_VR_KEEPABLE
+    // (engine/BurnEngineInterfaces.h) when the disc is a DVD+RW whose
+    // video-recording titles the recorder can keep.
+    virtual HRESULT STDMETHODCALLTYPE GetDiscFlags(DWORD* flags) = 0;  // 14
 };
 
 struct IEngineVolume : public IUnknown {
