@@ -6,6 +6,11 @@
 
 #include <stddef.h>
 
+// The calls are plain C and exported by name from Q32VIDEO.dll.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 #define UVIDEO_INIT_SIZE 440
 #define UVIDEO_INIT_FLAGS_OFFSET 72
 #define UVIDEO_INIT_FOLDER_OFFSET 80
@@ -118,3 +123,7 @@ void uVideoPlayEnd(MEDIA_FILE_INFO* info, DWORD reserved);
 // Shows what the library knows of a file (kind, length, channels, rate,
 // bits) in a small window owned by hwndParent.
 void uVideoShowFileInfo(MEDIA_FILE_INFO* info, HWND hwndParent);
+
+#ifdef __cplusplus
+}
+#endif
