@@ -7,15 +7,15 @@
 # Joliet) and 7-Zip (UDF) extract every data disc and each file is compared
 # with its source; the audio tracks are compared sample for sample with
 # their WAV files as ffmpeg decodes them; lsdvd lists the DVD-Video disc.
-# Usage: readback.sh <wine-exec.sh> <burnmanager_tests.exe> <DVD fixtures> <work folder>
+# Usage: readback.sh <gtest-run.sh> <burnmanager_tests.exe> <DVD fixtures> <work folder>
 set -u
-wine_exec=$1 tests=$2 dvds=$3 out=$4
+gtest_run=$1 tests=$2 dvds=$3 out=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$out"
 mkdir -p "$out"
-DVD_FIXTURES=$dvds BURNMANAGER_READBACK_DIR="Z:${out//\//\\}" "$wine_exec" "$tests" \
+DVD_FIXTURES=$dvds BURNMANAGER_READBACK_DIR="Z:${out//\//\\}" "$gtest_run" "$tests" \
     --gtest_filter='BurnJobs.*' >"$out/tests.log" 2>&1 || fail "the burns: $(tail -5 "$out/tests.log")"
 
 compare() {  # <case> <expected folder> <extracted folder>
