@@ -22,3 +22,13 @@ Q32_CALL(int, uVideoPlayAction,
          (info, action, p1, p2, p3, p4), 0)
 Q32_VOID(uVideoPlayEnd, (MEDIA_FILE_INFO* info, DWORD reserved), (info, reserved))
 Q32_VOID(uVideoShowFileInfo, (MEDIA_FILE_INFO* info, HWND hwndParent), (info, hwndParent))
+Q32_CALL(LPCSTR, uVideoGetLastError, (), (), "Q32VIDEO.dll is missing")
+Q32_CALL(HVIDEOFILE, uVideoOpenFile, (LPCSTR path, VIDDATA* data), (path, data), nullptr)
+Q32_VOID(uVideoCloseFile, (HVIDEOFILE file), (file))
+Q32_CALL(int, uVideoGetLinkedFiles, (LPCSTR path, VIDEO_LINKED_FILE* files, int max), (path, files, max), 0)
+Q32_CALL(HVIDEODEMUX, uVideoDemuxOpen, (LPCSTR path), (path), nullptr)
+Q32_CALL(int, uVideoDemuxGetStreams, (HVIDEODEMUX demux, VIDEO_STREAM_DESC* streams, int max),
+         (demux, streams, max), 0)
+Q32_CALL(int, uVideoDemuxRead, (HVIDEODEMUX demux, VIDEO_PACKET* packet), (demux, packet), -1)
+Q32_VOID(uVideoDemuxRewind, (HVIDEODEMUX demux), (demux))
+Q32_VOID(uVideoDemuxClose, (HVIDEODEMUX demux), (demux))
