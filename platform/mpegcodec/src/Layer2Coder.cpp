@@ -12,7 +12,9 @@ namespace {
 // The step a sample takes in a class of `steps` levels at scalefactor sf,
 // and its reconstruction.
 inline int Quantise(float x, double sf, int steps) {
-    int c = (int)std::floor((x / sf + 1) * steps / 2);
+    // x / sf lies in -1..1 (the scalefactor covers the block): the sum is
+    // not negative, so truncation floors it.
+    int c = (int)((x / sf + 1) * steps * 0.5);
     return std::clamp(c, 0, steps - 1);
 }
 inline double Level(int c, double sf, int steps) { return sf * (2 * c + 1 - steps) / steps; }
@@ -73,18 +75,28 @@ int Layer2Coder::allocate(Band bands[2][32]) const {
     const int channels = m_settings.channels, sblimit = m_table->sblimit;
     // The coding noise of a band at an allocation: what quantising leaves
     // of its 36 samples (all of them at allocation 0).
-    auto noise = [&](int ch, int sb, int alloc) {
+    auto measure = [&](int ch, int sb, int alloc) {
         const QuantClass* c = alloc ? m_table->classes[sb][alloc] : nullptr;
         double e = 0;
-        for (int t = 0; t < 36; ++t) {
-            double x = m_sub[ch][t][sb];
-            if (c) {
-                double sf = Scalefactor(bands[ch][sb].scf[t / 12]);
-                x -= Level(Quantise((float)x, sf, c->steps), sf, c->steps);
+        for (int b = 0; b < 3; ++b) {
+            const double sf = Scalefactor(bands[ch][sb].scf[b]);
+            for (int t = b * 12; t < b * 12 + 12; ++t) {
+                double x = m_sub[ch][t][sb];
+                if (c) x -= Level(Quantise((float)x, sf, c->steps), sf, c->steps);
+                e += x * x;
             }
-            e += x * x;
         }
         return e;
+    };
+    // Each measured once, when first asked for.
+    double noiseAt[2][32][16];
+    for (auto& channel : noiseAt)
+        for (auto& band : channel)
+            for (double& v : band) v = -1;
+    auto noise = [&](int ch, int sb, int alloc) {
+        double& v = noiseAt[ch][sb][alloc];
+        if (v < 0) v = measure(ch, sb, alloc);
+        return v;
     };
     // The next allocation of each band: the one that lowers its noise most
     // for each bit it costs, within the bits left (a larger one may do

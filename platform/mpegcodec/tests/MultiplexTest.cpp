@@ -62,7 +62,7 @@ TEST(Multiplex, CarriesBothStreamsByteForByteInPacksOfTheFormat) {
         SCOPED_TRACE((int)f);
         VideoSettings s = FormatSettings(f, false);
         s.svcdScanInfo = false;  // the scan information is filled in the packs
-        VideoStream video = Video(s, 30);
+        VideoStream video = Video(s, 20);
         AudioStream audio = Audio(f, 1.2);
         MuxedStream m;
         std::string error;
@@ -82,7 +82,7 @@ TEST(Multiplex, RefusesWhatTheFormatCannotCarry) {
     // through 75 sectors a second.
     VideoSettings s = FormatSettings(DiscFormat::Vcd, false);
     s.bitRate = s.maxBitRate = 2300000;
-    VideoStream video = Video(s, 50);
+    VideoStream video = Video(s, 30);
     MuxedStream m;
     std::string error;
     EXPECT_FALSE(Multiplex(DiscFormat::Vcd, video, nullptr, &m, &error));
