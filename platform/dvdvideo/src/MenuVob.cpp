@@ -133,9 +133,9 @@ public:
         m_done = true;
         if (m_page.pixels.size() != (size_t)m_format.width * m_format.height) return E_INVALIDARG;
         Gop g;
-        g.bytes = StillEncoder(m_format, PictureFromRgb(m_page.pixels.data(), m_format.width, m_format.height))
-                      .firstFrame(0);
-        std::vector<uint8_t> end = StillEncoder::sequenceEnd();
+        mpegcodec::YuvPicture picture = mpegcodec::PictureFromRgb(m_page.pixels.data(), m_format.width, m_format.height);
+        g.bytes = mpegcodec::StillEncoder(StillSettings(m_format), picture).firstFrame(0);
+        std::vector<uint8_t> end = mpegcodec::StillEncoder::sequenceEnd();
         g.bytes.insert(g.bytes.end(), end.begin(), end.end());
         CodedPicture p;
         p.size = g.bytes.size();

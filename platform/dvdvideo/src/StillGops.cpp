@@ -21,17 +21,17 @@ public:
         if (!*more) return S_OK;
         const StillItem& item = m_items[m_item];
         if (m_inItem == 0 && (m_pictures || !m_still)) {
-            YuvPicture picture;
+            mpegcodec::YuvPicture picture;
             if (m_pictures) {
                 std::vector<uint32_t> pixels;
                 HRESULT hr = m_pictures->picture(m_item, &pixels);
                 if (FAILED(hr)) return hr;
                 if (pixels.size() != (size_t)m_format.width * m_format.height) return E_INVALIDARG;
-                picture = PictureFromRgb(pixels.data(), m_format.width, m_format.height);
+                picture = mpegcodec::PictureFromRgb(pixels.data(), m_format.width, m_format.height);
             } else {
-                picture = SolidPicture(m_format.width, m_format.height, m_background);
+                picture = mpegcodec::SolidPicture(m_format.width, m_format.height, m_background);
             }
-            m_still.reset(new StillEncoder(m_format, picture));
+            m_still.reset(new mpegcodec::StillEncoder(StillSettings(m_format), picture));
         }
         const int64_t F = m_format.frameTicks;
         uint32_t frames = std::min<uint32_t>(m_format.gopFrames, item.frames - m_inItem);
@@ -54,7 +54,7 @@ public:
         m_inItem += frames;
         m_frame += frames;
         if (m_frame == m_last) {
-            std::vector<uint8_t> end = StillEncoder::sequenceEnd();
+            std::vector<uint8_t> end = mpegcodec::StillEncoder::sequenceEnd();
             g.bytes.insert(g.bytes.end(), end.begin(), end.end());
             g.pictures.back().size += end.size();
             g.sequenceEnd = true;
@@ -68,7 +68,7 @@ private:
     PictureSource* m_pictures;
     uint32_t m_background;
     TvFormat m_format;
-    std::unique_ptr<StillEncoder> m_still;
+    std::unique_ptr<mpegcodec::StillEncoder> m_still;
     size_t m_item = 0;
     uint32_t m_inItem = 0;
     uint64_t m_frame = 0, m_last = 0;

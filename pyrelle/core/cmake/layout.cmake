@@ -1,6 +1,7 @@
 # The data-disc road: its texts come with the tests' own resources.
 if(TARGET pyrelle_core_tests)
-  target_sources(pyrelle_core_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/res/PyrelleRes/data.rc)
+  target_sources(pyrelle_core_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/res/PyrelleRes/data.rc
+                                           ${CMAKE_SOURCE_DIR}/platform/res/PyrelleRes/explorer.rc)
 endif()
 # What the burn tests write, read back by standard tools.
 if(TARGET pyrelle_core_tests)
