@@ -9,9 +9,12 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
 # suite_add_test(<name> SOURCES <files...> [LIBS <targets...>] [MAIN <target>])
 # Builds one test program for a module and registers it with CTest; CTest
-# runs it under Wine through CMAKE_CROSSCOMPILING_EMULATOR.  The program
-# links testkit_main (GoogleTest's main with COM and the UI seams set up)
-# unless MAIN names another.
+# runs it under Wine through ${SUITE_GTEST_RUN}, which fails it unless it
+# exits with 0 after running every test it announced (a crash, or an end
+# before GoogleTest's summary, fails it whatever Wine's exit code).  The
+# program links testkit_main (GoogleTest's main with COM and the UI seams set
+# up) unless MAIN names another.  Scripts that run a test program themselves
+# run it through ${SUITE_GTEST_RUN} too.
 function(suite_add_test name)
   cmake_parse_arguments(T "" "MAIN;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_MAIN)
@@ -23,7 +26,7 @@ function(suite_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testkit ${T_MAIN} gmock gtest)
   set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  add_test(NAME ${name} COMMAND ${SUITE_GTEST_RUN} $<TARGET_FILE:${name}> --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 

@@ -3,15 +3,15 @@
 # program leaves the target discs' contents (disc to disc, image file to
 # disc, folder to disc) and the source folder in a work folder; xorriso
 # extracts each disc and every file is compared with the source.
-# Usage: readback.sh <wine-exec.sh> <copyengine_tests.exe> <work folder>
+# Usage: readback.sh <gtest-run.sh> <copyengine_tests.exe> <work folder>
 set -u
-wine_exec=$1 tests=$2 out=$3
+gtest_run=$1 tests=$2 out=$3
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$out"
 mkdir -p "$out"
-COPYENGINE_READBACK_DIR="Z:${out//\//\\}" "$wine_exec" "$tests" \
+COPYENGINE_READBACK_DIR="Z:${out//\//\\}" "$gtest_run" "$tests" \
     --gtest_filter='*DataDiscToAnotherRecorder*:*FolderToDisc*' >"$out/tests.log" 2>&1 \
     || fail "the copies: $(tail -5 "$out/tests.log")"
 for disc in disc-to-disc image-to-disc folder-to-disc; do

@@ -64,5 +64,6 @@ void c32GetDLLErrDetails(int* pnDetail, int* pnMajor, int* pnMinor);
 int c32GetDLLErrReserved();
 
 // Makes a folder and every missing folder above it; TRUE when it exists
-// afterwards.
+// afterwards, FALSE when it or a folder above it cannot be made (a drive or
+// share that does not exist, a file in the way, no rights).
 BOOL ufdCreateDir(LPCSTR lpszPath);

@@ -7,7 +7,7 @@ endif()
 if(TARGET pyrelle_core_tests)
   add_test(NAME pyrelle_data_readback
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/data_readback.sh
-                   ${CMAKE_BINARY_DIR}/wine-exec.sh $<TARGET_FILE:pyrelle_core_tests>
+                   ${SUITE_GTEST_RUN} $<TARGET_FILE:pyrelle_core_tests>
                    ${CMAKE_CURRENT_BINARY_DIR}/data_readback)
   # Both runs of the test program change settings of the one Wine prefix
   # (the screen saver, the application's profile): never at the same time.

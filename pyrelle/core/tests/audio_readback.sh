@@ -5,15 +5,15 @@
 # lsdvd lists the titles and
 # chapters, ffprobe reads every VOB and ffmpeg decodes each title's audio,
 # which must match the PCM the test expects sample for sample.
-# Usage: audio_readback.sh <wine-exec.sh> <pyrelle_core_tests.exe> <work folder>
+# Usage: audio_readback.sh <gtest-run.sh> <pyrelle_core_tests.exe> <work folder>
 set -u
-wine_exec=$1 tests=$2 out=$3
+gtest_run=$1 tests=$2 out=$3
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$out"
 mkdir -p "$out"
-PYRELLE_READBACK_DIR="Z:${out//\//\\}" "$wine_exec" "$tests" --gtest_filter='AudioDvdBurnTest.*' >"$out/tests.log" 2>&1 \
+PYRELLE_READBACK_DIR="Z:${out//\//\\}" "$gtest_run" "$tests" --gtest_filter='AudioDvdBurnTest.*' >"$out/tests.log" 2>&1 \
     || fail "the burn tests: $(grep -A3 FAILED "$out/tests.log" | head -20)"
 [ -s "$out/audio-cases.txt" ] || { echo "FAIL: no cases written"; exit 1; }
 
