@@ -8,6 +8,7 @@
 #include "PackStreams.h"
 #include "Packs.h"
 #include "StillGops.h"
+#include "StreamTitle.h"
 
 namespace dvdvideo {
 
@@ -71,11 +72,16 @@ HRESULT validate(const DvdProject& p, const TvFormat& fmt) {
     for (const DiscTitle& t : p.titles) all.push_back(&t);
     if (p.firstPlay) all.push_back(p.firstPlay);
     for (const DiscTitle* t : all) {
+        if (t->samples && !t->pcm) return E_INVALIDARG;
+        if (t->kind == DiscTitle::Kind::Stream) {
+            if (t->source.empty() || t->chapterFrames.size() > 99 || (t->endFrame && t->endFrame <= t->firstFrame))
+                return E_INVALIDARG;
+            continue;
+        }
         if (t->kind != DiscTitle::Kind::Stills) return E_NOTIMPL;
         if (t->stills.empty() || chaptersOf(*t) > 99) return E_INVALIDARG;
         for (const StillItem& s : t->stills)
             if (!s.frames) return E_INVALIDARG;
-        if (t->samples && !t->pcm) return E_INVALIDARG;
     }
     if (!validMenu(p.mainMenu, fmt, (int)p.titles.size())) return E_INVALIDARG;
     if (p.chapterMenus.size() > p.titles.size()) return E_INVALIDARG;
@@ -145,12 +151,65 @@ uint64_t soundOf(const DiscTitle& t, const TvFormat& fmt) {
     return std::min<uint64_t>(t.pcm ? t.samples : 0, frames * fmt.frameTicks * 8 / 15);
 }
 
+// What a title set's video object holds: its groups of pictures and the
+// streams packed beside them, with their attributes.
+struct TitleContent {
+    std::unique_ptr<GopSource> ownGops;
+    std::unique_ptr<StreamTitle> stream;
+    GopSource* gops = nullptr;
+    std::unique_ptr<PcmSource> ownPcm;
+    std::vector<std::unique_ptr<PackStream>> ownStreams;
+    std::vector<PackStream*> streams;
+    VideoAttributes video;
+    std::vector<AudioAttributes> audio;
+    uint64_t ticks = 0;
+};
+
+HRESULT contentOf(const DiscTitle& t, const DvdProject& project, const TvFormat& fmt, TitleContent* c,
+                  std::string* problem) {
+    c->video.pal = fmt.pal;
+    if (t.kind == DiscTitle::Kind::Stream) {
+        HRESULT hr = OpenStreamTitle(t, fmt, project.acceptMpegAudioNtsc, &c->stream, problem);
+        if (FAILED(hr)) return hr;
+        c->gops = &c->stream->video();
+        c->streams = c->stream->sound();
+        c->video = c->stream->videoAttributes();
+        c->audio = c->stream->audioAttributes();
+        c->ticks = c->stream->ticks();
+        return S_OK;
+    }
+    for (const StillItem& s : t.stills) c->ticks += (uint64_t)s.frames * fmt.frameTicks;
+    c->ownGops = StillGops(t.stills, t.pictures, project.background, fmt);
+    c->gops = c->ownGops.get();
+    const uint64_t samples = soundOf(t, fmt);
+    if (samples) {
+        c->ownStreams.push_back(LpcmStream(t.pcm, samples, 0));
+        c->audio.push_back(AudioAttributes());
+    }
+    for (auto& s : c->ownStreams) c->streams.push_back(s.get());
+    return S_OK;
+}
+
 }  // namespace
 
-HRESULT WriteDvd(const std::wstring& folder, const DvdProject& project, const BuildProgress& progress) {
+HRESULT WriteDvd(const std::wstring& folder, const DvdProject& project, const BuildProgress& progress,
+                 std::string* problem) {
     const TvFormat fmt = FormatOf(project.tv);
     HRESULT hr = validate(project, fmt);
     if (FAILED(hr)) return hr;
+    std::vector<const DiscTitle*> titles;
+    for (const DiscTitle& t : project.titles) titles.push_back(&t);
+    if (project.firstPlay) titles.push_back(project.firstPlay);
+    // Every source is opened (and checked) before anything is written.
+    std::string why;
+    std::vector<TitleContent> contents(titles.size());
+    for (size_t i = 0; i < titles.size(); ++i) {
+        hr = contentOf(*titles[i], project, fmt, &contents[i], &why);
+        if (FAILED(hr)) {
+            if (problem) *problem = why;
+            return hr;
+        }
+    }
     const std::wstring videoTs = folder + L"\\VIDEO_TS";
     Written written;
     hr = makeFolder(folder);
@@ -164,14 +223,10 @@ HRESULT WriteDvd(const std::wstring& folder, const DvdProject& project, const Bu
     video.pal = fmt.pal;
     const MenuPlan menus = planMenus(project);
     const int count = (int)project.titles.size();
-    std::vector<const DiscTitle*> titles;
-    for (const DiscTitle& t : project.titles) titles.push_back(&t);
-    if (project.firstPlay) titles.push_back(project.firstPlay);
 
     // Progress in ticks of playing time; a still menu page counts a second.
     uint64_t total = 0, done = 0;
-    for (const DiscTitle* t : titles)
-        for (const StillItem& s : t->stills) total += (uint64_t)s.frames * fmt.frameTicks;
+    for (const TitleContent& c : contents) total += c.ticks;
     const uint64_t pageTicks = project.motionFrames ? (uint64_t)project.motionFrames * fmt.frameTicks : 90000;
     total += menus.pages.size() * pageTicks;
 
@@ -186,12 +241,7 @@ HRESULT WriteDvd(const std::wstring& folder, const DvdProject& project, const Bu
         VobFiles vobs;
         written.paths.push_back(videoTs + L"\\" + titleSetName(n, L"1.VOB"));
         hr = vobs.open(written.paths.back(), videoTs + L"\\" + titleSetName(n, L""), true);
-        std::unique_ptr<GopSource> gops = StillGops(title.stills, title.pictures, project.background, fmt);
-        const uint64_t samples = soundOf(title, fmt);
-        std::vector<std::unique_ptr<PackStream>> owned;
-        if (samples) owned.push_back(LpcmStream(title.pcm, samples, 0));
-        std::vector<PackStream*> streams;
-        for (auto& s : owned) streams.push_back(s.get());
+        TitleContent& content = contents[i];
         MuxSettings mux;
         mux.format = fmt;
         const uint64_t before = done;
@@ -200,7 +250,7 @@ HRESULT WriteDvd(const std::wstring& folder, const DvdProject& project, const Bu
             return !progress || progress(done, total);
         };
         TitleLayout layout;
-        if (SUCCEEDED(hr)) hr = MuxTitle(vobs, *gops, streams, mux, &layout);
+        if (SUCCEEDED(hr)) hr = MuxTitle(vobs, *content.gops, content.streams, mux, &layout);
         HRESULT closed = vobs.close();
         if (SUCCEEDED(hr)) hr = closed;
         for (uint32_t part = 2; part <= 9 && part <= vobs.sectors() / kSectorsPerVob + 1; ++part) {
@@ -212,8 +262,8 @@ HRESULT WriteDvd(const std::wstring& folder, const DvdProject& project, const Bu
 
         TitleSetPlan plan;
         plan.layout = &layout;
-        plan.video = video;
-        if (samples) plan.audio.push_back(AudioAttributes());
+        plan.video = content.video;
+        plan.audio = content.audio;
         ChainPlan& pgc = plan.title;
         pgc.cells = layout.cells;
         pgc.ticks = layout.ticks;

@@ -16,6 +16,8 @@
 //   background RRGGBB    motion <frames per menu page>
 //   title | firstplay    starts a title (the first-play title: played first)
 //     still <picture.ppm> <frames> [chapter]    a picture held for a while
+//     stream <file.mpg> [<first frame> [<end frame>]]   copied, not re-coded
+//     chapter <frame>    of a copied stream
 //     sound <file.wav>   48 kHz 16-bit stereo   audio lpcm|layer2
 //     after menu|next|stop
 //   menu main | menu chapters <title>
@@ -192,6 +194,13 @@ HRESULT parse(const std::string& path, Description* d) {
             item.chapter = a.size() == 3 && a[2] == "chapter";
             title->stills.push_back(item);
             pictures->paths.push_back(dir + a[0]);
+        } else if (word == "stream" && title && !a.empty() && a.size() <= 3) {
+            title->kind = dvdvideo::DiscTitle::Kind::Stream;
+            title->source = wide(dir + a[0]);
+            if (a.size() > 1) title->firstFrame = strtoull(a[1].c_str(), nullptr, 10);
+            if (a.size() > 2) title->endFrame = strtoull(a[2].c_str(), nullptr, 10);
+        } else if (word == "chapter" && title && a.size() == 1) {
+            title->chapterFrames.push_back(strtoull(a[0].c_str(), nullptr, 10));
         } else if (word == "sound" && title && a.size() == 1) {
             title->pcm = sound(a[0], &title->samples);
             if (!title->pcm) return fail("not a WAV file of 48 kHz 16-bit stereo");
@@ -395,15 +404,17 @@ HRESULT run(int argc, char** argv, double* seconds) {
     LARGE_INTEGER t0, t1, freq;
     QueryPerformanceFrequency(&freq);
     QueryPerformanceCounter(&t0);
+    std::string problem;
     if (command == "folder") {
-        hr = dvdvideo::WriteDvd(wide(argv[3]), d.project, built);
+        hr = dvdvideo::WriteDvd(wide(argv[3]), d.project, built, &problem);
     } else if (command == "image" || command == "burn") {
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         std::string folder = std::string(temp) + "~dvdauthor" + std::to_string(GetCurrentProcessId());
         const char* label = argc > 4 ? argv[4] : "DVD_VIDEO";
         // Cancelling during the burn: the build runs whole.
-        hr = dvdvideo::WriteDvd(wide(folder), d.project, command == "image" ? dvdvideo::BuildProgress(built) : nullptr);
+        hr = dvdvideo::WriteDvd(wide(folder), d.project, command == "image" ? dvdvideo::BuildProgress(built) : nullptr,
+                                &problem);
         std::string image = command == "image" ? argv[3] : folder + ".iso";
         if (SUCCEEDED(hr)) hr = writeImage(folder, d, image, label, command == "image" ? &progress : nullptr);
         if (SUCCEEDED(hr) && command == "burn") hr = burn(image, (char)toupper((unsigned char)argv[3][0]), &progress);
@@ -413,6 +424,7 @@ HRESULT run(int argc, char** argv, double* seconds) {
         return E_INVALIDARG;
     }
     QueryPerformanceCounter(&t1);
+    if (!problem.empty()) fprintf(stderr, "%s\n", problem.c_str());
     *seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
     return hr;
 }

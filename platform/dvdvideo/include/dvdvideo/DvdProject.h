@@ -24,6 +24,9 @@ public:
     virtual HRESULT picture(uint64_t index, std::vector<uint32_t>* pixels) = 0;
 };
 
+// A title's source that a DVD does not take as it is.
+const HRESULT DVD_E_SOURCE_NOT_COMPLIANT = (HRESULT)0x80040A01L;
+
 // What a title's PCM (48 kHz 16-bit stereo) becomes on the disc.
 enum class AudioCoding { Lpcm, Layer2 };
 
@@ -48,10 +51,10 @@ struct DiscTitle {
     uint64_t frameCount = 0;
     std::vector<uint64_t> chapterFrames;
     // Stream: a compliant MPEG-2 program stream (a DVD's sizes, rates and
-    // groups of pictures) whose elementary streams are copied as they are;
-    // from the group holding firstFrame up to the group holding endFrame (0:
-    // to the end); chapterFrames count from the source's first frame and
-    // move to the group they fall in.
+    // groups of pictures) whose elementary streams are copied as they are:
+    // the frames from firstFrame to before endFrame (0: to the end), widened
+    // to whole groups; chapterFrames count from the source's first frame and
+    // move to the start of the group they fall in.
     std::wstring source;
     uint64_t firstFrame = 0, endFrame = 0;
     // Sound of stills and frames: 48 kHz 16-bit stereo.
@@ -97,7 +100,9 @@ struct DvdProject {
 
 // Writes project into folder (VIDEO_TS and AUDIO_TS are made in it).
 // Progress runs over the titles' playing time and the menus; false from it
-// stops the build with E_ABORT.  A failed build leaves none of its files.
-HRESULT WriteDvd(const std::wstring& folder, const DvdProject& project, const BuildProgress& progress);
+// stops the build with E_ABORT.  A failed build leaves none of its files;
+// problem, when given, receives what was wrong with a source.
+HRESULT WriteDvd(const std::wstring& folder, const DvdProject& project, const BuildProgress& progress,
+                 std::string* problem = nullptr);
 
 }  // namespace dvdvideo
