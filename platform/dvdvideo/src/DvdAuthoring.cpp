@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Ifo.h"
+#include "FrameGops.h"
 #include "MenuVob.h"
 #include "PackStreams.h"
 #include "Packs.h"
@@ -78,7 +79,15 @@ HRESULT validate(const DvdProject& p, const TvFormat& fmt) {
                 return E_INVALIDARG;
             continue;
         }
-        if (t->kind != DiscTitle::Kind::Stills) return E_NOTIMPL;
+        if (t->kind == DiscTitle::Kind::Frames) {
+            std::vector<uint64_t> starts = t->chapterFrames;
+            starts.push_back(0);
+            std::sort(starts.begin(), starts.end());
+            starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+            if (!t->pictures || !t->frameCount || starts.size() > 99 || starts.back() >= t->frameCount)
+                return E_INVALIDARG;
+            continue;
+        }
         if (t->stills.empty() || chaptersOf(*t) > 99) return E_INVALIDARG;
         for (const StillItem& s : t->stills)
             if (!s.frames) return E_INVALIDARG;
@@ -144,12 +153,23 @@ int returnPage(const DvdProject& p, const MenuPlan& plan, int title) {
     return plan.page(0, 1) ? plan.page(0, 1) : 1;
 }
 
-// Sample frames of a still title's sound: at most as long as its pictures.
-uint64_t soundOf(const DiscTitle& t, const TvFormat& fmt) {
+// Frames of a still or coded title.
+uint64_t framesOf(const DiscTitle& t) {
+    if (t.kind == DiscTitle::Kind::Frames) return t.frameCount;
     uint64_t frames = 0;
     for (const StillItem& s : t.stills) frames += s.frames;
-    return std::min<uint64_t>(t.pcm ? t.samples : 0, frames * fmt.frameTicks * 8 / 15);
+    return frames;
 }
+
+// Sample frames of a still or coded title's sound: at most as long as its
+// pictures.
+uint64_t soundOf(const DiscTitle& t, const TvFormat& fmt) {
+    return std::min<uint64_t>(t.pcm ? t.samples : 0, framesOf(t) * fmt.frameTicks * 8 / 15);
+}
+
+// The disc's rate (10.08 Mbit/s) less the packs' headers and the sound.
+const uint32_t kVideoRate = 9500000;
+const uint32_t kLpcmRate = 1536000;
 
 // What a title set's video object holds: its groups of pictures and the
 // streams packed beside them, with their attributes.
@@ -178,10 +198,13 @@ HRESULT contentOf(const DiscTitle& t, const DvdProject& project, const TvFormat&
         c->ticks = c->stream->ticks();
         return S_OK;
     }
-    for (const StillItem& s : t.stills) c->ticks += (uint64_t)s.frames * fmt.frameTicks;
-    c->ownGops = StillGops(t.stills, t.pictures, project.background, fmt);
-    c->gops = c->ownGops.get();
+    c->ticks = framesOf(t) * fmt.frameTicks;
     const uint64_t samples = soundOf(t, fmt);
+    if (t.kind == DiscTitle::Kind::Frames)
+        c->ownGops = FrameGops(t.pictures, t.frameCount, t.chapterFrames, fmt, kVideoRate - (samples ? kLpcmRate : 0));
+    else
+        c->ownGops = StillGops(t.stills, t.pictures, project.background, fmt);
+    c->gops = c->ownGops.get();
     if (samples) {
         c->ownStreams.push_back(LpcmStream(t.pcm, samples, 0));
         c->audio.push_back(AudioAttributes());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "FrameGops.h"
 #include "PackStreams.h"
 #include "Packs.h"
 #include "VobFiles.h"
@@ -155,6 +156,21 @@ private:
     bool m_done = false;
 };
 
+// A motion page's frames, asked for one by one.
+class MotionPictures : public PictureSource {
+public:
+    MotionPictures(MotionFrames* motion, int menu, int page) : m_motion(motion), m_menu(menu), m_page(page) {}
+    HRESULT picture(uint64_t index, std::vector<uint32_t>* pixels) override {
+        HRESULT hr = m_motion->frame(m_menu, m_page, (uint32_t)index, pixels);
+        if (SUCCEEDED(hr)) hr = m_motion->frameDone(m_menu, m_page, (uint32_t)index);
+        return hr;
+    }
+
+private:
+    MotionFrames* m_motion;
+    int m_menu, m_page;
+};
+
 }  // namespace
 
 HRESULT WriteMenuVob(const std::wstring& path, const std::vector<MenuPagePlan>& pages, const MenuSettings& settings,
@@ -173,8 +189,13 @@ HRESULT WriteMenuVob(const std::wstring& path, const std::vector<MenuPagePlan>& 
         std::vector<uint32_t> palette(16);
         for (int c = 0; c < 16; ++c) palette[c] = ycrcb(plan.menu->highlight[c % 3]);
         std::unique_ptr<GopSource> video;
-        if (still) video.reset(new StillPage(fmt, page));
-        else return E_NOTIMPL;  // motion pages need the video encoder
+        std::unique_ptr<MotionPictures> frames;
+        if (still) {
+            video.reset(new StillPage(fmt, page));
+        } else {
+            frames.reset(new MotionPictures(settings.motion, plan.menuNumber, plan.pageNumber));
+            video = FrameGops(frames.get(), settings.motionFrames, {}, fmt, music ? 7900000 : 9000000);
+        }
         std::vector<std::unique_ptr<PackStream>> owned;
         owned.push_back(SubpictureStream(buildSubpicture(page, fmt.width, fmt.height), 0));
         std::unique_ptr<PcmSource> padded;
@@ -190,7 +211,12 @@ HRESULT WriteMenuVob(const std::wstring& path, const std::vector<MenuPagePlan>& 
         mux.vobId = (uint16_t)(i + 1);
         mux.highlight = highlightOf(plan, still);
         TitleLayout cell;
-        hr = MuxTitle(files, *video, streams, mux, &cell);
+        if (!still) hr = settings.motion->pageStart(plan.menuNumber, plan.pageNumber);
+        if (SUCCEEDED(hr)) hr = MuxTitle(files, *video, streams, mux, &cell);
+        if (!still) {
+            HRESULT ended = settings.motion->pageEnd(plan.menuNumber, plan.pageNumber);
+            if (SUCCEEDED(hr)) hr = ended;
+        }
         if (FAILED(hr)) break;
         ChainPlan chain;
         chain.cells = cell.cells;

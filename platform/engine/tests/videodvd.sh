@@ -3,9 +3,10 @@
 # description file) and reads them back: lsdvd lists titles, chapters, cells,
 # lengths and sound as described; dvdunauthor gives back the menus, buttons,
 # commands, first play and after-play; ffprobe reads every VOB; each menu
-# page's picture is the page drawn (PSNR); our own reader (DvdInspect)
-# follows every table to navigation packs that lie where they say.  PAL and
-# NTSC.
+# page's picture is the page drawn (PSNR); a title copied from ffmpeg's DVD
+# stream keeps its elementary streams byte for byte; our own reader
+# (DvdInspect) follows every table to navigation packs that lie where they
+# say.  PAL and NTSC, still and motion menus.
 # Usage: videodvd.sh <wine-exec.sh> <bin folder> <work folder>
 set -u
 wine_exec=$1 bin=$2 out=$3
@@ -39,30 +40,36 @@ pictures() {  # <folder> <width>x<height>
         -draw "rectangle 90,400 300,450" -depth 8 "$dir/chap1.ppm"
     ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 4 -ac 2 -c:a pcm_s16le "$dir/tone.wav"
     ffmpeg -nostdin -v error -y -f lavfi -i "anoisesrc=r=48000:a=0.2:seed=3" -t 3 -ac 2 -c:a pcm_s16le "$dir/noise.wav"
+    # A compliant source as ffmpeg makes it for a DVD: 4 s, AC3 sound.
+    local target=pal-dvd rate=25
+    [ "$size" = 720x480 ] && target=ntsc-dvd rate=30000/1001
+    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=$rate" -f lavfi \
+        -i "sine=frequency=660:sample_rate=48000" -t 4 -target $target "$dir/source.mpg"
 }
 
-# The disc: a first-play title, two titles of three chapters (stills with
-# sound), a main menu of two pages and a chapter menu of title 1.
-describe() {  # <tv> <file>
+# The disc: a first-play title (stills), two titles of three chapters (one
+# coded here with sound, one copied from ffmpeg's stream), a main menu of
+# two pages and a chapter menu of title 1; motion: the pages move.
+describe() {  # <tv> <file> <chapter frames of the copied title> [motion frames]
     cat >"$2" <<EOF
 tv $1
+motion ${4:-0}
 firstplay
   still pic6.ppm 25
 title
-  still pic1.ppm 30
-  still pic2.ppm 40 chapter
-  still pic3.ppm 30 chapter
+  frames pic1.ppm 100
+  chapter 30
+  chapter 70
   sound tone.wav
   after menu
 title
-  still pic4.ppm 20
-  still pic5.ppm 20 chapter
-  still pic1.ppm 35 chapter
-  sound noise.wav
+  stream source.mpg
+  chapter ${3% *}
+  chapter ${3#* }
   after next
 menu main
   highlight 000000 FFFF00 0000FF
-  page main1.ppm
+  page main1.ppm ${4:+tone.wav}
   button 90 80 400 130 play 1
   button 90 180 400 230 play 2
   button 90 280 400 330 chapters 1
@@ -71,7 +78,7 @@ menu main
   button 90 400 300 450 page 1
 menu chapters 1
   highlight 000000 FFFFFF FF0000
-  page chap1.ppm
+  page chap1.ppm ${4:+noise.wav}
   button 90 80 400 130 play 1 1
   button 90 180 400 230 play 1 2
   button 90 280 400 330 play 1 3
@@ -79,11 +86,12 @@ menu chapters 1
 EOF
 }
 
-# Chapter lengths in frames as described, per title (first play last).
+# Chapter lengths in frames as described, per title (first play last); the
+# copied title's chapters start at its groups (15 frames in PAL, 18 in NTSC).
 chapters_of() {
     case $1 in
     1) echo "30 40 30" ;;
-    2) echo "20 20 35" ;;
+    2) [ "$fps" = 25 ] && echo "30 45 25" || echo "36 36 48" ;;
     3) echo "25" ;;
     esac
 }
@@ -106,10 +114,10 @@ check_tables() {  # <case> <folder> <fps>
         cells=$(awk -v t="$t" '/^Title: /{cur=$2+0} cur==t && /^\tCell: /{n++} END{print n+0}' "$out/$name.lsdvd")
         [ "$cells" = "$(chapters_of $t | wc -w)" ] || fail "$name: title $t has $cells cells"
     done
-    for t in 1 2; do
-        awk -v t="$t" '/^Title: /{cur=$2+0} cur==t && /Audio: 1, .*Format: lpcm .*Frequency: 48000.*Channels: 2/{f=1} END{exit !f}' \
-            "$out/$name.lsdvd" || fail "$name: title $t has no LPCM sound"
-    done
+    awk '/^Title: /{cur=$2+0} cur==1 && /Audio: 1, .*Format: lpcm .*Frequency: 48000.*Channels: 2/{f=1} END{exit !f}' \
+        "$out/$name.lsdvd" || fail "$name: title 1 has no LPCM sound"
+    awk '/^Title: /{cur=$2+0} cur==2 && /Audio: 1, .*Format: ac3, .*Frequency: 48000/{f=1} END{exit !f}' \
+        "$out/$name.lsdvd" || fail "$name: title 2 has no AC3 sound"
     # dvdunauthor reads every table back.
     rm -rf "$out/$name.unauthor"
     mkdir -p "$out/$name.unauthor"
@@ -136,14 +144,18 @@ check_tables() {  # <case> <folder> <fps>
         ffprobe -v error -show_streams "$vob" >"$out/$name.probe" 2>&1 && grep -q "^codec_name=mpeg2video" "$out/$name.probe" \
             || fail "$name: ffprobe $(basename "$vob"): $(head -2 "$out/$name.probe")"
     done
-    # The sound of each title sample for sample, as long as its pictures.
-    local n=1 wav ticks
-    for wav in tone noise; do
-        ticks=$(( $(chapters_of $n | awk '{print $1 + $2 + $3}') * $([ "$fps" = 25 ] && echo 3600 || echo 3003) ))
-        ffmpeg -nostdin -v error -i "$dvd/VIDEO_TS/VTS_0${n}_1.VOB" -map 0:a -f s16le "$out/$name.t$n.pcm"
-        ffmpeg -nostdin -v error -i "$out/$name.src/$wav.wav" -f s16le - 2>/dev/null | head -c $((ticks * 8 / 15 * 4)) >"$out/$name.t$n.src"
-        cmp -s "$out/$name.t$n.src" "$out/$name.t$n.pcm" || fail "$name: title $n sound differs from its source"
-        n=$((n + 1))
+    # The coded title's sound sample for sample, as long as its pictures.
+    local ticks=$((100 * $([ "$fps" = 25 ] && echo 3600 || echo 3003)))
+    ffmpeg -nostdin -v error -i "$dvd/VIDEO_TS/VTS_01_1.VOB" -map 0:a -f s16le "$out/$name.t1.pcm"
+    ffmpeg -nostdin -v error -i "$out/$name.src/tone.wav" -f s16le - 2>/dev/null | head -c $((ticks * 8 / 15 * 4)) >"$out/$name.t1.src"
+    cmp -s "$out/$name.t1.src" "$out/$name.t1.pcm" || fail "$name: title 1 sound differs from its source"
+    # The copied title's video and sound: the source's, byte for byte.
+    local s
+    for s in v a; do
+        ffmpeg -nostdin -v error -y -i "$out/$name.src/source.mpg" -map 0:$s -c copy -f data "$out/$name.src.$s"
+        ffmpeg -nostdin -v error -y -i "$dvd/VIDEO_TS/VTS_02_1.VOB" -map 0:$s -c copy -f data "$out/$name.t2.$s"
+        [ -s "$out/$name.src.$s" ] && cmp -s "$out/$name.src.$s" "$out/$name.t2.$s" \
+            || fail "$name: the copied title's $s stream differs from the source's"
     done
 }
 
@@ -164,22 +176,46 @@ check_pages() {  # <case> <folder>
 check_reader() {  # <case> <inspect arguments...>
     local name=$1
     shift
-    inspect "$@" >"$out/$name.inspect" 2>&1 || fail "$name: our reader: $(grep -m3 -v '^titles\|^menu\|^VIDEO' "$out/$name.inspect")"
+    inspect "$@" 2>&1 | tr -d '\r' >"$out/$name.inspect"; [ "${PIPESTATUS[0]}" = 0 ] || fail "$name: our reader: $(grep -m3 -v '^titles\|^menu\|^VIDEO' "$out/$name.inspect")"
     grep -q "^titles 3, title sets 3, chapters 7, cells 7" "$out/$name.inspect" || fail "$name: our reader: $(head -1 "$out/$name.inspect")"
-    grep -q "^menu pages 3, menu units 3, buttons 4 1 4" "$out/$name.inspect" || fail "$name: our reader: $(sed -n 2p "$out/$name.inspect")"
+    grep -q "^menu pages 3, menu units [0-9]*, buttons 4 1 4$" "$out/$name.inspect" || fail "$name: our reader: $(sed -n 2p "$out/$name.inspect")"
 }
 
 for tv in pal ntsc; do
-    size=720x576 fps=25
-    [ $tv = ntsc ] && size=720x480 fps=29.97
+    size=720x576 fps=25 chapters="30 75"
+    [ $tv = ntsc ] && size=720x480 fps=29.97 chapters="36 72"
     pictures "$out/$tv.src" "$size"
-    describe $tv "$out/$tv.src/disc.txt"
+    describe $tv "$out/$tv.src/disc.txt" "$chapters"
     author folder "$(win "$out/$tv.src/disc.txt")" "$(win "$out/$tv")" >"$out/$tv.author" 2>&1 || fail "$tv: build: $(tail -2 "$out/$tv.author")"
     check_tables $tv "$out/$tv" $fps
     check_pages $tv "$out/$tv"
     check_reader $tv folder "$(win "$out/$tv/VIDEO_TS")"
     echo "$tv: checked"
 done
+
+# Motion menus (PAL): every page 50 frames long, looping, with its music
+# (the second page without); its first frame is the page drawn.
+name=motion fps=25
+mkdir -p "$out/motion.src"
+cp "$out/pal.src/"* "$out/motion.src/"
+describe pal "$out/motion.src/disc.txt" "30 75" 50
+author folder "$(win "$out/motion.src/disc.txt")" "$(win "$out/motion")" >"$out/motion.author" 2>&1 \
+    || fail "motion: build: $(tail -2 "$out/motion.author")"
+check_tables motion "$out/motion" 25
+check_reader motion folder "$(win "$out/motion/VIDEO_TS")"
+frames=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 \
+    "$out/motion/VIDEO_TS/VIDEO_TS.VOB" | tr -d ',')
+[ "$frames" = 150 ] || fail "motion: the menu has $frames frames, not 3 pages of 50"
+[ "$(grep -c 'jump cell 1;' "$out/motion.unauthor/dvdauthor.xml")" = 3 ] || fail "motion: the pages do not loop"
+ffprobe -v error -show_streams "$out/motion/VIDEO_TS/VIDEO_TS.VOB" | grep -q "codec_name=pcm_dvd" || fail "motion: no music"
+ffmpeg -nostdin -v error -y -i "$out/motion/VIDEO_TS/VIDEO_TS.VOB" -vf "select=not(mod(n\,50))" -vsync 0 "$out/motion.page%d.png"
+i=1
+for page in main1 main2 chap1; do
+    psnr=$(compare -metric PSNR "$out/motion.src/$page.ppm" "$out/motion.page$i.png" null: 2>&1 | cut -d' ' -f1)
+    awk -v p="$psnr" 'BEGIN{exit !(p >= 35)}' || fail "motion: page $i's first frame differs from the page drawn (PSNR $psnr)"
+    i=$((i + 1))
+done
+echo "motion: checked"
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]

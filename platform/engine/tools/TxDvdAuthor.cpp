@@ -13,11 +13,13 @@
 // Description, one statement per line ('#' starts a comment; paths are
 // relative to the description's folder):
 //   tv pal|ntsc          repeat yes|no          accept-mpeg-ntsc yes|no
-//   background RRGGBB    motion <frames per menu page>
+//   background RRGGBB    motion <frames per menu page>: the pages' pictures
+//                        with a square moving over them from the second frame
 //   title | firstplay    starts a title (the first-play title: played first)
 //     still <picture.ppm> <frames> [chapter]    a picture held for a while
 //     stream <file.mpg> [<first frame> [<end frame>]]   copied, not re-coded
-//     chapter <frame>    of a copied stream
+//     frames <picture.ppm> <count>   frames coded here: the picture panning
+//     chapter <frame>    of a copied stream or coded frames
 //     sound <file.wav>   48 kHz 16-bit stereo   audio lpcm|layer2
 //     after menu|next|stop
 //   menu main | menu chapters <title>
@@ -112,6 +114,52 @@ private:
     int m_width, m_height;
 };
 
+// Coded frames: a picture moving n pixels to the left in frame n.
+class Panning : public dvdvideo::PictureSource {
+public:
+    Panning(const std::string& path, int width, int height) : m_path(path), m_width(width), m_height(height) {}
+    HRESULT picture(uint64_t index, std::vector<uint32_t>* pixels) override {
+        if (m_picture.empty() && !readPpm(m_path, m_width, m_height, &m_picture)) return HRESULT_FROM_WIN32(ERROR_FILE_INVALID);
+        pixels->resize(m_picture.size());
+        int shift = (int)(index % (uint64_t)m_width);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                (*pixels)[(size_t)y * m_width + x] = m_picture[(size_t)y * m_width + (x + shift) % m_width];
+        return S_OK;
+    }
+
+private:
+    std::string m_path;
+    int m_width, m_height;
+    std::vector<uint32_t> m_picture;
+};
+
+// Motion menu frames: the page's picture with a square moving over it.
+class MovingSquare : public dvdvideo::MotionFrames {
+public:
+    const dvdvideo::DvdProject* project = nullptr;
+    int width = 0, height = 0;
+    int pages = 0, frames = 0;
+    HRESULT pageStart(int, int) override { return S_OK; }
+    HRESULT frame(int menu, int page, uint32_t index, std::vector<uint32_t>* pixels) override {
+        const dvdvideo::MenuInput& m = menu == 0 ? project->mainMenu : project->chapterMenus[menu - 1];
+        *pixels = m.pages[page].pixels;
+        if (index == 0) return S_OK;
+        int x0 = (int)(index * 7 % (uint32_t)(width - 24)), y0 = height - 60;
+        for (int y = y0; y < y0 + 24; ++y)
+            for (int x = x0; x < x0 + 24; ++x) (*pixels)[(size_t)y * width + x] = 0xF0F0F0;
+        return S_OK;
+    }
+    HRESULT frameDone(int, int, uint32_t) override {
+        ++frames;
+        return S_OK;
+    }
+    HRESULT pageEnd(int, int) override {
+        ++pages;
+        return S_OK;
+    }
+};
+
 struct Extra {
     std::string folder, path;  // folder "" : the root
 };
@@ -120,7 +168,8 @@ struct Description {
     dvdvideo::DvdProject project;
     std::vector<std::unique_ptr<dvdvideo::DiscTitle>> titles;
     std::unique_ptr<dvdvideo::DiscTitle> firstPlay;
-    std::vector<std::unique_ptr<PpmPictures>> pictures;
+    std::vector<std::unique_ptr<dvdvideo::PictureSource>> pictures;
+    MovingSquare motion;
     std::vector<std::unique_ptr<WavPcm>> sounds;
     std::vector<Extra> extras;
 };
@@ -184,8 +233,8 @@ HRESULT parse(const std::string& path, Description* d) {
                 word == "firstplay" ? d->firstPlay : (d->titles.emplace_back(), d->titles.back());
             t.reset(new dvdvideo::DiscTitle());
             title = t.get();
-            d->pictures.emplace_back(new PpmPictures(format().width, format().height));
-            pictures = d->pictures.back().get();
+            pictures = new PpmPictures(format().width, format().height);
+            d->pictures.emplace_back(pictures);
             title->pictures = pictures;
             menu = nullptr;
         } else if (word == "still" && title && (a.size() == 2 || a.size() == 3)) {
@@ -199,6 +248,11 @@ HRESULT parse(const std::string& path, Description* d) {
             title->source = wide(dir + a[0]);
             if (a.size() > 1) title->firstFrame = strtoull(a[1].c_str(), nullptr, 10);
             if (a.size() > 2) title->endFrame = strtoull(a[2].c_str(), nullptr, 10);
+        } else if (word == "frames" && title && a.size() == 2) {
+            title->kind = dvdvideo::DiscTitle::Kind::Frames;
+            title->frameCount = strtoull(a[1].c_str(), nullptr, 10);
+            d->pictures.emplace_back(new Panning(dir + a[0], format().width, format().height));
+            title->pictures = d->pictures.back().get();
         } else if (word == "chapter" && title && a.size() == 1) {
             title->chapterFrames.push_back(strtoull(a[0].c_str(), nullptr, 10));
         } else if (word == "sound" && title && a.size() == 1) {
@@ -280,6 +334,12 @@ HRESULT parse(const std::string& path, Description* d) {
     }
     for (const auto& t : d->titles) p.titles.push_back(*t);
     p.firstPlay = d->firstPlay.get();
+    if (p.motionFrames) {
+        d->motion.project = &p;
+        d->motion.width = format().width;
+        d->motion.height = format().height;
+        p.motion = &d->motion;
+    }
     return S_OK;
 }
 
