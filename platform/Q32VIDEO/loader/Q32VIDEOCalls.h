@@ -34,3 +34,8 @@ Q32_CALL(int, uVideoDemuxGetPictures, (HVIDEODEMUX demux, VIDEO_PICTURE_DESC* pi
          (demux, pictures, max), 0)
 Q32_VOID(uVideoDemuxRewind, (HVIDEODEMUX demux), (demux))
 Q32_VOID(uVideoDemuxClose, (HVIDEODEMUX demux), (demux))
+Q32_CALL(HVIDEOREAD, uVideoReadVideoBegin, (HVIDEOFILE file, const BITMAPINFOHEADER* format, DWORD mode),
+         (file, format, mode), nullptr)
+Q32_CALL(int, uVideoReadVideo, (HVIDEOREAD read, DWORD frame, BITMAPINFOHEADER** dib, BITMAPINFOHEADER** second),
+         (read, frame, dib, second), 0)
+Q32_VOID(uVideoReadVideoEnd, (HVIDEOREAD read), (read))
