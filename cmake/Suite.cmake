@@ -7,9 +7,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
-# The video DVDs the tests of several modules read (two.iso, one.iso and
-# their folders), made by ShrinkEngine's setup test dvd_fixtures: a test
-# that reads them names FIXTURES_REQUIRED dvd_fixtures.
+# The video DVDs the setup test dvd_fixtures makes (platform/ShrinkEngine),
+# for every module whose tests read them, whichever is configured first.
 set(DVD_FIXTURES_DIR ${CMAKE_BINARY_DIR}/dvd-fixtures)
 
 # suite_add_test(<name> SOURCES <files...> [LIBS <targets...>] [MAIN <target>])
