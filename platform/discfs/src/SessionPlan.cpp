@@ -2,7 +2,7 @@
 #include "SessionPlan.h"
 
 #include "IsoStructures.h"
-#include "NameMapper.h"
+#include <discfs/NameMapper.h>
 #include "UdfStructures.h"
 #include <discfs/Errors.h>
 
