@@ -9,6 +9,7 @@
 
 #include "DeviceClient.h"
 #include "DriveAccess.h"
+#include "DvdVideoContent.h"
 #include "LayoutDocument.h"
 
 namespace txengine {
@@ -72,6 +73,7 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
     }
     const bool simulate = (flags & ENGINE_BURN_SIMULATE) != 0;
     std::string content;
+    bool video = false;
     if (SUCCEEDED(hr)) {
         hr = drive->runTask(
             "BurnImage", progress,
@@ -88,6 +90,7 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
                 std::wstring target = toWide(content.c_str());
                 std::wstring part = target + L".part";
                 HRESULT result = writeDataTracks(reader, part, task);
+                video = SUCCEEDED(result) && data && ContentHoldsDvdVideo(part);
                 if (SUCCEEDED(result) && audio) {
                     std::wstring kept = target + (path.substr(path.size() - 4));
                     if (!CopyFileW(path.c_str(), kept.c_str(), FALSE)) result = HRESULT_FROM_WIN32(GetLastError());
@@ -112,7 +115,7 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
                     r.trackTable.push_back(e);
                 }
                 r.condition = (info.flags & discfs::kDiscClosed) ? DiscCondition::Closed : DiscCondition::Appendable;
-                r.content = data ? "data" : "audio";
+                r.content = video ? "video" : data ? "data" : "audio";
                 r.fileSystem = data ? "iso9660" : "none";
             });
     }
