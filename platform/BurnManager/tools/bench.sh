@@ -7,13 +7,15 @@
 # kept at a time (the image and one disc: about 8.5 GB at the peak);
 # everything is deleted at the end.  After tools/test.sh has built the suite:
 #     platform/BurnManager/tools/bench.sh [work folder] [rounds]
-# Each round runs both sides, the first round the burn manager first, the
-# next the engine first.
+# Each round (3 by default) runs both sides, odd rounds the burn manager
+# first, even ones the engine first, with the image in the page cache.  The
+# fastest and the median burn of each side are printed: on a shared machine
+# the fastest is the one least disturbed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${BENCH_BUILD:-$root/build}
 work=${1:-/tmp/burnbench}
-rounds=${2:-1}
+rounds=${2:-3}
 win() { WINEPREFIX=$build/wineprefix winepath -w "$1" 2>/dev/null; }
 rm -rf "$work"
 mkdir -p "$work/tree" "$work/world"
@@ -27,6 +29,7 @@ rm -rf "$work/tree" "$work/seed.bin"
 size=$(stat -c %s "$work/image.iso")
 [ "$size" -ge 4294967296 ] || { echo "the image holds $size bytes, not 4 GiB" >&2; exit 1; }
 image=$(win "$work/image.iso")
+cat "$work/image.iso" >/dev/null
 
 burn() {  # <side>: one burn to a blank DVD-R; prints the side's seconds
   rm -f "$work/world/"*
@@ -40,5 +43,12 @@ burn() {  # <side>: one burn to a blank DVD-R; prints the side's seconds
 for round in $(seq 1 "$rounds"); do
   if [ $((round % 2)) -eq 1 ]; then burn manager; burn engine; else burn engine; burn manager; fi
 done
-awk '/^manager/ { m += $2 } /^engine/ { e += $2 }
-     END { printf "burn manager %.2f s, engine %.2f s: %+.1f %%\n", m, e, (m / e - 1) * 100 }' "$work/times"
+summary() {  # <side>: fastest and median seconds
+  awk -v side="$1" '$1 == side { print $2 }' "$work/times" | sort -n |
+    awk '{ t[NR] = $1 } END { printf "%.2f %.2f\n", t[1], (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) }'
+}
+read -r m_fast m_median < <(summary manager)
+read -r e_fast e_median < <(summary engine)
+awk -v mf="$m_fast" -v mm="$m_median" -v ef="$e_fast" -v em="$e_median" 'BEGIN {
+  printf "fastest: burn manager %.2f s, engine %.2f s (%+.1f %%)\n", mf, ef, (mf / ef - 1) * 100
+  printf "median:  burn manager %.2f s, engine %.2f s (%+.1f %%)\n", mm, em, (mm / em - 1) * 100 }'
