@@ -228,6 +228,30 @@ static_assert(sizeof(VIDDATA) == 128, "VIDDATA is 128 bytes");
 HVIDEOFILE uVideoOpenFile(LPCSTR path, VIDDATA* data);
 void uVideoCloseFile(HVIDEOFILE file);
 
+typedef struct VIDEO_READ_T* HVIDEOREAD;
+
+// Read modes: frames as packed DIBs (a BITMAPINFOHEADER followed by the
+// pixels), and with 7 a second DIB beside each: the frame as its later
+// field shows it (that field's lines kept, the other field's lines made
+// from their neighbours; a progressive frame is itself again).
+#define UVIDEO_READ_FRAMES 3
+#define UVIDEO_READ_FRAMES_AND_FIELD 7
+// The planar YUV 4:2:0 format a read may ask for instead of 24-bit RGB
+// (biCompression, with biBitCount 12): Y, then Cb, then Cr.
+#define UVIDEO_FOURCC_I420 MAKEFOURCC('I', '4', '2', '0')
+
+// Begins reading frames in `format` (a 40-byte header: the file's width
+// and height, or 0 for them, and 24 bits BI_RGB or 12 bits I420; a
+// negative height asks for rows from the top; RGB is converted from the
+// video's YUV with BT.601).  Several reads of one file may run at once.
+HVIDEOREAD uVideoReadVideoBegin(HVIDEOFILE file, const BITMAPINFOHEADER* format, DWORD mode);
+// Frame `frame` (0-based, in the order frames are shown; any order of
+// reads gives the same frames) into DIBs of the library, valid until the
+// next read or the end of the read; `second` (may be NULL) gets the
+// second DIB of mode 7.  1, or 0 when the frame cannot be read.
+int uVideoReadVideo(HVIDEOREAD read, DWORD frame, BITMAPINFOHEADER** dib, BITMAPINFOHEADER** second);
+void uVideoReadVideoEnd(HVIDEOREAD read);
+
 // A recording spread over several files: the files read as one with `path`
 // (itself first), each with the frames it holds (groups of pictures are
 // counted in the file they begin in).

@@ -32,3 +32,8 @@ Q32_CALL(int, uVideoDemuxGetStreams, (HVIDEODEMUX demux, VIDEO_STREAM_DESC* stre
 Q32_CALL(int, uVideoDemuxRead, (HVIDEODEMUX demux, VIDEO_PACKET* packet), (demux, packet), -1)
 Q32_VOID(uVideoDemuxRewind, (HVIDEODEMUX demux), (demux))
 Q32_VOID(uVideoDemuxClose, (HVIDEODEMUX demux), (demux))
+Q32_CALL(HVIDEOREAD, uVideoReadVideoBegin, (HVIDEOFILE file, const BITMAPINFOHEADER* format, DWORD mode),
+         (file, format, mode), nullptr)
+Q32_CALL(int, uVideoReadVideo, (HVIDEOREAD read, DWORD frame, BITMAPINFOHEADER** dib, BITMAPINFOHEADER** second),
+         (read, frame, dib, second), 0)
+Q32_VOID(uVideoReadVideoEnd, (HVIDEOREAD read), (read))
