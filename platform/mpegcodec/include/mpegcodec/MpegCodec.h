@@ -111,6 +111,10 @@ public:
     bool encode(const YuvPicture& frame, bool startGroup = false);
     // Ends the stream with a sequence end code and returns it.
     VideoStream finish();
+    // Hands over what was coded since the start or the last take (offsets
+    // from the start of its bytes); coding goes on after it, and finish()
+    // then returns the rest.
+    VideoStream take();
     const VideoStream& stream() const { return m_stream; }
 
 private:
