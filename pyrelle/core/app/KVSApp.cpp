@@ -12,6 +12,7 @@
 #include "MainFrm.h"
 #include "PreferenceConfig.h"
 #include "SingleInstance.h"
+#include "SourceCheck.h"
 #include "UIConfig.h"
 #include "AboutPanel.h"
 #include "Q32VIDEO.h"
@@ -265,6 +266,7 @@ BOOL CKVSApp::InitAppEnvironment()
     gfnGetMyDocumentsFolder(m_szMyDocuments);
     gfnSetInitialFolderSource([](char* folder) { return KVSGetApp()->GetInitialOpenFolder(folder); },
                               [] { KVSGetApp()->ClearInitialOpenFolder(); });
+    gfnSetSourceProblemPrompt(&gfnAskSourceProblem);
     theUIConfig.Load(m_pszAppName);
     thePreferenceConfig.Load(m_pszAppName);
     theAudioDVDConfig.Load(m_pszAppName);
