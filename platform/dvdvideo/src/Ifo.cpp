@@ -23,7 +23,9 @@ uint32_t appendTable(std::vector<uint8_t>& ifo, const std::vector<uint8_t>& t) {
 }
 
 void putVideo(uint8_t* p, const VideoAttributes& v) {
-    p[0] = (uint8_t)(0x40 | (v.pal ? 0x10 : 0));  // MPEG-2, 4:3
+    // MPEG-2, 4:3; pan-scan and letterbox (for 16:9 pictures only) are no
+    // display modes of a 4:3 picture.
+    p[0] = (uint8_t)(0x40 | (v.pal ? 0x10 : 0) | 0x03);
     p[1] = 0;                                     // 720 pixels wide
 }
 
