@@ -159,7 +159,8 @@ TEST(Imports, ReplikonImportsTxDevMgrByOrdinalOnly)
     }
     FreeLibrary(image);
     ASSERT_TRUE(found);
-    const std::set<WORD> contract = {1, 2, 3, 5, 6, 7, 8, 16, 17, 24};
+    // 25 (waiting for a disc just loaded) serves the tray buttons' status lines.
+    const std::set<WORD> contract = {1, 2, 3, 5, 6, 7, 8, 16, 17, 24, 25};
     for (WORD ordinal : ordinals)
         EXPECT_EQ(1u, contract.count(ordinal)) << "ordinal " << ordinal << " is not one Replikon uses";
     for (WORD ordinal : {1, 2, 3, 5, 6, 7, 8})
