@@ -7,6 +7,10 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
+# The video DVDs the setup test dvd_fixtures makes (platform/ShrinkEngine),
+# for every module whose tests read them, whichever is configured first.
+set(DVD_FIXTURES_DIR ${CMAKE_BINARY_DIR}/dvd-fixtures)
+
 # suite_add_test(<name> SOURCES <files...> [LIBS <targets...>] [MAIN <target>])
 # Builds one test program for a module and registers it with CTest; CTest
 # runs it under Wine through ${SUITE_GTEST_RUN}, which fails it unless it

@@ -53,6 +53,11 @@
 #define BURN_IDS_WRONG_DISC      25903  // the disc is of a kind the job refuses
 #define BURN_IDS_NOT_DVDPLUS     25690  // +VR output needs a DVD+ disc
 #define BURN_IDS_VR_MENU_AUDIO   35048  // +VR output drops a menu's background audio
+// What OnCBNotifyFilter passes a page's message face (IXShowMessageStr)
+// after the text and the buttons, as the pages' own messages do.
+#define BURN_MESSAGE_CAPTION     17002
+#define BURN_MESSAGE_STYLE       10
+#define BURN_MESSAGE_OPTION      60
 // GetRCString shifts ids below this one by BURN_IDS_SHIFT (status and engine
 // texts live at id + 30001); ids from it up are loaded as they are.
 #define BURN_IDS_FIRST_UNSHIFTED 20001

@@ -15,8 +15,18 @@
 typedef ILayoutFolder ILdvdFileFolder;
 typedef IEngineDiscImageBase ILdvdBuildUdfImage2;
 
-// The message face of a burn page; the burn manager passes it through.
-struct IXShowMessageStr;
+// The message face of a burn page (the page implements it): shows a message
+// box with the text, or with the text of a string id, and answers the
+// button chosen (IDOK, IDYES...).  type: the buttons (MB_OK, MB_YESNO...);
+// caption: the caption's string id; the further numbers pass through to
+// the page's message box.  The burn manager shows a notification's message
+// through it when the record names one.
+struct IXShowMessageStr {
+    virtual UINT STDMETHODCALLTYPE _ShowMessageStr(const char* text, UINT type, int caption, int style, int option,
+                                                   int reserved) = 0;
+    virtual UINT STDMETHODCALLTYPE _ShowMessageID(ULONG id, UINT type, int caption, int style, int option,
+                                                  int reserved) = 0;
+};
 
 // TRUE when p is NULL, also where p is `this` (members that answer NULL
 // when called on a NULL object).

@@ -4,7 +4,8 @@
 # (disc to disc, and image file to disc) and every file is compared with
 # the source; lsdvd reads the video DVD copied whole (two titles) and the
 # one shrunk to its main title (one title of six seconds), and ffprobe the
-# shrunk title's MPEG-2 video.
+# shrunk title's MPEG-2 video; on both, every title set lies where the
+# tables say.
 # Usage: readback.sh <gtest-run.sh> <replikon_tests.exe> <dvd fixtures> <work folder>
 set -u
 gtest_run=$1 tests=$2 fixtures=$3 out=$4
@@ -27,6 +28,9 @@ for disc in disc-to-disc image-to-disc; do
     fi
 done
 
+for dvd in whole shrunk; do
+    bash "$(dirname "$0")/../../testkit/dvd_tables.sh" "$out/$dvd.iso" || fail "$dvd: files away from where the tables say"
+done
 titles() { lsdvd "$1" 2>/dev/null | grep -c '^Title:'; }
 [ "$(titles "$out/whole.iso")" = 2 ] || fail "the DVD copied whole does not show two titles"
 main=$(lsdvd "$out/shrunk.iso" 2>/dev/null | grep '^Title:')

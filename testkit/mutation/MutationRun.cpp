@@ -49,6 +49,16 @@ LONG WINAPI onFault(EXCEPTION_POINTERS* e) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// Processor time of the whole process (its engine threads too): a loaded
+// machine stretches a case's wall time, not the work it does.
+ULONGLONG processorMs() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    const ULONGLONG k = (ULONGLONG)kernel.dwHighDateTime << 32 | kernel.dwLowDateTime;
+    const ULONGLONG u = (ULONGLONG)user.dwHighDateTime << 32 | user.dwLowDateTime;
+    return (k + u) / 10000;
+}
+
 ULONGLONG nowMs() {
     LARGE_INTEGER f, t;
     QueryPerformanceFrequency(&f);
@@ -98,11 +108,12 @@ void MutationRun::run(const std::string& original, Mutator& mutator,
         g_current.savePath = folder + "\\" + name + file;
         g_current.mutation = &c;
         const int partsBefore = result->total_part_count();
-        ULONGLONG took;
+        ULONGLONG took, worked;
         bool slow;
         {
             SCOPED_TRACE(name + " case " + std::to_string(i) + ": " + c.edits);
             g_active = true;
+            const ULONGLONG processorBefore = processorMs();
             g_current.started = nowMs();
             {
                 GuardPages guard(i % 2 ? GuardPages::Before : GuardPages::After);
@@ -110,10 +121,13 @@ void MutationRun::run(const std::string& original, Mutator& mutator,
                 check(c);
             }
             took = nowMs() - g_current.started;
+            worked = processorMs() - processorBefore;
             g_current.started = 0;
             g_active = false;
-            slow = took > timeLimitMs;
-            if (slow) ADD_FAILURE() << "took " << took << " ms (bound " << timeLimitMs << " ms)";
+            slow = worked > timeLimitMs;
+            if (slow)
+                ADD_FAILURE() << "took " << worked << " ms of processor time, " << took << " ms in all (bound "
+                              << timeLimitMs << " ms)";
         }
         if (slow || result->total_part_count() != partsBefore) {
             ++failed;

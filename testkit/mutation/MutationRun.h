@@ -1,9 +1,10 @@
 #pragma once
 // Runs a parser's check over seeded mutations of a small input.  Each case
 // runs under guard pages (after the buffers for even cases, before them for
-// odd ones) and within a time bound: a case that takes longer fails the
-// test, one that never ends stops the program after naming itself, and a
-// case that faults names itself before the program ends.  The input of a
+// odd ones) and within a time bound: a case that takes more processor time
+// fails the test, one that does not end within ten times the bound (at least
+// a minute) stops the program after naming itself, and a case that faults
+// names itself before the program ends.  The input of a
 // failing, endless or faulting case is left in the folder "mutation-cases"
 // of the current folder (name-N.bin), to be kept as a fixture once the
 // fault is mended.
@@ -30,7 +31,7 @@ struct MutationCase {
 struct MutationRun {
     std::string name;         // names the saved inputs and the messages
     int cases = 300;
-    DWORD timeLimitMs = 10000;  // a case that takes longer fails
+    DWORD timeLimitMs = 10000;  // processor time; a case that takes more fails
     // Stops after this many failing cases (their messages say enough).
     int failureLimit = 3;
 

@@ -141,7 +141,12 @@ TEST(MutationRun, ASlowCaseFailsAndLeavesItsInput) {
             run.name = "slow";
             run.cases = 0;
             run.timeLimitMs = 10;
-            run.run("slow input", m, [](const testkit::MutationCase&) { Sleep(60); });
+            run.run("slow input", m, [](const testkit::MutationCase&) {
+                // Work, not waiting: the bound counts processor time.
+                const DWORD start = GetTickCount();
+                volatile unsigned spin = 0;
+                while (GetTickCount() - start < 100) ++spin;
+            });
         },
         "took");
     EXPECT_EQ("slow input", testkit::readFile("mutation-cases\\slow--1.bin"));

@@ -60,6 +60,9 @@ private:
     std::string m_path;
 };
 
+// The write mode of a layout recorded without an image file first.
+const DWORD kWriteDirect = 0x20000001;
+
 bool IsBlankForWriting(const DiscInfo& disc) {
     return SUCCEEDED(disc.hr) && (disc.raw & ENGINE_DISC_WRITABLE) && !(disc.raw & ENGINE_DISC_HOLDS_DATA) &&
            !(disc.raw & ENGINE_DISC_NOT_WRITABLE_HERE);
@@ -106,21 +109,16 @@ HRESULT ReadSourceDisc(JobHost& host, int source, const std::string& image, int 
     return reader->ReadDisc(device.get(), image.c_str(), &progress, 0, 0);
 }
 
-// Burns the image to the recorder's disc (a test write first when asked).
-HRESULT BurnImageFile(JobHost& host, const JobPlan& plan, const std::string& image, int from, int to) {
-    Ref<IUnknown> device(OpenRecorder(plan.recorder));
-    Ref<IEngineDeviceControl> control(Query<IEngineDeviceControl>(device.get(), IID_IEngineDeviceControl));
-    if (!control) return ENGINE_E_DEVICE_GONE;
-    Ref<IEngineImageBurner> burner(CreateEngineObject<IEngineImageBurner>(CLSID_EngineDeviceClient, IID_IEngineImageBurner));
-    if (!burner) return REGDB_E_CLASSNOTREG;
-    if (Ref<IEngineSpeed> speed{Query<IEngineSpeed>(device.get(), IID_IEngineSpeed)}) {
+// Sets the plan's speed and buffer-underrun protection on the recorder and
+// tells the host the speed it writes at: the one asked for when the disc
+// offers it, else the highest below it, else the highest.
+void PrepareRecorder(JobHost& host, const JobPlan& plan, IUnknown* device) {
+    if (Ref<IEngineSpeed> speed{Query<IEngineSpeed>(device, IID_IEngineSpeed)}) {
         if (plan.speedKBps > 0) speed->SelectSpeed(plan.speedKBps);
         else speed->SelectMaxSpeed(-1);
     }
-    if (Ref<IEngineDevice> engineDevice{Query<IEngineDevice>(device.get(), IID_IEngineDevice)})
+    if (Ref<IEngineDevice> engineDevice{Query<IEngineDevice>(device, IID_IEngineDevice)})
         engineDevice->SetBurnProof(plan.burnProof ? 1 : 0);
-    // The speed the recorder writes at: the one asked for when the disc
-    // offers it, else the highest below it, else the highest.
     long actual = 0;
     for (const WriteSpeed& speed : ReadWriteSpeeds(plan.recorder)) {
         if (!actual) actual = (long)speed.kbps;
@@ -130,30 +128,88 @@ HRESULT BurnImageFile(JobHost& host, const JobPlan& plan, const std::string& ima
         }
     }
     host.SetActualSpeed(actual);
+}
+
+// One recording of the disc (a test write first when asked): write(simulate,
+// from, to) records the part of the job between the two percents.
+template <class Write>
+HRESULT Record(JobHost& host, const JobPlan& plan, int from, int to, Write write) {
     HRESULT hr = S_OK;
     host.SetState(true, false);
     if (plan.testWrite) {
         const int middle = from + (to - from) / 2;
-        StepProgress progress(host, from, middle);
-        hr = burner->Burn(image.c_str(), control.get(), &progress, ENGINE_BURN_SIMULATE, 0);
+        hr = write(true, from, middle);
         from = middle;
     }
     if (SUCCEEDED(hr)) {
         host.Post(BURN_CODE_STATUS, BURN_STATUS_WRITING_DISC);
-        StepProgress progress(host, from, to);
-        hr = burner->Burn(image.c_str(), control.get(), &progress, 0, 0);
+        hr = write(false, from, to);
     }
     host.SetState(false, false);
     return hr;
 }
 
-HRESULT BurnCopies(JobHost& host, const JobPlan& plan, const std::string& image, int from) {
+// Burns the image file to the recorder's disc.
+HRESULT BurnImageFile(JobHost& host, const JobPlan& plan, int from, int to) {
+    Ref<IUnknown> device(OpenRecorder(plan.recorder));
+    Ref<IEngineDeviceControl> control(Query<IEngineDeviceControl>(device.get(), IID_IEngineDeviceControl));
+    if (!control) return ENGINE_E_DEVICE_GONE;
+    Ref<IEngineImageBurner> burner(
+        CreateEngineObject<IEngineImageBurner>(CLSID_EngineDeviceClient, IID_IEngineImageBurner));
+    if (!burner) return REGDB_E_CLASSNOTREG;
+    PrepareRecorder(host, plan, device.get());
+    return Record(host, plan, from, to, [&](bool simulate, int start, int end) {
+        StepProgress progress(host, start, end);
+        return burner->Burn(plan.image.c_str(), control.get(), &progress, simulate ? ENGINE_BURN_SIMULATE : 0, 0);
+    });
+}
+
+// Writes the layout straight to the recorder's blank disc: the recorder-bound
+// image takes a copy of the layout's items and records them as the disc's
+// one session, so no image file is written in between.
+HRESULT BurnLayoutDirectly(JobHost& host, const JobPlan& plan, int from, int to) {
+    if (!plan.layout) return BURN_E_NO_SOURCE;
+    Ref<IUnknown> device(OpenRecorder(plan.recorder));
+    if (!device) return ENGINE_E_DEVICE_GONE;
+    Ref<IDeviceDiscImage> disc(
+        CreateEngineObject<IDeviceDiscImage>(CLSID_EngineDeviceDiscImage, IID_IDeviceDiscImage));
+    if (!disc) return REGDB_E_CLASSNOTREG;
+    Ref<ILayoutFolder> source, target;
+    DWORD flags = 0;
+    const char* label = nullptr;
+    HRESULT hr = disc->Bind(device.get());
+    if (SUCCEEDED(hr)) hr = plan.layout->GetRoot(source.out());
+    if (SUCCEEDED(hr)) hr = disc->GetRoot(target.out());
+    int count = 0, held = 0;
+    if (SUCCEEDED(hr)) hr = target->GetCount(&held);
+    // As for an image: the disc must be blank (a disc holding files binds
+    // with them in the layout).
+    if (SUCCEEDED(hr) && held > 0) hr = ENGINE_E_NOT_APPENDABLE;
+    if (SUCCEEDED(hr)) hr = plan.layout->GetFlags(&flags);
+    if (SUCCEEDED(hr)) hr = disc->SetFlags(flags);
+    if (SUCCEEDED(hr)) hr = plan.layout->GetVolumeLabel(&label, nullptr);
+    if (SUCCEEDED(hr)) hr = disc->SetVolumeLabel(label ? label : "");
+    if (SUCCEEDED(hr)) hr = source->GetCount(&count);
+    for (int i = 0; SUCCEEDED(hr) && i < count; ++i) hr = source->CopyChild(i, target.get());
+    if (FAILED(hr)) return hr;
+    PrepareRecorder(host, plan, device.get());
+    const DWORD keepOpen = plan.leaveOpen ? ENGINE_WRITE_KEEP_OPEN : 0;
+    return Record(host, plan, from, to, [&](bool simulate, int start, int end) {
+        StepProgress progress(host, start, end);
+        const DWORD write = ENGINE_WRITE_ALWAYS | keepOpen | (simulate ? ENGINE_WRITE_TEST : 0);
+        return disc->Write(nullptr, kWriteDirect, 0, write, &progress, nullptr);
+    });
+}
+
+// Each copy after the first waits for the next blank disc.
+template <class BurnOne>
+HRESULT BurnCopies(JobHost& host, const JobPlan& plan, int from, BurnOne burnOne) {
     const int copies = plan.copies < 1 ? 1 : (plan.copies > 99 ? 99 : plan.copies);
     HRESULT hr = S_OK;
     for (int copy = 0; SUCCEEDED(hr) && copy < copies; ++copy) {
         if (copy > 0) hr = WaitForBlankDisc(host, plan.recorder);
         const int start = from + (100 - from) * copy / copies, end = from + (100 - from) * (copy + 1) / copies;
-        if (SUCCEEDED(hr)) hr = BurnImageFile(host, plan, image, start, end);
+        if (SUCCEEDED(hr)) hr = burnOne(host, plan, start, end);
     }
     return hr;
 }
@@ -163,17 +219,15 @@ bool SourceIsDvd(int recorder) { return (ReadDisc(recorder).raw & ENGINE_DISC_DV
 HRESULT RunSteps(JobPlan& plan, JobHost& host) {
     switch (plan.kind) {
     case JobKind::BurnImage:
-        return BurnCopies(host, plan, plan.image, 0);
-    case JobKind::BurnLayout: {
-        TemporaryFile image(TemporaryImagePath(".iso"));
-        HRESULT hr = WriteLayout(host, plan.layout, image.path(), 0, 40);
-        return SUCCEEDED(hr) ? BurnCopies(host, plan, image.path(), 40) : hr;
-    }
+        return BurnCopies(host, plan, 0, BurnImageFile);
+    case JobKind::BurnLayout:
+        return BurnCopies(host, plan, 0, BurnLayoutDirectly);
     case JobKind::BurnCopy: {
         TemporaryFile image(TemporaryImagePath(SourceIsDvd(plan.sourceRecorder) ? ".iso" : ".ixb"));
         HRESULT hr = ReadSourceDisc(host, plan.sourceRecorder, image.path(), 0, 40);
         if (SUCCEEDED(hr) && plan.sourceRecorder == plan.recorder) hr = WaitForBlankDisc(host, plan.recorder);
-        return SUCCEEDED(hr) ? BurnCopies(host, plan, image.path(), 40) : hr;
+        plan.image = image.path();
+        return SUCCEEDED(hr) ? BurnCopies(host, plan, 40, BurnImageFile) : hr;
     }
     case JobKind::Erase: {
         Ref<IUnknown> object(OpenRecorder(plan.recorder));

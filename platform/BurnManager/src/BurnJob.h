@@ -26,7 +26,7 @@ public:
 
 enum class JobKind {
     BurnImage,        // image -> recorder
-    BurnLayout,       // layout -> temporary image -> recorder
+    BurnLayout,       // layout -> recorder (written straight to the disc)
     BurnCopy,         // source recorder's disc -> temporary image -> recorder
     Erase,            // recorder's disc
     ImageFromLayout,  // layout -> image
@@ -43,6 +43,7 @@ struct JobPlan {
     IFileDiscImage* layout = nullptr;  // one reference held by the plan
     long speedKBps = 0;       // 0: the highest
     bool testWrite = false;
+    bool leaveOpen = false;   // a layout's disc stays appendable
     bool burnProof = false;
     int copies = 1;
     bool quickErase = true;

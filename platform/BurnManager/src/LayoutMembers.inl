@@ -1015,6 +1015,7 @@ HRESULT PlanBurn(_burndiscinfo_tag* info, burnmgr::JobPlan* plan) {
     if (IBurnUIParamSetting* options = info->pOptions) {
         plan->speedKBps = options->GetUserDefinedRecordSpeed();
         plan->testWrite = options->GetWriteTestBeforeRecording() != 0;
+        plan->leaveOpen = options->GetMakeDiscAppendable() != 0;
         plan->burnProof = options->GetEnableBurnProof() != 0;
         plan->copies = options->GetCopies();
     }
@@ -1103,9 +1104,15 @@ BOOL CXBurnFactory::OnCBNotifyFilter(_cbnotify_tag* notify) {
         if (notify->hStatusText) SetWindowTextA(notify->hStatusText, text);
         m_RemainTimeMap.ForceClearAllRemainingTime();
         if (notify->hRemainingTime) SetWindowTextA(notify->hRemainingTime, FormatSeconds(0).c_str());
-        // A failure is told (a cancel the user asked for is not).
-        if (notify->lValue != BURN_RESULT_SUCCESS && notify->lValue != S_OK && notify->lValue != E_ABORT)
-            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        // A failure is told (a cancel the user asked for is not), through the
+        // page's message face when it gave one, as its own messages are.
+        if (notify->lValue != BURN_RESULT_SUCCESS && notify->lValue != S_OK && notify->lValue != E_ABORT) {
+            if (notify->pShowMessage)
+                notify->pShowMessage->_ShowMessageStr(text, MB_OK, BURN_MESSAGE_CAPTION, BURN_MESSAGE_STYLE,
+                                                      BURN_MESSAGE_OPTION, 0);
+            else
+                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        }
         return TRUE;
     default:
         return FALSE;

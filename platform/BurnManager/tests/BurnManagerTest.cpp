@@ -8,11 +8,14 @@
 #include <commctrl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "testkit/AudioFiles.h"
 #include "testkit/EngineWorld.h"
+#include "testkit/EnvPath.h"
 #include "testkit/TempDir.h"
 
 using testkit::EngineWorld;
@@ -80,6 +83,31 @@ RecorderSetup withMedium(RecorderSetup recorder, const std::string& medium, cons
         recorder.content = "data";
     }
     return recorder;
+}
+
+// With BURNMANAGER_READBACK_DIR set, leaves a file, or a folder with
+// everything below it, there under the name, for readback.sh to read with
+// standard tools.
+void keepForReadback(const std::string& path, const std::string& name) {
+    const char* dir = getenv("BURNMANAGER_READBACK_DIR");
+    if (!dir || !*dir) return;
+    const std::string target = std::string(dir) + "\\" + name;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << path;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        testkit::makeDirs(target.substr(0, target.rfind('\\')));
+        ASSERT_TRUE(CopyFileA(path.c_str(), target.c_str(), FALSE)) << target;
+        return;
+    }
+    testkit::makeDirs(target);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search) << path;
+    do {
+        if (strcmp(found.cFileName, ".") && strcmp(found.cFileName, ".."))
+            keepForReadback(path + "\\" + found.cFileName, name + "\\" + found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 // A folder of a few files to burn.
@@ -448,9 +476,20 @@ TEST(BurningDeviceMgr, CapabilityTestsFollowTheDisc) {
 
 namespace {
 
+// The callback of a job whose user presses Stop once the job has reached
+// a percent (cancelAt; never when negative).
+class StoppingCallback : public CBurnCallback {
+public:
+    int cancelAt = -1;
+    long STDMETHODCALLTYPE Progress(long percent, long* cancel) override {
+        if (cancelAt >= 0 && percent >= cancelAt) SetUserAbort(1);
+        return CBurnCallback::Progress(percent, cancel);
+    }
+};
+
 struct Job {
     CBurnDevUIParam options;
-    CBurnCallback callback;
+    StoppingCallback callback;
     CBurningDeviceMgr recorders;
     CXBurnFactory factory;
     PostedCodes sink;
@@ -483,6 +522,19 @@ void setKeyWhileRunning(EngineWorld& world, char letter, const std::string& key,
     }
 }
 
+// Recorder E with a blank DVD-R and a layout of the few files to burn.
+struct LayoutForBlankDvd {
+    testkit::TempDir dir;
+    EngineWorld world;
+    std::string folder;
+    Job job;
+    CDirectBurnSource layout;
+    HRESULT made;
+    LayoutForBlankDvd()
+        : folder((world.add(EngineWorld::dvdWriter('E')).write(), makeLayoutFolder(dir))), job('E'),
+          made(layout.SetFilename(folder.c_str())) {}
+};
+
 std::string contentFile(const EngineWorld& world, char letter) {
     return world.folder() + "\\disc-" + std::string(1, letter) + ".img";
 }
@@ -492,52 +544,143 @@ std::string contentFile(const EngineWorld& world, char letter) {
 // An image the engine made, burned to a blank DVD-R: the posted frame and
 // the disc's blocks are the image's.
 TEST(BurnJobs, ImageBurnedToBlankDvdPostsItsFrame) {
-    testkit::TempDir dir;
-    EngineWorld world;
-    world.add(EngineWorld::dvdWriter('E')).write();
-    const std::string folder = makeLayoutFolder(dir);
-    Job job('E');
-    CDirectBurnSource layout;
-    ASSERT_EQ(S_OK, layout.SetFilename(folder.c_str()));
-    const std::string iso = dir.file("made.iso");
-    ASSERT_EQ(S_OK, job.factory.GenerateDiscImage(0, &layout, &job.recorders, iso.c_str(), "MADE", &job.callback, 0));
+    LayoutForBlankDvd burn;
+    ASSERT_EQ(S_OK, burn.made);
+    const std::string iso = burn.dir.file("made.iso");
+    ASSERT_EQ(S_OK, burn.job.factory.GenerateDiscImage(0, &burn.layout, &burn.job.recorders, iso.c_str(), "MADE",
+                                                       &burn.job.callback, 0));
     CDiscImageSource image;
     ASSERT_EQ(S_OK, image.SetFilename(iso.c_str()));
     char volume[33];
     image.GetVolumeName(volume);
     EXPECT_STREQ("MADE", volume);
 
-    job.sink.codes.clear();
-    _burndiscinfo_tag info = job.record(&image);
-    ASSERT_EQ(S_OK, job.factory.Burn(&info));
-    ASSERT_TRUE(job.sink.waitForEnd());
+    burn.job.sink.codes.clear();
+    _burndiscinfo_tag info = burn.job.record(&image);
+    ASSERT_EQ(S_OK, burn.job.factory.Burn(&info));
+    ASSERT_TRUE(burn.job.sink.waitForEnd());
     std::vector<std::pair<UINT, long>> expected = {{BURN_CODE_THREAD, 1},
                                                    {BURN_CODE_SCREEN, BURN_SCREEN_BURNING},
                                                    {BURN_CODE_RESULT, BURN_RESULT_SUCCESS},
                                                    {BURN_CODE_THREAD, 0}};
-    EXPECT_EQ(expected, job.sink.frame());
+    EXPECT_EQ(expected, burn.job.sink.frame());
     const std::string written = testkit::readFile(iso);
-    EXPECT_EQ(written, readBytes(contentFile(world, 'E'), 0, written.size()));
-    EXPECT_EQ("closed", world.key('E', "State"));
-    EXPECT_FALSE(job.recorders.IsBurning());
+    EXPECT_EQ(written, readBytes(contentFile(burn.world, 'E'), 0, written.size()));
+    EXPECT_EQ("closed", burn.world.key('E', "State"));
+    EXPECT_FALSE(burn.job.recorders.IsBurning());
+    keepForReadback(burn.folder, "src");
+    keepForReadback(iso, "image-dvd.iso");
+    keepForReadback(contentFile(burn.world, 'E'), "image-dvd.disc");
 }
 
-TEST(BurnJobs, FolderBurnedDirectlyReadsBackAsItsImage) {
+// An audio CD image the engine made (".ixa", two tracks of whole and part
+// frames) burned to a blank CD-R: the disc keeps the image as it was made.
+TEST(BurnJobs, AudioCdImageBurnedToBlankCdR) {
     testkit::TempDir dir;
     EngineWorld world;
-    world.add(EngineWorld::dvdWriter('E')).write();
-    const std::string folder = makeLayoutFolder(dir);
-    Job job('E');
-    CDirectBurnSource layout;
-    ASSERT_EQ(S_OK, layout.SetFilename(folder.c_str()));
-    EXPECT_EQ(BURN_SOURCE_DATA_FOLDER, layout.GetDataSourceType());
-    _burndiscinfo_tag info = job.record(&layout);
-    ASSERT_EQ(S_OK, job.factory.BurnEx(&info));
-    ASSERT_TRUE(job.sink.waitForEnd(5000));
-    EXPECT_EQ(BURN_RESULT_SUCCESS, job.sink.result());
-    const std::string disc = testkit::readFile(contentFile(world, 'E'));
+    world.add(EngineWorld::cdWriter('F')).write();
+    // One second, and a track that ends within a frame.
+    auto tone = [](int frames, double frequency) {
+        return testkit::wavFileBytes(1, 2, 16, 44100, testkit::toneFrames(44100, 2, frames, frequency, 0.4));
+    };
+    const std::string wavs[] = {dir.writeFile("one.wav", tone(44100, 440)),
+                                dir.writeFile("two.wav", tone(30001, 1000))};
+    const std::string ixa = dir.file("audio.ixa");
+    {
+        IUnknown* holderObject = NULL;
+        ASSERT_EQ(S_OK, CoCreateInstance(CLSID_EngineDeviceClient, NULL, CLSCTX_INPROC_SERVER,
+                                         IID_IEngineTrackListHolder, (void**)&holderObject));
+        IEngineTrackListHolder* holder = static_cast<IEngineTrackListHolder*>(holderObject);
+        IUnknown* listObject = NULL;
+        ASSERT_EQ(S_OK, holder->GetTrackList(&listObject));
+        IEngineTrackList* list = NULL;
+        ASSERT_EQ(S_OK, listObject->QueryInterface(IID_IEngineTrackList, (void**)&list));
+        for (const std::string& wav : wavs) {
+            IUnknown* trackObject = NULL;
+            ASSERT_EQ(S_OK, list->AddTrack(&trackObject));
+            IEngineTrack* track = NULL;
+            ASSERT_EQ(S_OK, trackObject->QueryInterface(IID_IEngineTrack, (void**)&track));
+            EXPECT_EQ(S_OK, track->SetSourceFile(wav.c_str(), 0, 0));
+            track->Release();
+            trackObject->Release();
+        }
+        IEngineCdImageWriter* writer = NULL;
+        ASSERT_EQ(S_OK, holder->QueryInterface(IID_IEngineCdImageWriter, (void**)&writer));
+        EXPECT_EQ(S_OK, writer->WriteImage(list, ixa.c_str(), NULL, dir.path().c_str(), 0, 0));
+        writer->Release();
+        list->Release();
+        listObject->Release();
+        holder->Release();
+    }
+    Job job('F');
+    CDiscImageSource image;
+    ASSERT_EQ(S_OK, image.SetFilename(ixa.c_str()));
+    EXPECT_EQ(BURN_SOURCE_CD_IMAGE, image.GetDataSourceType());
+    EXPECT_EQ(BURN_FORMAT_CD, image.GetFormat());
+    _burndiscinfo_tag info = job.record(&image);
+    ASSERT_EQ(S_OK, job.factory.Burn(&info));
+    ASSERT_TRUE(job.sink.waitForEnd());
+    ASSERT_EQ(BURN_RESULT_SUCCESS, job.sink.result());
+    EXPECT_EQ("audio", world.key('F', "Content"));
+    EXPECT_EQ("2", world.key('F', "Tracks"));
+    const std::string kept = contentFile(world, 'F') + ".ixa";
+    EXPECT_EQ(testkit::readFile(ixa), testkit::readFile(kept));
+    keepForReadback(wavs[0], "audio-cd\\1.wav");
+    keepForReadback(wavs[1], "audio-cd\\2.wav");
+    keepForReadback(kept, "audio-cd\\disc.ixa");
+}
+
+// A folder written straight to a blank DVD-R: no image file in between.
+TEST(BurnJobs, FolderBurnedStraightToTheDisc) {
+    LayoutForBlankDvd burn;
+    ASSERT_EQ(S_OK, burn.made);
+    EXPECT_EQ(BURN_SOURCE_DATA_FOLDER, burn.layout.GetDataSourceType());
+    _burndiscinfo_tag info = burn.job.record(&burn.layout);
+    ASSERT_EQ(S_OK, burn.job.factory.BurnEx(&info));
+    ASSERT_TRUE(burn.job.sink.waitForEnd(5000));
+    EXPECT_EQ(BURN_RESULT_SUCCESS, burn.job.sink.result());
+    const std::string disc = testkit::readFile(contentFile(burn.world, 'E'));
     EXPECT_NE(std::string::npos, disc.find("The burn manager wrote this file."));
     EXPECT_EQ(std::string("CD001"), disc.substr(16 * 2048 + 1, 5));
+    EXPECT_EQ("closed", burn.world.key('E', "State"));
+    const std::string calls = burn.world.logText();
+    EXPECT_NE(std::string::npos, calls.find("Write("));
+    EXPECT_EQ(std::string::npos, calls.find("WriteImage(")) << calls;
+    EXPECT_EQ(std::string::npos, calls.find("BurnImage(")) << calls;
+    keepForReadback(contentFile(burn.world, 'E'), "folder-dvd.disc");
+
+    // Kept appendable when the options ask for it.
+    EngineWorld open;
+    open.add(EngineWorld::dvdWriter('E')).write();
+    Job again('E');
+    again.options.SetMakeDiscAppendable(1);
+    info = again.record(&burn.layout);
+    ASSERT_EQ(S_OK, again.factory.BurnEx(&info));
+    ASSERT_TRUE(again.sink.waitForEnd(5000));
+    EXPECT_EQ(BURN_RESULT_SUCCESS, again.sink.result());
+    EXPECT_EQ("appendable", open.key('E', "State"));
+}
+
+// A DVD-Video folder of two title sets (the authoring tool's, from the
+// fixtures) burned straight to a blank DVD-R; readback.sh lists it with
+// lsdvd and checks where its title sets lie.
+TEST(BurnJobs, DvdFolderBurnedDirectly) {
+    const std::string dvds = testkit::windowsPathFromEnv("DVD_FIXTURES");
+    if (dvds.empty()) GTEST_SKIP() << "DVD_FIXTURES is not set";
+    EngineWorld world;
+    world.add(EngineWorld::dvdWriter('E')).write();
+    Job job('E');
+    CDirectBurnSource layout;
+    ASSERT_EQ(S_OK, layout.SetFilename((dvds + "\\two").c_str()));
+    EXPECT_EQ(BURN_SOURCE_DVD_FOLDER, layout.GetDataSourceType());
+    char volume[33];
+    layout.GetVolumeName(volume);
+    EXPECT_STREQ("TWO", volume);
+    _burndiscinfo_tag info = job.record(&layout);
+    ASSERT_EQ(S_OK, job.factory.Burn(&info));
+    ASSERT_TRUE(job.sink.waitForEnd());
+    ASSERT_EQ(BURN_RESULT_SUCCESS, job.sink.result());
+    keepForReadback(contentFile(world, 'E'), "video-dvd.disc");
 }
 
 TEST(BurnJobs, DiscCopiedToAnotherRecorderAndOnOne) {
@@ -564,6 +707,8 @@ TEST(BurnJobs, DiscCopiedToAnotherRecorderAndOnOne) {
     ASSERT_TRUE(job.sink.waitForEnd());
     ASSERT_EQ(BURN_RESULT_SUCCESS, job.sink.result());
     EXPECT_EQ(original, readBytes(contentFile(world, 'E'), 0, original.size()));
+    keepForReadback(contentFile(world, 'F'), "copy-source.disc");
+    keepForReadback(contentFile(world, 'E'), "copy-other.disc");
 
     // On one recorder: the job waits for a blank disc after reading.
     Job same('F');
@@ -587,6 +732,7 @@ TEST(BurnJobs, DiscCopiedToAnotherRecorderAndOnOne) {
     EXPECT_TRUE(swapped);
     ASSERT_EQ(BURN_RESULT_SUCCESS, same.sink.result());
     EXPECT_EQ(original, readBytes(contentFile(world, 'F'), 0, original.size()));
+    keepForReadback(contentFile(world, 'F'), "copy-one.disc");
 }
 
 TEST(BurnJobs, RewritableDiscErased) {
@@ -601,23 +747,152 @@ TEST(BurnJobs, RewritableDiscErased) {
     EXPECT_EQ("blank", world.key('E', "State"));
 }
 
+namespace {
+
+// The controls a burn page hands the notify filter: status text, step bar
+// and remaining time, on a window of their own.
+class NotifyWindow {
+public:
+    NotifyWindow() {
+        InitCommonControls();
+        m_window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 400, 120, NULL, NULL, NULL, NULL);
+        status = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, 380, 20, m_window, NULL, NULL, NULL);
+        bar = CreateWindowA(PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 380, 20, m_window, NULL, NULL, NULL);
+        remaining = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 10, 70, 380, 20, m_window, NULL, NULL, NULL);
+    }
+    ~NotifyWindow() { DestroyWindow(m_window); }
+    _cbnotify_tag record(UINT code, long value, IXShowMessageStr* messages) const {
+        _cbnotify_tag notify = {};
+        notify.hWnd = m_window;
+        notify.hStatusText = status;
+        notify.hProgressBar = bar;
+        notify.hRemainingTime = remaining;
+        notify.nCode = code;
+        notify.lValue = value;
+        notify.pShowMessage = messages;
+        return notify;
+    }
+    static std::string text(HWND control) {
+        char buffer[512] = "";
+        GetWindowTextA(control, buffer, sizeof buffer);
+        return buffer;
+    }
+    HWND status, bar, remaining;
+
+private:
+    HWND m_window;
+};
+
+// A page's message face that keeps what it was asked to show.
+class KeptMessages : public IXShowMessageStr {
+public:
+    UINT STDMETHODCALLTYPE _ShowMessageStr(const char* text, UINT type, int caption, int, int, int) override {
+        shown.push_back(text ? text : "");
+        types.push_back(type);
+        captions.push_back(caption);
+        return IDOK;
+    }
+    UINT STDMETHODCALLTYPE _ShowMessageID(ULONG, UINT, int, int, int, int) override { return IDOK; }
+    std::vector<std::string> shown;
+    std::vector<UINT> types;
+    std::vector<int> captions;
+};
+
+}  // namespace
+
+// The filter draws a burn into the page's controls: the step's status
+// text, the bar and the time left of the phases the caller added; at the
+// end the done text, a full bar and no time left.  Codes 4 and 5 are the
+// caller's.  A failure is told through the page's message face.
+TEST(BurnJobs, NotifyFilterDrawsTheBurnIntoThePagesControls) {
+    LayoutForBlankDvd burn;
+    ASSERT_EQ(S_OK, burn.made);
+    _idcount_tag writing = {};
+    writing.dwId = BURN_STATUS_WRITING_DISC;
+    burn.job.factory.GetRMTMap()->AddItem(&writing, 1, 1, 600LL * 1385 * 1000, 1385.0 * 1000, 1, 0, 1);
+    NotifyWindow page;
+    KeptMessages messages;
+    std::vector<std::string> statuses, times;
+    int highest = 0;
+    _burndiscinfo_tag info = burn.job.record(&burn.layout);
+    ASSERT_EQ(S_OK, burn.job.factory.Burn(&info));
+    ASSERT_TRUE(burn.job.sink.waitForEnd(60000, [&](UINT code, long value) {
+        _cbnotify_tag notify = page.record(code, value, &messages);
+        const BOOL drawn = burn.job.factory.OnCBNotifyFilter(&notify);
+        EXPECT_EQ(code != BURN_CODE_SCREEN && code != BURN_CODE_THREAD, drawn != FALSE) << code;
+        statuses.push_back(NotifyWindow::text(page.status));
+        times.push_back(NotifyWindow::text(page.remaining));
+        highest = std::max(highest, (int)SendMessageA(page.bar, PBM_GETPOS, 0, 0));
+    }));
+    ASSERT_EQ(BURN_RESULT_SUCCESS, burn.job.sink.result());
+    char writingText[260], doneText[260];
+    ASSERT_GE(burn.job.factory.GetRCString(BURN_STATUS_WRITING_DISC, writingText, sizeof writingText), 0);
+    ASSERT_GE(burn.job.factory.GetRCString(BURN_STATUS_DONE, doneText, sizeof doneText), 0);
+    EXPECT_NE(statuses.end(), std::find(statuses.begin(), statuses.end(), writingText));
+    // Ten minutes of writing, as the phase was given, counting down.
+    EXPECT_NE(times.end(),
+              std::find_if(times.begin(), times.end(), [](const std::string& t) { return t >= "00:05:00"; }));
+    EXPECT_EQ(doneText, NotifyWindow::text(page.status));
+    EXPECT_EQ(100, highest);
+    EXPECT_EQ(100, (int)SendMessageA(page.bar, PBM_GETPOS, 0, 0));
+    EXPECT_EQ("00:00:00", NotifyWindow::text(page.remaining));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A failure: its text in the status and told once through the page;
+    // a cancel is shown and not told.
+    _cbnotify_tag failed = page.record(BURN_CODE_RESULT, ENGINE_E_BUSY, &messages);
+    EXPECT_TRUE(burn.job.factory.OnCBNotifyFilter(&failed));
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ(NotifyWindow::text(page.status), messages.shown[0]);
+    EXPECT_FALSE(messages.shown[0].empty());
+    EXPECT_EQ((UINT)MB_OK, messages.types[0]);
+    EXPECT_EQ(BURN_MESSAGE_CAPTION, messages.captions[0]);
+    _cbnotify_tag cancelled = page.record(BURN_CODE_RESULT, E_ABORT, &messages);
+    EXPECT_TRUE(burn.job.factory.OnCBNotifyFilter(&cancelled));
+    EXPECT_EQ(1u, messages.shown.size());
+    // Code 0: a message value shown as text.
+    _cbnotify_tag message = page.record(BURN_CODE_MESSAGE, BURN_E_JOB_RUNNING, &messages);
+    EXPECT_TRUE(burn.job.factory.OnCBNotifyFilter(&message));
+    char running[260];
+    ASSERT_GE(burn.job.factory.GetRCString(BURN_E_JOB_RUNNING & 0xFFFF, running, sizeof running), 0);
+    EXPECT_EQ(running, NotifyWindow::text(page.status));
+}
+
 // Faults of the world and a cancel end in code 2 with the engine's result;
-// the disc stays as it was.
+// the disc stays as it was.  A layout is written straight to the disc (the
+// engine's "Write"), an image burned ("BurnImage").
 TEST(BurnJobs, FaultsAndCancelEndWithTheEnginesResult) {
     testkit::TempDir dir;
     const std::string folder = makeLayoutFolder(dir);
+    const std::string iso = dir.file("faults.iso");
+    {
+        EngineWorld world;
+        world.add(EngineWorld::dvdWriter('E')).write();
+        Job maker('E');
+        CDirectBurnSource layout;
+        ASSERT_EQ(S_OK, layout.SetFilename(folder.c_str()));
+        ASSERT_EQ(S_OK,
+                  maker.factory.GenerateDiscImage(0, &layout, &maker.recorders, iso.c_str(), "F", &maker.callback, 0));
+    }
     const HRESULT kWriteError = (HRESULT)0x80041460;
     struct Case {
         const char* name;
+        bool image;
         FaultSetup fault;
-        bool busy, removed, cancel;
+        bool busy, removed;
+        int cancelAt;
         HRESULT expected;
     };
     const Case cases[] = {
-        {"write error at 50%", {"BurnImage", 'E', (unsigned long)kWriteError, 50, 1}, false, false, false, kWriteError},
-        {"busy", {}, true, false, false, ENGINE_E_BUSY},
-        {"disc removed", {}, false, true, false, ENGINE_E_NO_MEDIUM},
-        {"cancel", {}, false, false, true, E_ABORT},
+        {"layout: write error at 50%", false, {"Write", 'E', (unsigned long)kWriteError, 50, 1}, false, false, -1,
+         kWriteError},
+        {"image: write error at 50%", true, {"BurnImage", 'E', (unsigned long)kWriteError, 50, 1}, false, false, -1,
+         kWriteError},
+        {"layout: busy", false, {}, true, false, -1, ENGINE_E_BUSY},
+        {"image: busy", true, {}, true, false, -1, ENGINE_E_BUSY},
+        {"layout: disc removed", false, {}, false, true, -1, ENGINE_E_NO_MEDIUM},
+        {"layout: cancel", false, {}, false, false, 10, E_ABORT},
+        {"image: cancel", true, {}, false, false, 10, E_ABORT},
     };
     for (const Case& c : cases) {
         EngineWorld world;
@@ -626,14 +901,14 @@ TEST(BurnJobs, FaultsAndCancelEndWithTheEnginesResult) {
         world.write();
         Job job('E');
         CDirectBurnSource layout;
-        ASSERT_EQ(S_OK, layout.SetFilename(folder.c_str()));
+        CDiscImageSource image;
+        ASSERT_EQ(S_OK, c.image ? image.SetFilename(iso.c_str()) : layout.SetFilename(folder.c_str()));
         if (c.busy) world.setKey('E', "Busy", "1");
         if (c.removed) world.setKey('E', "Medium", "none");
-        _burndiscinfo_tag info = job.record(&layout);
+        job.callback.cancelAt = c.cancelAt;
+        _burndiscinfo_tag info = job.record(c.image ? static_cast<IBurnDataSource*>(&image) : &layout);
         ASSERT_EQ(S_OK, job.factory.Burn(&info)) << c.name;
-        ASSERT_TRUE(job.sink.waitForEnd(60000, [&](UINT code, long) {
-            if (c.cancel && code == BURN_CODE_PERCENT) job.callback.SetUserAbort(1);
-        })) << c.name;
+        ASSERT_TRUE(job.sink.waitForEnd()) << c.name;
         EXPECT_EQ(c.expected, job.sink.result()) << c.name;
         EXPECT_EQ((std::pair<UINT, long>{BURN_CODE_THREAD, 0}), job.sink.codes.back()) << c.name;
         EXPECT_EQ(c.removed ? "none" : "blank", world.key('E', c.removed ? "Medium" : "State")) << c.name;

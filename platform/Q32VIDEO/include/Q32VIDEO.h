@@ -228,6 +228,30 @@ static_assert(sizeof(VIDDATA) == 128, "VIDDATA is 128 bytes");
 HVIDEOFILE uVideoOpenFile(LPCSTR path, VIDDATA* data);
 void uVideoCloseFile(HVIDEOFILE file);
 
+typedef struct VIDEO_READ_T* HVIDEOREAD;
+
+// Read modes: frames as packed DIBs (a BITMAPINFOHEADER followed by the
+// pixels), and with 7 a second DIB beside each: the frame as its later
+// field shows it (that field's lines kept, the other field's lines made
+// from their neighbours; a progressive frame is itself again).
+#define UVIDEO_READ_FRAMES 3
+#define UVIDEO_READ_FRAMES_AND_FIELD 7
+// The planar YUV 4:2:0 format a read may ask for instead of 24-bit RGB
+// (biCompression, with biBitCount 12): Y, then Cb, then Cr.
+#define UVIDEO_FOURCC_I420 MAKEFOURCC('I', '4', '2', '0')
+
+// Begins reading frames in `format` (a 40-byte header: the file's width
+// and height, or 0 for them, and 24 bits BI_RGB or 12 bits I420; a
+// negative height asks for rows from the top; RGB is converted from the
+// video's YUV with BT.601).  Several reads of one file may run at once.
+HVIDEOREAD uVideoReadVideoBegin(HVIDEOFILE file, const BITMAPINFOHEADER* format, DWORD mode);
+// Frame `frame` (0-based, in the order frames are shown; any order of
+// reads gives the same frames) into DIBs of the library, valid until the
+// next read or the end of the read; `second` (may be NULL) gets the
+// second DIB of mode 7.  1, or 0 when the frame cannot be read.
+int uVideoReadVideo(HVIDEOREAD read, DWORD frame, BITMAPINFOHEADER** dib, BITMAPINFOHEADER** second);
+void uVideoReadVideoEnd(HVIDEOREAD read);
+
 // A recording spread over several files: the files read as one with `path`
 // (itself first), each with the frames it holds (groups of pictures are
 // counted in the file they begin in).
@@ -293,6 +317,23 @@ HVIDEODEMUX uVideoDemuxOpen(LPCSTR path);
 int uVideoDemuxGetStreams(HVIDEODEMUX demux, VIDEO_STREAM_DESC* streams, int max);
 // The next packet: 1, 0 at the end, -1 when the file is damaged there.
 int uVideoDemuxRead(HVIDEODEMUX demux, VIDEO_PACKET* packet);
+// One picture of the video stream a demultiplexer reads, in coded order;
+// offsets count in that stream's bytes (the payloads of its packets, one
+// after the other).  The bytes between a picture's end and the next
+// picture's start are the next picture's headers (sequence and group).
+struct VIDEO_PICTURE_DESC {
+    ULONGLONG qwEsOffset;    // 0: the picture start code
+    DWORD cbBytes;           // 8: up to the next picture, group or sequence header or end code
+    BYTE bType;              // 12: 1 I, 2 P, 3 B
+    BYTE bFields;            // 13: fields it is shown for (3: it repeats its first field)
+    BYTE bGroupStart;        // 14: the first picture of a group of pictures
+    BYTE bClosedGroup;       // 15: of a closed group
+};
+static_assert(sizeof(VIDEO_PICTURE_DESC) == 16, "VIDEO_PICTURE_DESC is 16 bytes");
+// The pictures of the file's video stream (indexed on the first call);
+// returns their number (at most `max` are written; pictures may be NULL to
+// ask for the number), 0 when there is no video or it cannot be read.
+int uVideoDemuxGetPictures(HVIDEODEMUX demux, VIDEO_PICTURE_DESC* pictures, int max);
 // Back to the first packet.
 void uVideoDemuxRewind(HVIDEODEMUX demux);
 void uVideoDemuxClose(HVIDEODEMUX demux);

@@ -37,6 +37,10 @@ public:
         m_sound.bitRate = p.bitRate;
     }
     std::vector<Part> parts() const override { return {{m_path, 0, m_description.frameCount}}; }
+    std::unique_ptr<FrameReader> reader(std::string* problem) const override {
+        *problem = "it is an audio file: it has no pictures";
+        return nullptr;
+    }
 
 private:
     std::string m_path;

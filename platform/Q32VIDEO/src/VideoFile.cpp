@@ -3,14 +3,9 @@
 #include <windows.h>
 
 #include "LastError.h"
-#include "Q32VIDEO.h"
-#include "VideoSource.h"
+#include "VideoFile.h"
 
 using namespace q32video;
-
-struct VIDEO_FILE_T {
-    std::unique_ptr<VideoSource> source;
-};
 
 HVIDEOFILE uVideoOpenFile(LPCSTR path, VIDDATA* data) {
     if (!path) return nullptr;
@@ -23,6 +18,7 @@ HVIDEOFILE uVideoOpenFile(LPCSTR path, VIDDATA* data) {
         return nullptr;
     }
     HVIDEOFILE file = new VIDEO_FILE_T;
+    file->path = path;
     file->source = std::move(source);
     return file;
 }

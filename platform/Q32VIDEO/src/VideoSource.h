@@ -9,9 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "FrameOutput.h"
 #include "MediaDescription.h"
 
 namespace q32video {
+
+// Reads frames of one open file; one per read, so that reads of a file on
+// several threads do not meet.
+class FrameReader {
+public:
+    virtual ~FrameReader() = default;
+    // Delivers frame `index` to `out`; false with the reason.
+    virtual bool read(DWORD index, FrameOutput& out, std::string* problem) = 0;
+};
 
 // The sound the audio reader delivers for a file, as PCM.
 struct SoundInfo {
@@ -37,6 +47,8 @@ public:
         DWORD firstFrame, frameCount;
     };
     virtual std::vector<Part> parts() const = 0;
+    // Null with the reason for a file without pictures.
+    virtual std::unique_ptr<FrameReader> reader(std::string* problem) const = 0;
 
 protected:
     MediaDescription m_description;

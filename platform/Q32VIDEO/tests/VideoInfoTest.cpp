@@ -9,19 +9,14 @@
 
 #include "InfoRecord.h"
 #include "Q32VIDEO.h"
+#include "VideoFixtures.h"
 #include "testkit/AudioFiles.h"
-#include "testkit/EnvPath.h"
 #include "testkit/TempDir.h"
 
 namespace {
 
-class VideoFiles : public testing::Test {
+class VideoFiles : public VideoFixtures {
 protected:
-    void SetUp() override {
-        m_dir = testkit::windowsPathFromEnv("VIDEO_FIXTURES");
-        if (m_dir.empty()) GTEST_SKIP() << "VIDEO_FIXTURES is not set";
-    }
-    std::string fx(const std::string& name) const { return m_dir + "\\" + name; }
     // What ffprobe said of a fixture (NAME.probe).
     std::map<std::string, std::string> probe(const std::string& name) const {
         std::map<std::string, std::string> values;
@@ -33,7 +28,6 @@ protected:
         }
         return values;
     }
-    std::string m_dir;
 };
 
 struct OpenFile {

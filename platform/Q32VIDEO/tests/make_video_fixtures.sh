@@ -30,13 +30,17 @@ ff -f lavfi -i "$ntsc:duration=2" -f lavfi -i "$(tone 660 48000 2)" -map 0:v -ma
    -c:v mpeg2video -b:v 5M -bf 2 -g 15 -flags +cgop -sc_threshold 1000000000 -c:a:0 mp2 -b:a:0 192k -c:a:1 ac3 -b:a:1 192k -ac 2 \
    -f vob ntsc-closed.mpg
 # A DVD title set (navigation packs, LPCM sound) cut into two VOBs.
-ff -f lavfi -i "$pal:duration=4" -f lavfi -i "$(tone 550 48000 4)" -c:v mpeg2video -b:v 5M -bf 2 -g 12 \
+ff -f lavfi -i "$pal:duration=3" -f lavfi -i "$(tone 550 48000 3)" -c:v mpeg2video -b:v 5M -bf 2 -g 12 \
    -flags +ilme+ildct -top 1 -af asetnsamples=n=480 -c:a pcm_s16be -ac 2 -f dvd dvd-whole.vob
 mkdir -p dvdset
 size=$(stat -c %s dvd-whole.vob)
 half=$(( (size / 2048 / 2) * 2048 ))
 head -c "$half" dvd-whole.vob > dvdset/VTS_01_1.VOB
 tail -c +$((half + 1)) dvd-whole.vob > dvdset/VTS_01_2.VOB
+
+# Flat colours, one a frame, coded without loss of their levels.
+ff -f lavfi -i "color=black:s=64x64:r=25:d=0.4,format=yuv420p,geq=lum='16+mod(N*37\\,220)':cb='16+mod(N*53\\,225)':cr='16+mod(N*71\\,225)'" \
+   -c:v mpeg2video -g 1 -qscale:v 1 -qmin 1 -intra_vlc 1 -f mpeg2video colours.m2v
 
 # Files the library refuses: 4:2:2, above main level, AC3 as the only
 # sound, MP4, a transport stream, field pictures, a program stream cut short.
@@ -65,6 +69,12 @@ head -c $((size / 2 + 1000)) pal-tff.mpg > rcut.mpg
 ff -i ntsc-closed.mpg -map 0:v -c copy -f mpeg2video ntsc-closed.m2v.es
 ff -i ntsc-closed.mpg -map 0:a:0 -c copy -f mp2 ntsc-closed.mp2.es
 ff -i ntsc-closed.mpg -map 0:a:1 -c copy -f ac3 ntsc-closed.ac3.es
+
+# ffmpeg's own decode of each clip the decoder is compared with, frame by
+# frame as it decodes them (NAME.yuv, planar 4:2:0).
+for f in m1v.m1v m1sys.mpg pal-tff.mpg pal-bff.m2v ntsc-closed.mpg dvd-whole.vob colours.m2v; do
+  ff -i "$f" -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt yuv420p "$f.yuv"
+done
 
 # What ffprobe says of each: its first video stream (frames counted by
 # decoding) and its audio streams.

@@ -64,20 +64,6 @@ void extractAll(ILayoutFolder* folder, const std::string& target, std::vector<st
     }
 }
 
-// Every file under a folder, relative paths.
-void listFiles(const std::string& folder, const std::string& prefix, std::set<std::string>* out) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        std::string name = fd.cFileName;
-        if (name == "." || name == "..") continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) listFiles(folder + "\\" + name, prefix + name + "\\", out);
-        else out->insert(prefix + name);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-}
-
 // The crafted disc in recorder E, its layout read, and a folder to extract
 // into three levels down.
 class HostileDiscLayout : public ::testing::Test {
@@ -90,11 +76,7 @@ protected:
         ASSERT_EQ(S_OK, bound);
         ASSERT_TRUE(root);
     }
-    std::set<std::string> everything() const {
-        std::set<std::string> files;
-        listFiles(dir.path(), "", &files);
-        return files;
-    }
+    std::set<std::string> everything() const { return testkit::filesBelow(dir.path()); }
     EngineWorld world;
     testkit::TempDir dir;
     std::string target;
@@ -163,9 +145,7 @@ TEST(HostileDisc, MutatedDiscsExtractOnlyIntoTheirFolder) {
         if (!root) return;
         std::vector<std::string> names;
         extractAll(root.get(), target, &names);
-        std::set<std::string> everything;
-        listFiles(dir.path(), "", &everything);
-        for (const std::string& f : everything) {
+        for (const std::string& f : testkit::filesBelow(dir.path())) {
             EXPECT_EQ(0u, f.find("a\\b\\target\\")) << f;
             EXPECT_EQ(std::string::npos, f.find('\\', 11)) << f;
             DeleteFileA((dir.path() + "\\" + f).c_str());

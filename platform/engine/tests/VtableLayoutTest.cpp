@@ -122,6 +122,7 @@ TEST(VtableLayout, SlotsSitWhereCallersCallThem) {
         {slotOf(&ILayoutFolder::GetParent), 7, "folder GetParent"},
         {slotOf(&ILayoutFolder::AddFolder), 8, "folder AddFolder"},
         {slotOf(&ILayoutFolder::AddFile), 9, "folder AddFile"},
+        {slotOf(&ILayoutFolder::GetRootFolder), 10, "folder GetRootFolder"},
         {slotOf(&ILayoutFolder::AddDiskFolder), 11, "folder AddDiskFolder"},
         {slotOf(&ILayoutFolder::GetItemInfoEx), 15, "folder GetItemInfoEx"},
         {slotOf(&ILayoutFolder::RenameChild), 16, "folder RenameChild"},

@@ -447,7 +447,8 @@ void PictureCoder::codeRow(int row, const YuvPicture& cur, const YuvPicture* ref
             const int pw = pl ? 8 : 16;
             const uint8_t* pp = pred[pl] + (pl ? 0 : kBlocks[b].dy * 16 + kBlocks[b].dx);
             for (int j = 0; j < 8; ++j)
-                for (int i = 0; i < 8; ++i) pixels[j * 8 + i] = (int16_t)(src.p[pl][(y + j) * s + x + i] - pp[j * pw + i]);
+                for (int i = 0; i < 8; ++i)
+                    pixels[j * 8 + i] = (int16_t)(src.p[pl][(y + j) * s + x + i] - pp[j * pw + i]);
             ForwardDct(pixels, coef);
             if (quant.inter(coef, levels[b])) cbp |= 32 >> b;
         }

@@ -1,6 +1,36 @@
 #include "MpegSource.h"
 
+#include "MpegFrameReader.h"
+
 namespace q32video {
+
+namespace {
+
+class MpegReader : public FrameReader {
+public:
+    explicit MpegReader(const MpegFile& file) : m_frames(file) {}
+    bool ok() const { return m_frames.ok(); }
+    bool read(DWORD index, FrameOutput& out, std::string* problem) override {
+        const YuvFrame* f = m_frames.frame(index, problem);
+        if (!f) return false;
+        out.putYuv(f->y, f->cb, f->cr, f->yStride, f->cStride, f->progressive, f->topFieldFirst);
+        return true;
+    }
+
+private:
+    MpegFrameReader m_frames;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameReader> MpegSource::reader(std::string* problem) const {
+    std::unique_ptr<MpegReader> r(new MpegReader(*m_file));
+    if (!r->ok()) {
+        *problem = "it cannot be opened";
+        return nullptr;
+    }
+    return std::unique_ptr<FrameReader>(r.release());
+}
 
 MpegSource::MpegSource(std::unique_ptr<MpegFile> file) : m_file(std::move(file)) {
     m_description = m_file->description;

@@ -11,6 +11,7 @@ public:
     // Takes a file that opened.
     explicit MpegSource(std::unique_ptr<MpegFile> file);
     std::vector<Part> parts() const override;
+    std::unique_ptr<FrameReader> reader(std::string* problem) const override;
     MpegFile& file() { return *m_file; }
 
 private:

@@ -170,7 +170,9 @@ bool VideoIndex::build(ByteSource& source, const EsView& es, std::string* failur
         *failure = haveSequence ? "it holds no picture" : "it holds no video sequence";
         return false;
     }
-    if (!pictures.back().lastRowSeen) {
+    // MPEG-2 begins a slice on every macroblock row (an MPEG-1 slice may run
+    // on over several rows and say nothing of where the picture ends).
+    if (states.back().mpeg2 && !pictures.back().lastRowSeen) {
         *failure = "it ends within a picture (the file is cut off)";
         return false;
     }

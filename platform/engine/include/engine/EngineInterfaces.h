@@ -695,13 +695,18 @@ struct ILayoutFolder : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetItem(int index, IUnknown** item) = 0;            // 6
     // S_FALSE and NULL at the root.
     virtual HRESULT STDMETHODCALLTYPE GetParent(IUnknown** parent) = 0;                   // 7
-    // The wide name wins; without it the ANSI name is taken.
+    // The wide name wins; without it the ANSI name is taken.  S_OK: the
+    // folder was made.  S_FALSE: the folder holds an item of that name
+    // already; info and newIndex describe it, and when it is a folder (the
+    // record's kind LAYOUT_KIND_FOLDER: it may be used) folder receives it.
     virtual HRESULT STDMETHODCALLTYPE AddFolder(const char* name, const wchar_t* wideName, int* newIndex,
                                                 LAYOUT_ITEM_INFO* info, IUnknown** folder) = 0;  // 8
     // Without a name the file's own name is taken.
     virtual HRESULT STDMETHODCALLTYPE AddFile(const char* sourcePath, const char* name, const wchar_t* wideName,
                                               int* newIndex, LAYOUT_ITEM_INFO* info) = 0;      // 9
-    ENGINE_PAD(10)
+    // The root folder of the layout this item belongs to (the root answers
+    // itself); one reference for the caller.
+    virtual HRESULT STDMETHODCALLTYPE GetRootFolder(IUnknown** root) = 0;                  // 10
     // Adds a folder of the hard disk with all its files and folders; the
     // further arguments are 0.
     virtual HRESULT STDMETHODCALLTYPE AddDiskFolder(const char* path, int r1, int r2, int r3, int r4, int r5,
@@ -716,7 +721,8 @@ struct ILayoutFolder : public IUnknown {
     // Writes a child file's content to folder\fileName.
     virtual HRESULT STDMETHODCALLTYPE ExtractChild(int index, const char* folder, const char* fileName) = 0;  // 19
     ENGINE_PAD(20) ENGINE_PAD(21)
-    // Copies a child (with everything below it) into another folder.
+    // Copies a child (with everything below it) into another folder, also
+    // one of another layout when nothing copied lies on a disc already.
     virtual HRESULT STDMETHODCALLTYPE CopyChild(int index, IUnknown* target) = 0;           // 22
 };
 

@@ -111,6 +111,10 @@ public:
     bool encode(const YuvPicture& frame, bool startGroup = false);
     // Ends the stream with a sequence end code and returns it.
     VideoStream finish();
+    // Hands over what was coded since the start or the last take (offsets
+    // from the start of its bytes); coding goes on after it, and finish()
+    // then returns the rest.
+    VideoStream take();
     const VideoStream& stream() const { return m_stream; }
 
 private:
@@ -148,5 +152,87 @@ private:
 VideoStream EncodeStill(const VideoSettings& settings, const YuvPicture& picture);
 // Whether a picture is of the settings' size, its planes complete.
 bool FitsSettings(const VideoSettings& settings, const YuvPicture& picture);
+
+// ----------------------------------------------------------------- audio
+
+// MPEG-1 audio Layer II.
+struct AudioSettings {
+    int sampleRate = 48000;  // 44100, 48000 or 32000
+    int channels = 2;        // 1 or 2
+    uint32_t bitRate = 224000;
+};
+// Video CD and SVCD: 44.1 kHz; DVD: 48 kHz; each 224 kbit/s stereo.
+AudioSettings AudioFormatSettings(DiscFormat format);
+
+struct AudioFrame {
+    size_t offset = 0, size = 0;
+    uint64_t pts = 0;  // 90 kHz, from the first sample
+};
+
+struct AudioStream {
+    AudioSettings settings;
+    std::vector<uint8_t> bytes;
+    std::vector<AudioFrame> frames;
+    uint64_t samples = 0;  // sample frames of the source at the stream's rate
+};
+
+class AudioResampling;
+class Layer2Coder;
+
+// Turns PCM of any rate into a Layer II stream of the settings: the
+// samples are brought to the settings' rate (band-limited) and channels
+// (one doubled, two mixed); the last frame is completed with silence.
+class AudioEncoder {
+public:
+    AudioEncoder(const AudioSettings& settings, int inputRate, int inputChannels);
+    ~AudioEncoder();
+    AudioEncoder(const AudioEncoder&) = delete;
+    AudioEncoder& operator=(const AudioEncoder&) = delete;
+
+    // False for settings Layer II cannot code or input it cannot take
+    // (rates other than 32, 44.1 and 48 kHz, bit rates of no Layer II
+    // frame, more than two channels).
+    bool valid() const;
+    // Interleaved samples, full scale at +-1.
+    void encode(const float* samples, size_t frames);
+    // Interleaved 16-bit samples.
+    void encodePcm16(const int16_t* samples, size_t frames);
+    AudioStream finish();
+
+private:
+    void codeWhole();
+
+    AudioStream m_stream;
+    int m_inputRate;
+    int m_inputChannels;
+    AudioResampling* m_resampling;
+    Layer2Coder* m_coder;
+    std::vector<float> m_pending;  // samples at the output rate, not yet coded
+    uint64_t m_inputFrames = 0;
+};
+
+// ------------------------------------------------------------ multiplexing
+
+struct MuxedStream {
+    DiscFormat format = DiscFormat::Dvd;
+    size_t packSize = 2048;               // one pack per sector
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> intraSectors;   // the sector where each intra picture's unit begins
+    uint64_t videoStart = 0;              // 90 kHz presentation time of the first picture
+};
+
+// Interleaves a video stream and an optional audio stream into the packs
+// of the format: a system stream of 2324-byte packs at 75 a second (Video
+// CD), a program stream of 2324-byte packs at 150 a second (SVCD, its scan
+// information filled in), or a program stream of 2048-byte packs at
+// 10.08 Mbit/s (DVD). False, with a reason, when the streams cannot be
+// carried within the format's rate and buffers.
+bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* audio, MuxedStream* out,
+               std::string* error);
+
+// Reads a media file's audio through the suite's video library (Q32VIDEO)
+// and codes it. False, with a reason, when the file cannot be read or
+// decoded, or its audio cannot be coded.
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error);
 
 }  // namespace mpegcodec
