@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class WindowAnswerer {
@@ -82,6 +83,18 @@ private:
             saveTitle = m_saveTitle;
         }
         if (TextOf(window) == saveTitle) {
+            // Answered once, and again only when it is still there seconds
+            // later: a second OK posted while the dialog ends (a loaded
+            // machine takes longer than the pause below) would reach a
+            // dialog half torn down.
+            const DWORD now = GetTickCount();
+            auto asked = std::find_if(m_saveAnswered.begin(), m_saveAnswered.end(),
+                                      [window](const std::pair<HWND, DWORD>& a) { return a.first == window; });
+            if (asked != m_saveAnswered.end() && now - asked->second < 5000) return;
+            if (asked != m_saveAnswered.end())
+                asked->second = now;
+            else
+                m_saveAnswered.emplace_back(window, now);
             std::string path;
             {
                 std::lock_guard<std::mutex> hold(m_lock);
@@ -120,5 +133,6 @@ private:
     std::string m_saveTitle = "Save the copy as";
     std::vector<std::string> m_boxes;
     std::vector<HWND> m_answered;
+    std::vector<std::pair<HWND, DWORD>> m_saveAnswered;
     std::thread m_thread;
 };

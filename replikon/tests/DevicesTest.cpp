@@ -134,7 +134,9 @@ TEST_F(DriveLists, FilledAndSelected)
     char engineName[300] = {};
     ASSERT_TRUE(kvsGetDeviceName(0, engineName, sizeof(engineName)));
     combo.GetLBText(0, name);
-    EXPECT_EQ(CString(engineName), name);
+    // The engine's name without its "<": the letter first, as users read it.
+    ASSERT_EQ('<', engineName[0]);
+    EXPECT_EQ(CString(engineName + 1), name);
 }
 
 TEST(Imports, ReplikonImportsTxDevMgrByOrdinalOnly)

@@ -381,6 +381,13 @@ void CMainFrame::OnUpdatePaneSize(CCmdUI* pCmdUI) {
     pCmdUI->SetText(FormatProjectSize(app ? app->m_nProjectFamily : 0, m_nProjectSize));
 }
 
+void CMainFrame::ShowRecorderName(int letter) {
+    CStatusBar* bar = GetStatusBar();
+    char name[300] = "";
+    if (bar && bar->m_hWnd && SUCCEEDED(theDeviceList.GetDisplayName(letter, name, sizeof name)))
+        bar->SetPaneText(1, name);
+}
+
 void CMainFrame::OnUpdatePaneRecorder(CCmdUI* pCmdUI) {
     CKVSApp* app = KVSGetApp();
     char name[300] = "";
