@@ -1,5 +1,6 @@
 #include <discfs/BinCue.h>
 
+#include <discfs/CdSectors.h>
 #include <discfs/ImageFile.h>
 
 #include <algorithm>
@@ -24,65 +25,6 @@ std::string Msf(uint32_t sectors) {
     std::snprintf(text, sizeof text, "%02u:%02u:%02u", sectors / 4500, sectors / 75 % 60, sectors % 75);
     return text;
 }
-
-// A data block as the raw 2352-byte CD sector that holds it (ECMA-130,
-// mode 1): sync pattern, header with the block's address, the 2048 bytes,
-// the error detection code and the two error correction codes.
-class RawSector {
-public:
-    RawSector() {
-        for (int i = 0; i < 256; ++i) {
-            const int j = (i << 1) ^ ((i & 0x80) ? 0x11D : 0);
-            m_forward[i] = (BYTE)j;
-            m_backward[i ^ j] = (BYTE)i;
-            uint32_t edc = (uint32_t)i;
-            for (int k = 0; k < 8; ++k) edc = (edc >> 1) ^ ((edc & 1) ? 0xD8018001u : 0);
-            m_edc[i] = edc;
-        }
-    }
-    void make(uint32_t lba, const BYTE* data, BYTE* sector) const {
-        memset(sector, 0, 2352);
-        memset(sector + 1, 0xFF, 10);
-        const uint32_t address = lba + 150;  // the two seconds before the first track
-        auto bcd = [](uint32_t v) { return (BYTE)((v / 10) << 4 | (v % 10)); };
-        sector[12] = bcd(address / 4500);
-        sector[13] = bcd(address / 75 % 60);
-        sector[14] = bcd(address % 75);
-        sector[15] = 1;
-        memcpy(sector + 16, data, 2048);
-        uint32_t edc = 0;
-        for (int i = 0; i < 2064; ++i) edc = (edc >> 8) ^ m_edc[(edc ^ sector[i]) & 0xFF];
-        for (int i = 0; i < 4; ++i) sector[2064 + i] = (BYTE)(edc >> (8 * i));
-        parity(sector + 12, 86, 24, 2, 86, sector + 2076);   // P
-        parity(sector + 12, 52, 43, 86, 88, sector + 2248);  // Q
-    }
-
-private:
-    // Reed-Solomon parity over GF(2^8) of the byte planes, read along the
-    // columns (P) or diagonals (Q) of the sector's words.
-    void parity(const BYTE* source, int majors, int minors, int majorStep, int minorStep, BYTE* out) const {
-        const int size = majors * minors;
-        for (int major = 0; major < majors; ++major) {
-            int index = (major >> 1) * majorStep + (major & 1);
-            BYTE a = 0, b = 0;
-            for (int minor = 0; minor < minors; ++minor) {
-                const BYTE value = source[index];
-                index += minorStep;
-                if (index >= size) index -= size;
-                a ^= value;
-                b ^= value;
-                a = m_forward[a];
-            }
-            a = m_backward[m_forward[a] ^ b];
-            out[major] = a;
-            out[major + majors] = a ^ b;
-        }
-    }
-
-    BYTE m_forward[256];
-    BYTE m_backward[256];
-    uint32_t m_edc[256];
-};
 
 // A CD-Text line: the text in quotes, quotes inside it made single.
 std::string TextLine(const char* indent, const char* key, std::string value) {
@@ -132,9 +74,8 @@ HRESULT Write(ImageFileReader& reader, const std::wstring& bin, const std::wstri
     // A CD's data goes in raw sectors, as the BIN files of CD tools hold
     // it; a DVD has no other sectors than its 2048-byte blocks.
     const bool dvd = (info.medium & 0x0FFF0000u) != 0;
-    const uint32_t dataSize = dvd ? 2048 : 2352;
-    const RawSector raw;
-    std::vector<BYTE> sector(2352);
+    const uint32_t dataSize = dvd ? 2048 : kRawSectorBytes;
+    std::vector<uint8_t> sector(kRawSectorBytes);
     const bool sessions = info.tracks.back().session > 1;
     uint32_t at = 0;        // sectors written to the bin so far
     uint32_t discEnd = 0;   // the disc block after the last track written
@@ -153,7 +94,10 @@ HRESULT Write(ImageFileReader& reader, const std::wstring& bin, const std::wstri
         }
         char line[64];
         std::snprintf(line, sizeof line, "  TRACK %02u %s\r\n", t.number,
-                      audio ? "AUDIO" : dvd ? "MODE1/2048" : "MODE1/2352");
+                      audio                       ? "AUDIO"
+                      : t.kind == kTrackMode2     ? "MODE2/2352"
+                      : dvd                       ? "MODE1/2048"
+                                                  : "MODE1/2352");
         sheet += line;
         if (!t.title.empty()) sheet += TextLine("    ", "TITLE", t.title);
         if (!t.performer.empty()) sheet += TextLine("    ", "PERFORMER", t.performer);
@@ -162,10 +106,16 @@ HRESULT Write(ImageFileReader& reader, const std::wstring& bin, const std::wstri
         // a new session) stay where they are: the track's pregap in the file.
         const uint32_t gap = t.start > discEnd ? t.start - discEnd : 0;
         if (gap) {
+            // Empty sectors of the track's own kind (silence for audio).
             sheet += "    INDEX 00 " + Msf(at) + "\r\n";
-            buffer.assign((size_t)step * size, 0);
-            for (uint32_t done = 0; SUCCEEDED(hr) && done < gap; done += step)
-                hr = data.write(buffer.data(), (size_t)std::min(step, gap - done) * size);
+            for (uint32_t lba = discEnd; SUCCEEDED(hr) && lba < t.start; ++lba) {
+                std::fill(sector.begin(), sector.end(), 0);
+                if (t.kind == kTrackMode2)
+                    MakeMode2Sector(lba, {0, 0, kSubForm2, 0}, nullptr, sector.data());
+                else if (!audio && !dvd)
+                    MakeMode1Sector(lba, nullptr, sector.data());
+                hr = data.write(sector.data(), size);
+            }
             at += gap;
         } else if (t.pregap && audio && i > 0) {
             sheet += "    PREGAP " + Msf(t.pregap) + "\r\n";
@@ -177,7 +127,7 @@ HRESULT Write(ImageFileReader& reader, const std::wstring& bin, const std::wstri
             hr = reader.readSectors(i, first, count, buffer.data());
             if (SUCCEEDED(hr) && size != t.sectorSize()) {
                 for (uint32_t k = 0; SUCCEEDED(hr) && k < count; ++k) {
-                    raw.make(t.start + first + k, buffer.data() + (size_t)k * 2048, sector.data());
+                    MakeMode1Sector(t.start + first + k, buffer.data() + (size_t)k * 2048, sector.data());
                     hr = data.write(sector.data(), sector.size());
                 }
             } else if (SUCCEEDED(hr)) {

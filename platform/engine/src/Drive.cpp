@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "LayoutDocument.h"
 #include "ProcessStamp.h"
 #include "WorldCheck.h"
 
@@ -549,6 +550,18 @@ bool ProgressReporter::report(int percent) {
     // Both faces share one layout: OnStatus, then OnProgress.
     static_cast<IEngineProgressEvents*>(m_face)->OnProgress(percent, &cancel);
     return !cancel;
+}
+
+std::wstring Drive::keptImage(const RecorderState& r) const {
+    for (const char* ext : {".ixb", ".ixa"}) {
+        std::wstring path = toWide((contentPath(r) + ext).c_str());
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+    }
+    return std::wstring();
+}
+
+void Drive::deleteKeptImages(const RecorderState& r) const {
+    for (const char* ext : {".ixb", ".ixa"}) DeleteFileA((contentPath(r) + ext).c_str());
 }
 
 }  // namespace txengine
