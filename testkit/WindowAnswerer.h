@@ -15,7 +15,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 class WindowAnswerer {
@@ -83,18 +82,10 @@ private:
             saveTitle = m_saveTitle;
         }
         if (TextOf(window) == saveTitle) {
-            // Answered once, and again only when it is still there seconds
-            // later: a second OK posted while the dialog ends (a loaded
-            // machine takes longer than the pause below) would reach a
-            // dialog half torn down.
-            const DWORD now = GetTickCount();
-            auto asked = std::find_if(m_saveAnswered.begin(), m_saveAnswered.end(),
-                                      [window](const std::pair<HWND, DWORD>& a) { return a.first == window; });
-            if (asked != m_saveAnswered.end() && now - asked->second < 5000) return;
-            if (asked != m_saveAnswered.end())
-                asked->second = now;
-            else
-                m_saveAnswered.emplace_back(window, now);
+            // Once: a dialog still busy with the first OK must not get a
+            // second one (the system's dialog does not survive that).
+            if (window == m_saveAnswered) return;
+            m_saveAnswered = window;
             std::string path;
             {
                 std::lock_guard<std::mutex> hold(m_lock);
@@ -133,6 +124,6 @@ private:
     std::string m_saveTitle = "Save the copy as";
     std::vector<std::string> m_boxes;
     std::vector<HWND> m_answered;
-    std::vector<std::pair<HWND, DWORD>> m_saveAnswered;
+    HWND m_saveAnswered = nullptr;
     std::thread m_thread;
 };
