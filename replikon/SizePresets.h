@@ -22,8 +22,12 @@ struct SizePreset {
 CString GetFixedPresetsPath();
 CString GetCustomPresetsPath();
 
+// At most this many presets are read from one file.
+const size_t kMaxSizePresets = 1000;
+
 // The presets of a file in file order: those with a size above 0 and,
-// with textRequired, a non-empty text.  None for a missing file.
+// with textRequired, a non-empty text; only sections the file holds are
+// read, whatever "ItemCount" claims.  None for a missing file.
 std::vector<SizePreset> ReadSizePresets(LPCSTR path, BOOL textRequired);
 // Writes "ItemCount" and one section per preset; the first failed write
 // stops and FALSE is returned.

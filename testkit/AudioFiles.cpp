@@ -57,6 +57,19 @@ std::string wavFileBytes(WORD tag, int channels, int bits, int rate, const std::
     return f + data;
 }
 
+std::string riffWave(const std::vector<std::pair<std::string, std::string>>& chunks) {
+    std::string body = "WAVE";
+    for (const auto& c : chunks) {
+        body += c.first.substr(0, 4);
+        put32(body, (DWORD)c.second.size());
+        body += c.second;
+        if (c.second.size() & 1) body += '\0';
+    }
+    std::string f = "RIFF";
+    put32(f, (DWORD)body.size());
+    return f + body;
+}
+
 std::vector<short> wavSamples16(const std::string& bytes, int* channels, int* rate) {
     std::vector<short> out;
     size_t pos = 12;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testkit {
@@ -15,6 +16,10 @@ std::vector<double> toneFrames(int rate, int channels, int frames, double freque
 // A RIFF/WAVE file's bytes: tag 1 (PCM: 8, 16, 24 or 32 bits) or 3 (IEEE
 // float, 32 bits), the samples rounded to the nearest step.
 std::string wavFileBytes(WORD tag, int channels, int bits, int rate, const std::vector<double>& samples);
+
+// A RIFF/WAVE file of the given chunks (four-character id, body) in order,
+// each body padded to an even size.
+std::string riffWave(const std::vector<std::pair<std::string, std::string>>& chunks);
 
 // 16-bit samples of a PCM WAV file's data chunk (empty when there is none).
 std::vector<short> wavSamples16(const std::string& fileBytes, int* channels = nullptr, int* rate = nullptr);

@@ -112,4 +112,29 @@ bool removeTree(const std::string& path) {
     return RemoveDirectoryA(path.c_str()) != 0;
 }
 
+namespace {
+
+void collectFiles(const std::string& folder, const std::string& prefix, std::set<std::string>* out) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = fd.cFileName;
+        if (name == "." || name == "..") continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            collectFiles(folder + "\\" + name, prefix + name + "\\", out);
+        else
+            out->insert(prefix + name);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
+}  // namespace
+
+std::set<std::string> filesBelow(const std::string& folder) {
+    std::set<std::string> files;
+    collectFiles(folder, "", &files);
+    return files;
+}
+
 }  // namespace testkit

@@ -2,6 +2,7 @@
 // A folder of its own for one test, removed with everything in it when the
 // object goes out of scope.
 
+#include <set>
 #include <string>
 
 namespace testkit {
@@ -34,5 +35,7 @@ bool dirExists(const std::string& path);
 bool makeDirs(const std::string& path);
 // Removes a file or a folder tree; true when nothing is left.
 bool removeTree(const std::string& path);
+// Every file below a folder, as paths relative to it ("sub\\name").
+std::set<std::string> filesBelow(const std::string& folder);
 
 }  // namespace testkit

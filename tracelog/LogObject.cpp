@@ -60,7 +60,10 @@ HRESULT LogObject::writeRecord(int indent, const char* text, bool numbered, bool
         WriteRaw(formatTimeStamp(now, wroteNumber).c_str(), FALSE);
         wroteStamp = true;
     }
-    int tabs = (wroteNumber || wroteStamp) ? indent + 1 : indent;
+    // An indent beyond any nesting a log shows is held at kMaxIndent: one
+    // of 100,000,000 once wrote 100 MB of tabs.
+    const int depth = indent < kMaxIndent ? indent : kMaxIndent;
+    int tabs = (wroteNumber || wroteStamp) ? depth + 1 : depth;
     for (int i = 0; i < tabs; ++i) WriteRaw("\t", FALSE);
     WriteRaw(text, lineEnd ? TRUE : FALSE);
     return S_OK;

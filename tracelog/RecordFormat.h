@@ -7,6 +7,10 @@
 
 namespace tracelog {
 
+// The deepest indent a record is written with, in tabs (a line number or
+// a time stamp adds one).
+const int kMaxIndent = 64;
+
 // "0001:": the number with at least four digits.
 std::string formatLineNumber(int number);
 // "[2003/05/06][12:03:04. 5]": date, time and hundredths of a second

@@ -4,19 +4,25 @@
 #include <string.h>
 #include <stdio.h>
 
+#include <mutex>
+
 namespace {
 
 const char kMakerFolder[] = "Talix Systems";
 const char kAppIni[] = "TalixApp.ini";
 
+// The last error: one per copy of the library, so one per process for
+// q32Comm.dll; any thread stores and reads it whole under the lock.
 struct LastError {
     char text[1024];
     int code;
+    int reserved;
     int detail;
     int major;
     int minor;
 };
 LastError g_lastError;
+std::mutex g_lastErrorLock;
 
 BOOL copyOut(LPSTR out, int cch, const char* text)
 {
@@ -57,6 +63,11 @@ BOOL q32GetAppDataFolder(LPSTR lpszFolder, int cchFolder, int nKind, BOOL bCreat
     return copyOut(lpszFolder, cchFolder, folder);
 }
 
+BOOL q32GetAppDataFolder(int, int, int, LPSTR lpszFolder, int cchFolder, int nKind, BOOL bCreate)
+{
+    return q32GetAppDataFolder(lpszFolder, cchFolder, nKind, bCreate);
+}
+
 BOOL q32GetAppIni(LPSTR lpszName, int cchName)
 {
     return copyOut(lpszName, cchName, kAppIni);
@@ -70,17 +81,25 @@ double ufdGetDiskFreeSpace(LPCSTR lpszPath)
     return (double)avail.QuadPart;
 }
 
-void c32SetDLLErrInfo(LPCSTR lpszText, int nCode, int, int nDetail, int nMajor, int nMinor)
+void c32SetDLLErrInfo(LPCSTR lpszText, int nCode, int nReserved, int nDetail, int nMajor, int nMinor)
 {
+    std::lock_guard<std::mutex> lock(g_lastErrorLock);
     lstrcpynA(g_lastError.text, lpszText ? lpszText : "", sizeof(g_lastError.text));
     g_lastError.code = nCode;
+    g_lastError.reserved = nReserved;
     g_lastError.detail = nDetail;
     g_lastError.major = nMajor;
     g_lastError.minor = nMinor;
 }
 
+void c32SetDLLErrInfo(int nCode, int nReserved, int nDetail, int nMajor, int nMinor)
+{
+    c32SetDLLErrInfo(nullptr, nCode, nReserved, nDetail, nMajor, nMinor);
+}
+
 int c32GetDLLErrorInfo(LPSTR lpszText, int cchText)
 {
+    std::lock_guard<std::mutex> lock(g_lastErrorLock);
     if (lpszText && cchText > 0)
         lstrcpynA(lpszText, g_lastError.text, cchText);
     return g_lastError.code;
@@ -88,12 +107,19 @@ int c32GetDLLErrorInfo(LPSTR lpszText, int cchText)
 
 void c32GetDLLErrDetails(int* pnDetail, int* pnMajor, int* pnMinor)
 {
+    std::lock_guard<std::mutex> lock(g_lastErrorLock);
     if (pnDetail)
         *pnDetail = g_lastError.detail;
     if (pnMajor)
         *pnMajor = g_lastError.major;
     if (pnMinor)
         *pnMinor = g_lastError.minor;
+}
+
+int c32GetDLLErrReserved()
+{
+    std::lock_guard<std::mutex> lock(g_lastErrorLock);
+    return g_lastError.reserved;
 }
 
 BOOL ufdIsDir(LPCSTR lpszPath)

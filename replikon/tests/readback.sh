@@ -4,17 +4,18 @@
 # (disc to disc, and image file to disc) and every file is compared with
 # the source; lsdvd reads the video DVD copied whole (two titles) and the
 # one shrunk to its main title (one title of six seconds), and ffprobe the
-# shrunk title's MPEG-2 video.
-# Usage: readback.sh <wine-exec.sh> <replikon_tests.exe> <dvd fixtures> <work folder>
+# shrunk title's MPEG-2 video; on both, every title set lies where the
+# tables say.
+# Usage: readback.sh <gtest-run.sh> <replikon_tests.exe> <dvd fixtures> <work folder>
 set -u
-wine_exec=$1 tests=$2 fixtures=$3 out=$4
+gtest_run=$1 tests=$2 fixtures=$3 out=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$out"
 mkdir -p "$out"
-DVD_FIXTURES=$fixtures REPLIKON_READBACK_DIR=$out "$wine_exec" "$tests" --gtest_filter='CopyEndToEnd.Data*:CopyEndToEnd.Video*' \
-    --gtest_color=no >"$out/tests.log" 2>&1 || fail "the copies: $(grep -A3 Failure "$out/tests.log" | head -8)"
+DVD_FIXTURES=$fixtures REPLIKON_READBACK_DIR=$out "$gtest_run" "$tests" --gtest_filter='CopyEndToEnd.Data*:CopyEndToEnd.Video*' \
+    --gtest_color=no >"$out/tests.log" 2>&1 || fail "the copies: $(grep -A3 -e Failure -e 'TEST PROGRAM FAILED' "$out/tests.log" | head -8)"
 for disc in disc-to-disc image-to-disc; do
     img="$out/$disc.img"
     [ -s "$img" ] || { fail "$disc: no disc content"; continue; }
@@ -27,6 +28,9 @@ for disc in disc-to-disc image-to-disc; do
     fi
 done
 
+for dvd in whole shrunk; do
+    bash "$(dirname "$0")/../../testkit/dvd_tables.sh" "$out/$dvd.iso" || fail "$dvd: files away from where the tables say"
+done
 titles() { lsdvd "$1" 2>/dev/null | grep -c '^Title:'; }
 [ "$(titles "$out/whole.iso")" = 2 ] || fail "the DVD copied whole does not show two titles"
 main=$(lsdvd "$out/shrunk.iso" 2>/dev/null | grep '^Title:')

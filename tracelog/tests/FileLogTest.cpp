@@ -48,6 +48,9 @@ TEST_F(FileLogTest, RecordLayoutFollowsSwitchesRequestsAndIndent) {
         {FALSE, FALSE, FALSE, FALSE, -1, "Start\r\n"},
         {TRUE, FALSE, TRUE, FALSE, -1, "0001:Start\r\n"},
         {FALSE, TRUE, FALSE, TRUE, -3, "SStart\r\n"},
+        // Deeper than any log nests: held at 64 tabs.
+        {FALSE, FALSE, FALSE, FALSE, 100000000, "\t{64}Start\r\n"},
+        {TRUE, FALSE, TRUE, FALSE, 0x7FFFFFFF, "0001:\t{65}Start\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -67,6 +67,35 @@ HRESULT AddFolderContents(ILayoutFolder* root, const std::string& folder) {
     return hr;
 }
 
+// The same file on the same volume, however the two paths are spelt (case,
+// short names, "..", links).
+bool SameFile(const std::string& a, const std::string& b) {
+    auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+        HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        const bool known = GetFileInformationByHandle(file, info) != 0;
+        CloseHandle(file);
+        return known;
+    };
+    BY_HANDLE_FILE_INFORMATION x, y;
+    return identify(a, &x) && identify(b, &y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// A free name in the target's folder with the target's extension, which
+// tells the engine the image format.
+std::string NameBeside(const std::string& target) {
+    const std::string folder = target.substr(0, PathFindFileNameA(target.c_str()) - target.c_str());
+    const char* extension = PathFindExtensionA(target.c_str());
+    for (unsigned n = 0;; ++n) {
+        char name[64];
+        snprintf(name, sizeof name, "~copy-%lu-%u", GetCurrentProcessId(), n);
+        const std::string path = folder + name + extension;
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return path;
+    }
+}
+
 }  // namespace
 
 DWORD ImageEndBlock(const std::string& image) {
@@ -176,24 +205,37 @@ DiscCopier::Outcome DiscCopier::CopyToImageFile(CopyProgress& progress) {
     progress.Hide();
     std::string target;
     if (!AskSavePath(&target)) return kCancelled;
+    if (m_job->bImageSource && SameFile(m_source, target)) {
+        Ask("\"" + target + "\" is the image being copied: the copy cannot be saved over it. Please choose another file.",
+            MB_OK | MB_ICONEXCLAMATION);
+        return kFailed;
+    }
     progress.Show();
-    DeleteFileA(target.c_str());
+    // The image is written under a name of its own beside the target and
+    // replaces it only when complete: a failed or cancelled copy leaves a
+    // file that was there as it was.
+    const std::string temp = NameBeside(target);
+    Outcome outcome = WriteImageFile(progress, target, temp);
+    if (outcome == kDone && !MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        outcome = Fail(HRESULT_FROM_WIN32(GetLastError()), ("The copy could not be saved as " + target).c_str());
+    if (outcome != kDone) DeleteFileA(temp.c_str());
+    return outcome;
+}
+
+DiscCopier::Outcome DiscCopier::WriteImageFile(CopyProgress& progress, const std::string& target,
+                                               const std::string& path) {
     if (m_job->bFolderSource) {
         progress.SetStage(("Writing the folder to " + target).c_str());
         Ref<IFileDiscImage> image(
             static_cast<IFileDiscImage*>(CreateEngineObject(CLSID_EngineFileDiscImage, IID_IFileDiscImage)));
-        ILayoutFolder* rootPtr = nullptr;
-        HRESULT hr = image ? image->GetRoot(&rootPtr) : E_NOINTERFACE;
-        Ref<ILayoutFolder> rootRef(rootPtr);
-        if (SUCCEEDED(hr)) hr = AddFolderContents(rootPtr, m_source);
-        if (SUCCEEDED(hr)) hr = image->SetVolumeLabel(PathFindFileNameA(m_source.c_str()));
+        HRESULT hr = image ? FillLayout(image.get()) : E_NOINTERFACE;
         DWORD blocks = 0, high = 0;
-        if (SUCCEEDED(hr)) hr = image->Write(0, 0, target.c_str(), &progress, &blocks, &high);
+        if (SUCCEEDED(hr)) hr = image->Write(0, 0, path.c_str(), &progress, &blocks, &high);
         return EngineOutcome(hr, "The folder could not be written to the image file", progress);
     }
     if (m_job->bImageSource) {
         progress.SetStage(("Copying the image to " + target).c_str());
-        if (!CopyFileA(m_source.c_str(), target.c_str(), FALSE))
+        if (!CopyFileA(m_source.c_str(), path.c_str(), FALSE))
             return Fail(HRESULT_FROM_WIN32(GetLastError()), "The image file could not be copied");
         return kDone;
     }
@@ -201,7 +243,7 @@ DiscCopier::Outcome DiscCopier::CopyToImageFile(CopyProgress& progress) {
     Ref<IEngineDiscReader> reader(
         static_cast<IEngineDiscReader*>(CreateEngineObject(CLSID_EngineDiscReader, IID_IEngineDiscReader)));
     progress.SetStage(("Reading the disc in " + DriveName(m_job->nSource) + " to " + target).c_str());
-    HRESULT hr = reader ? reader->ReadDisc(device.get(), target.c_str(), &progress, 0, 0) : E_NOINTERFACE;
+    HRESULT hr = reader ? reader->ReadDisc(device.get(), path.c_str(), &progress, 0, 0) : E_NOINTERFACE;
     return EngineOutcome(hr, "The disc could not be read", progress);
 }
 
@@ -285,15 +327,7 @@ DiscCopier::Outcome DiscCopier::WriteFolder(CopyProgress& progress, int copy) {
         static_cast<IDeviceDiscImage*>(CreateEngineObject(CLSID_EngineDeviceDiscImage, IID_IDeviceDiscImage)));
     if (!device || !image) return Fail(E_NOINTERFACE, "The target recorder cannot be used");
     HRESULT hr = image->Bind(device.get());
-    ILayoutFolder* root = nullptr;
-    if (SUCCEEDED(hr)) hr = image->GetRoot(&root);
-    Ref<ILayoutFolder> rootRef(root);
-    if (SUCCEEDED(hr)) hr = AddFolderContents(root, m_source);
-    // A DVD-Video folder is written with UDF beside ISO 9660, as players read it.
-    const bool video =
-        IsFolder(m_source + "\\VIDEO_TS") || _stricmp(PathFindFileNameA(m_source.c_str()), "VIDEO_TS") == 0;
-    if (SUCCEEDED(hr)) hr = image->SetFlags(video ? ENGINE_FS_BRIDGE : ENGINE_FS_ISO9660);
-    if (SUCCEEDED(hr)) hr = image->SetVolumeLabel(PathFindFileNameA(m_source.c_str()));
+    if (SUCCEEDED(hr)) hr = FillLayout(image.get());
     DWORD blocks = 0, capacity = 0;
     if (SUCCEEDED(hr)) hr = image->GetSize(0, &blocks, &capacity);
     if (FAILED(hr)) return EngineOutcome(hr, "The folder could not be prepared for writing", progress);
@@ -323,6 +357,19 @@ DiscCopier::Outcome DiscCopier::WriteFolder(CopyProgress& progress, int copy) {
     progress.SetStage(stage);
     return EngineOutcome(image->Write(temp.c_str(), 0, 0, ENGINE_WRITE_ALWAYS, &progress, &speed),
                          "The folder could not be written", progress);
+}
+
+HRESULT DiscCopier::FillLayout(IEngineDiscImageBase* image) const {
+    ILayoutFolder* root = nullptr;
+    HRESULT hr = image->GetRoot(&root);
+    Ref<ILayoutFolder> rootRef(root);
+    if (SUCCEEDED(hr)) hr = AddFolderContents(root, m_source);
+    // A DVD-Video folder is written with UDF beside ISO 9660, as players read it.
+    const bool video =
+        IsFolder(m_source + "\\VIDEO_TS") || _stricmp(PathFindFileNameA(m_source.c_str()), "VIDEO_TS") == 0;
+    if (SUCCEEDED(hr)) hr = image->SetFlags(video ? ENGINE_FS_BRIDGE : ENGINE_FS_ISO9660);
+    if (SUCCEEDED(hr)) hr = image->SetVolumeLabel(PathFindFileNameA(m_source.c_str()));
+    return hr;
 }
 
 DiscCopier::Outcome DiscCopier::CopyToRecorder(CopyProgress& progress) {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+struct IEngineDiscImageBase;
+
 namespace copyengine {
 
 class CopyProgress;
@@ -21,12 +23,19 @@ public:
 private:
     enum Outcome { kDone = 0, kCancelled = 1, kFailed = -1 };
 
+    // Asks for the image file and writes the copy to it; a target that is
+    // the source image is refused.
     Outcome CopyToImageFile(CopyProgress& progress);
+    // Writes the source as an image file at path (target: the name shown).
+    Outcome WriteImageFile(CopyProgress& progress, const std::string& target, const std::string& path);
     Outcome CopyToRecorder(CopyProgress& progress);
     // The source as an image file (read from the source disc when needed).
     Outcome SourceImage(CopyProgress& progress, std::string* image, bool* temporary);
     Outcome WriteImage(CopyProgress& progress, const std::string& image, int copy);
     Outcome WriteFolder(CopyProgress& progress, int copy);
+    // The source folder's contents as the layout of a disc or image file,
+    // named after the folder; a DVD-Video folder with UDF beside ISO 9660.
+    HRESULT FillLayout(IEngineDiscImageBase* image) const;
     // Waits for a blank disc big enough in the target; asks the user to
     // insert one when it holds another.
     Outcome ReadyTarget(CopyProgress& progress, DWORD blocksNeeded, const char* prompt);

@@ -15,6 +15,7 @@
 #include "testkit/WindowAnswerer.h"
 #include "testkit/EngineWorld.h"
 #include "testkit/TempDir.h"
+#include "testkit/EnvPath.h"
 
 namespace {
 
@@ -200,6 +201,82 @@ TEST_F(CopyEngineTest, DataDiscToAnotherRecorderAndThroughAnImageFile) {
     EXPECT_EQ(source, Content('H'));
     KeepForReadback(Content('H'), "image-to-disc.img");
     EXPECT_TRUE(testkit::removeTree(m_dir.file("work"))) << "no image left behind";
+}
+
+TEST_F(CopyEngineTest, AnImageCopyNeverDestroysItsSourceOrTheFileItWouldReplace) {
+    World({EngineWorld::cdWriter('F')});
+    m_answers.OnBox([](const std::string& text) { return text.find("already exists") != std::string::npos ? IDYES : IDOK; });
+    const std::string image = m_dir.file("docs\\Copy.ixb");
+    DISC_COPY_JOB job = Job(0, 0);
+    job.bFolderSource = 1;
+    strcpy(job.szSourcePath, SourceFolder().c_str());
+    m_answers.SavePath(image);
+    ASSERT_EQ(0, CopyEngineRun(&job));
+    const std::string bytes = testkit::readFile(image);
+    ASSERT_FALSE(bytes.empty());
+
+    // The copy of an image over that same image, however its name is spelt.
+    const std::string link = m_dir.file("docs\\Link.ixb");
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), image.c_str(), nullptr));
+    for (const std::string& target : {m_dir.file("DOCS\\COPY.IXB"), link}) {
+        job = Job(0, 0);
+        job.bImageSource = 1;
+        strcpy(job.szSourcePath, image.c_str());
+        m_answers.SavePath(target);
+        EXPECT_EQ(-1, CopyEngineRun(&job)) << target;
+        EXPECT_NE(std::string::npos, m_answers.Boxes().back().find("cannot be saved over it")) << target;
+        EXPECT_EQ(bytes, testkit::readFile(image)) << target;
+    }
+
+    // A copy that fails leaves the file it was to replace as it was, and
+    // nothing of its own.
+    m_world.addFault({"WriteImage"});
+    job = Job(0, 0);
+    job.bFolderSource = 1;
+    strcpy(job.szSourcePath, m_dir.file("src").c_str());
+    const std::string other = m_dir.writeFile("docs\\Other.iso", "the user's own image");
+    m_answers.SavePath(other);
+    EXPECT_EQ(-1, CopyEngineRun(&job));
+    EXPECT_EQ("the user's own image", testkit::readFile(other));
+
+    // One that succeeds replaces it.
+    job = Job(0, 0);
+    job.bImageSource = 1;
+    strcpy(job.szSourcePath, image.c_str());
+    m_answers.SavePath(m_dir.file("docs\\Other.ixb"));
+    m_dir.writeFile("docs\\Other.ixb", "older");
+    EXPECT_EQ(0, CopyEngineRun(&job));
+    EXPECT_EQ(bytes, testkit::readFile(m_dir.file("docs\\Other.ixb")));
+    WIN32_FIND_DATAA found;
+    HANDLE left = FindFirstFileA(m_dir.file("docs\\~*").c_str(), &found);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, left) << "left behind: " << found.cFileName;
+    if (left != INVALID_HANDLE_VALUE) FindClose(left);
+}
+
+// DVD-Video folders made by the distribution's authoring tool (two title
+// sets, with and without menus), to a disc and to an image file (the
+// read-back checks that their title sets lie where their tables say).
+TEST_F(CopyEngineTest, DvdFoldersToADiscAndToAnImageFile) {
+    const std::string dvds = testkit::windowsPathFromEnv("DVD_FIXTURES");
+    if (dvds.empty()) GTEST_SKIP() << "DVD_FIXTURES is not set";
+    World({EngineWorld::dvdWriter('E'), EngineWorld::dvdWriter('H')});
+    const std::pair<std::string, char> cases[] = {{"two", 'E'}, {"menu", 'H'}};
+    for (const auto& [name, letter] : cases) {
+        DISC_COPY_JOB job = Job(0, letter);
+        job.bFolderSource = 1;
+        strcpy(job.szSourcePath, (dvds + "\\" + name).c_str());
+        EXPECT_EQ(0, CopyEngineRun(&job)) << name;
+        EXPECT_EQ("iso9660+udf102", m_world.key(letter, "FileSystem"));
+        KeepForReadback(Content(letter), ("dvd-" + name + "-to-disc.img").c_str());
+
+        const std::string image = m_dir.file("docs\\" + name + ".iso");
+        m_answers.SavePath(image);
+        job = Job(0, 0);
+        job.bFolderSource = 1;
+        strcpy(job.szSourcePath, (dvds + "\\" + name + "\\VIDEO_TS").c_str());
+        EXPECT_EQ(0, CopyEngineRun(&job)) << name;
+        KeepForReadback(testkit::readFile(image), ("dvd-" + name + "-to-image.iso").c_str());
+    }
 }
 
 TEST_F(CopyEngineTest, AudioDiscKeepsItsTracksAndCdText) {

@@ -6,6 +6,11 @@
 
 #include <stddef.h>
 
+// The calls are plain C and exported by name from Q32VIDEO.dll.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 #define UVIDEO_INIT_SIZE 440
 #define UVIDEO_INIT_FLAGS_OFFSET 72
 #define UVIDEO_INIT_FOLDER_OFFSET 80
@@ -19,8 +24,48 @@ BOOL uVideoIsStarted();
 
 // Kinds of media files, also their format indexes.
 #define UVIDEO_KIND_WAV 0x100
+#define UVIDEO_KIND_VIDEO 0x800         // MPEG-1/2 video, VOB, AVI and the like
 #define UVIDEO_KIND_MP3 0x80000
+#define UVIDEO_KIND_PICTURE 0x200000    // a still picture, read as one frame
 #define UVIDEO_KIND_NEEDS_CONVERSION 0x10000000
+
+// Stream formats: what a file holds, as far as it could be told, also for
+// files the library refuses.  Codes 2, 8, 9, 11, 12 and 13 are the kinds a
+// plain PC viewer does not play.
+#define UVIDEO_SF_NONE 0                // no video (an audio file)
+#define UVIDEO_SF_MPEG1_SYSTEM 1        // MPEG-1 video in a system or program stream
+#define UVIDEO_SF_MPEG2_PROGRAM 2       // MPEG-2 video in a program or system stream
+#define UVIDEO_SF_MPEG1_VIDEO 3         // MPEG-1 video elementary stream
+#define UVIDEO_SF_AVI 4                 // AVI
+#define UVIDEO_SF_PICTURE 5             // BMP, PNG, JPEG, GIF or TIFF picture
+#define UVIDEO_SF_MPEG2_VIDEO 8         // MPEG-2 video elementary stream
+#define UVIDEO_SF_DVD_VOB 9             // DVD-Video VOB (with navigation packs)
+#define UVIDEO_SF_MPEG_TRANSPORT 11     // MPEG transport stream
+#define UVIDEO_SF_MP4 12                // MP4, QuickTime and 3GP files
+#define UVIDEO_SF_OTHER 13              // other containers (Matroska, ASF, FLV, Ogg, ...)
+
+// Video codings.
+#define UVIDEO_VCODEC_NONE 0
+#define UVIDEO_VCODEC_MPEG1 1
+#define UVIDEO_VCODEC_MPEG2 2
+#define UVIDEO_VCODEC_AVI 3             // an AVI codec: its FOURCC (0 = uncompressed) beside
+#define UVIDEO_VCODEC_PICTURE 4
+
+// Audio codings (of the file's first audio stream).
+#define UVIDEO_AUDIO_NONE 0
+#define UVIDEO_AUDIO_PCM 1              // PCM (WAV, AVI) or LPCM (DVD)
+#define UVIDEO_AUDIO_MPEG_L1 2
+#define UVIDEO_AUDIO_MPEG_L2 3
+#define UVIDEO_AUDIO_MPEG_L3 4
+#define UVIDEO_AUDIO_AC3 5
+#define UVIDEO_AUDIO_DTS 6
+#define UVIDEO_AUDIO_OTHER 7            // a codec of a WAV or AVI file (its format tag tells)
+
+// Frame flags.
+#define UVIDEO_FLAG_TOP_FIELD_FIRST 0x08     // interlaced, top field first
+#define UVIDEO_FLAG_BOTTOM_FIELD_FIRST 0x10  // interlaced, bottom field first
+#define UVIDEO_FLAG_CLOSED_GOPS 0x20         // every group of pictures is closed
+#define UVIDEO_FLAG_PULLDOWN 0x40            // pictures repeat fields (3:2 pull-down)
 
 #define MEDIA_FILE_INFO_SIZE 424
 
@@ -30,21 +75,31 @@ struct MEDIA_FILE_INFO {
     char szPath[260];       // 4: the file (in)
     DWORD dwFormatIndex;    // 264: format index of the file's kind
     DWORD dwKind;           // 268: UVIDEO_KIND_*
-    DWORD dwReserved272;    // 272
+    DWORD dwStreamFormat;   // 272: UVIDEO_SF_*
     WORD wHasVideo;         // 276
-    WORD wHasAudio;         // 278
-    DWORD dwFrameCount;     // 280
-    DWORD dwReserved284[2]; // 284
+    WORD wHasAudio;         // 278: the file has sound the reader decodes
+    DWORD dwFrameCount;     // 280: video frames (a picture: 1)
+    DWORD dwWidth;          // 284: picture size
+    DWORD dwHeight;         // 288
     DWORD dwFrameRate;      // 292: frame rate x 1000, 0 for audio-only files
-    DWORD dwReserved296[2]; // 296
+    DWORD dwDurationNum;    // 296: one frame lasts num / den seconds (audio
+    DWORD dwDurationDen;    // 300:   files: one sample, 1 / rate)
     DWORD dwSampleCount;    // 304: audio sample frames the reader delivers
     WORD wChannels;         // 308
     WORD wBitsPerSample;    // 310: of the PCM the reader delivers
     DWORD dwSampleRate;     // 312
     DWORD dwFormatTag;      // 316: the file's own audio format tag (1 = PCM)
-    DWORD dwFlags;          // 320
+    DWORD dwFlags;          // 320: UVIDEO_FLAG_*
     DWORD dwBitRate;        // 324: average bit rate of the file's audio, bit/s
-    DWORD dwReserved328[16];// 328
+    DWORD dwAudioStreams;   // 328: audio streams, decoded or not
+    DWORD dwAudioFormat;    // 332: UVIDEO_AUDIO_* of the first audio stream
+    DWORD dwVideoCodec;     // 336: UVIDEO_VCODEC_*
+    DWORD dwVideoBitRate;   // 340: the video's nominal bit rate, bit/s (0: variable or not said)
+    DWORD dwAverageBitRate; // 344: the whole file's bits per second of playing time
+    DWORD dwAspectX;        // 348: display aspect ratio, x : y
+    DWORD dwAspectY;        // 352
+    DWORD dwGopLength;      // 356: pictures in the longest group of pictures
+    DWORD dwReserved360[8]; // 360
     DWORD dwPlayValue[2];   // 392: for the player
     void* pReader;          // 400: open audio reader (uVideoReadAudioBegin)
     BYTE reserved[20];      // 404
@@ -63,6 +118,7 @@ static_assert(offsetof(MEDIA_FILE_INFO, wBitsPerSample) == 310, "bits");
 static_assert(offsetof(MEDIA_FILE_INFO, dwSampleRate) == 312, "rate");
 static_assert(offsetof(MEDIA_FILE_INFO, dwFormatTag) == 316, "format tag");
 static_assert(offsetof(MEDIA_FILE_INFO, dwFlags) == 320, "flags");
+static_assert(offsetof(MEDIA_FILE_INFO, dwGopLength) == 356, "GOP length");
 static_assert(offsetof(MEDIA_FILE_INFO, dwPlayValue) == 392, "player values");
 
 // Text tags of a media file (ID3v2 before ID3v1 for MP3), ANSI strings.
@@ -118,3 +174,153 @@ void uVideoPlayEnd(MEDIA_FILE_INFO* info, DWORD reserved);
 // Shows what the library knows of a file (kind, length, channels, rate,
 // bits) in a small window owned by hwndParent.
 void uVideoShowFileInfo(MEDIA_FILE_INFO* info, HWND hwndParent);
+
+// The text of the last failure of a call on this thread (it names the file
+// and says why); "" when none failed yet.
+LPCSTR uVideoGetLastError();
+
+// ---- Video files ----
+
+typedef struct VIDEO_FILE_T* HVIDEOFILE;
+
+// The description of an open file: a video, a picture (one frame) or an
+// audio file (a frame is one sample: its frame count is the sample count and
+// a frame lasts 1 / rate).  A file that opens has at least one frame and a
+// frame duration that is not zero.
+struct VIDDATA {
+    DWORD cbSize;            // 0: sizeof(VIDDATA), set by the caller
+    DWORD dwKind;            // 4: UVIDEO_KIND_*
+    DWORD dwStreamFormat;    // 8: UVIDEO_SF_*
+    DWORD dwWidth;           // 12
+    DWORD dwHeight;          // 16
+    DWORD dwBitCount;        // 20: of the frames the reader delivers (24)
+    DWORD dwFrameCount;      // 24
+    DWORD dwFrameRate;       // 28: frames per second x 1000
+    DWORD dwDurationNum;     // 32: one frame lasts num / den seconds
+    DWORD dwDurationDen;     // 36
+    DWORD dwFlags;           // 40: UVIDEO_FLAG_*
+    DWORD dwAudioStreams;    // 44: audio streams, decoded or not
+    DWORD dwAudioFormat;     // 48: UVIDEO_AUDIO_* of the first audio stream
+    DWORD dwAudioRate;       // 52
+    DWORD dwAudioChannels;   // 56
+    DWORD dwAudioBitRate;    // 60: bit/s
+    DWORD dwVideoCodec;      // 64: UVIDEO_VCODEC_*
+    DWORD dwFourCC;          // 68: an AVI's codec (0: uncompressed)
+    DWORD dwVideoBitRate;    // 72: nominal, bit/s (0: variable or not said)
+    DWORD dwAverageBitRate;  // 76: the whole file's bits per second of playing time
+    DWORD dwAspectX;         // 80: display aspect ratio, x : y
+    DWORD dwAspectY;         // 84
+    DWORD dwAspectCode;      // 88: the stream's own code (MPEG-1: pel aspect ratio)
+    DWORD dwGopLength;       // 92: pictures in the longest group of pictures
+    DWORD dwProfileLevel;    // 96: MPEG-2 profile_and_level_indication, else 0
+    DWORD dwVbvBufferSize;   // 100: bits
+    DWORD dwMuxRate;         // 104: bit/s of a system or program stream
+    DWORD dwReserved[5];     // 108
+};
+static_assert(sizeof(VIDDATA) == 128, "VIDDATA is 128 bytes");
+
+// Opens a file for reading its frames and fills *data (its cbSize set):
+// MPEG-1 and MPEG-2 video (elementary, system and program streams, VOBs;
+// the title VOBs of a DVD title set are read as one from the file named on),
+// AVI, pictures and audio files.  NULL when the file cannot be read; the
+// reason is uVideoGetLastError's, and *data still gives its kind and stream
+// format when they could be told.
+HVIDEOFILE uVideoOpenFile(LPCSTR path, VIDDATA* data);
+void uVideoCloseFile(HVIDEOFILE file);
+
+typedef struct VIDEO_READ_T* HVIDEOREAD;
+
+// Read modes: frames as packed DIBs (a BITMAPINFOHEADER followed by the
+// pixels), and with 7 a second DIB beside each: the frame as its later
+// field shows it (that field's lines kept, the other field's lines made
+// from their neighbours; a progressive frame is itself again).
+#define UVIDEO_READ_FRAMES 3
+#define UVIDEO_READ_FRAMES_AND_FIELD 7
+// The planar YUV 4:2:0 format a read may ask for instead of 24-bit RGB
+// (biCompression, with biBitCount 12): Y, then Cb, then Cr.
+#define UVIDEO_FOURCC_I420 MAKEFOURCC('I', '4', '2', '0')
+
+// Begins reading frames in `format` (a 40-byte header: the file's width
+// and height, or 0 for them, and 24 bits BI_RGB or 12 bits I420; a
+// negative height asks for rows from the top; RGB is converted from the
+// video's YUV with BT.601).  Several reads of one file may run at once.
+HVIDEOREAD uVideoReadVideoBegin(HVIDEOFILE file, const BITMAPINFOHEADER* format, DWORD mode);
+// Frame `frame` (0-based, in the order frames are shown; any order of
+// reads gives the same frames) into DIBs of the library, valid until the
+// next read or the end of the read; `second` (may be NULL) gets the
+// second DIB of mode 7.  1, or 0 when the frame cannot be read.
+int uVideoReadVideo(HVIDEOREAD read, DWORD frame, BITMAPINFOHEADER** dib, BITMAPINFOHEADER** second);
+void uVideoReadVideoEnd(HVIDEOREAD read);
+
+// A recording spread over several files: the files read as one with `path`
+// (itself first), each with the frames it holds (groups of pictures are
+// counted in the file they begin in).
+struct VIDEO_LINKED_FILE {
+    char szPath[MAX_PATH];
+    DWORD dwFirstFrame;
+    DWORD dwFrameCount;
+};
+// The number of files (at most `max` are written; files may be NULL to ask
+// for the number), 0 when the file cannot be read.
+int uVideoGetLinkedFiles(LPCSTR path, VIDEO_LINKED_FILE* files, int max);
+
+// ---- Streams of MPEG files, for copying them ----
+
+typedef struct VIDEO_DEMUX_T* HVIDEODEMUX;
+
+#define UVIDEO_STREAM_OTHER 0
+#define UVIDEO_STREAM_VIDEO 1
+#define UVIDEO_STREAM_AUDIO 2
+#define UVIDEO_STREAM_SUBPICTURE 3
+
+// One elementary stream of a file.
+struct VIDEO_STREAM_DESC {
+    DWORD dwStreamId;        // 0: 0xE0-0xEF video, 0xC0-0xDF MPEG audio, 0xBD private stream 1
+    DWORD dwSubId;           // 4: private stream 1's sub-stream (0x80 AC3, 0x88 DTS, 0xA0 LPCM, 0x20 sub-picture)
+    DWORD dwType;            // 8: UVIDEO_STREAM_*
+    DWORD dwCodec;           // 12: video UVIDEO_VCODEC_*, audio UVIDEO_AUDIO_*
+    DWORD dwBitRate;         // 16: nominal bit/s
+    DWORD dwSampleRate;      // 20: audio
+    DWORD dwChannels;        // 24
+    DWORD dwBitsPerSample;   // 28: LPCM
+    DWORD dwPackets;         // 32
+    DWORD dwFlags;           // 36: UVIDEO_PACKET_PTS when qwFirstPts is known
+    ULONGLONG qwBytes;       // 40: elementary stream bytes
+    ULONGLONG qwFirstPts;    // 48: 90 kHz
+};
+static_assert(sizeof(VIDEO_STREAM_DESC) == 56, "VIDEO_STREAM_DESC is 56 bytes");
+
+#define UVIDEO_PACKET_PTS 1
+#define UVIDEO_PACKET_DTS 2
+
+// One packet of an elementary stream, in file order.
+struct VIDEO_PACKET {
+    DWORD dwStreamId;        // 0
+    DWORD dwSubId;           // 4
+    DWORD dwFlags;           // 8: UVIDEO_PACKET_*
+    DWORD cbData;            // 12
+    ULONGLONG qwPts;         // 16: 90 kHz, of the first access unit that begins in the packet
+    ULONGLONG qwDts;         // 24
+    ULONGLONG qwOffset;      // 32: where the packet begins in the file (a linked set: in the set)
+    const BYTE* pData;       // 40: the elementary stream's bytes, valid until the next read
+    DWORD cbPrivate;         // 44: private stream 1's header bytes after the sub-stream id
+    BYTE abPrivate[8];       // 48: (frame count and first access unit; LPCM: its header too)
+};
+static_assert(sizeof(VIDEO_PACKET) == 56, "VIDEO_PACKET is 56 bytes");
+
+// Opens an MPEG file (system or program stream, VOB or linked VOB set, or a
+// video elementary stream: one stream 0xE0 without time stamps) and finds
+// its streams.  NULL when it is no such file or cannot be read.
+HVIDEODEMUX uVideoDemuxOpen(LPCSTR path);
+// The streams in the order they first appear; returns their number (at
+// most `max` are written).
+int uVideoDemuxGetStreams(HVIDEODEMUX demux, VIDEO_STREAM_DESC* streams, int max);
+// The next packet: 1, 0 at the end, -1 when the file is damaged there.
+int uVideoDemuxRead(HVIDEODEMUX demux, VIDEO_PACKET* packet);
+// Back to the first packet.
+void uVideoDemuxRewind(HVIDEODEMUX demux);
+void uVideoDemuxClose(HVIDEODEMUX demux);
+
+#ifdef __cplusplus
+}
+#endif

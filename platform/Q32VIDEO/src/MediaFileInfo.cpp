@@ -4,8 +4,10 @@
 #include <mmreg.h>
 #include <string.h>
 
+#include "LastError.h"
 #include "MediaProbe.h"
 #include "Q32VIDEO.h"
+#include "VideoSource.h"
 
 using namespace q32video;
 
@@ -17,23 +19,41 @@ void copyText(char* to, size_t size, const std::string& from) { lstrcpynA(to, fr
 
 int uVideoGetFileInfo(MEDIA_FILE_INFO* info) {
     if (!info) return 0;
-    MediaProbe p;
     char path[MAX_PATH];
     lstrcpynA(path, info->szPath, MAX_PATH);
-    if (!mediaProbe(path, &p)) return 0;
-    info->dwKind = p.kind;
-    info->dwFormatIndex = p.kind;
-    info->wHasVideo = 0;
-    info->wHasAudio = 1;
-    info->dwFrameCount = 0;
-    info->dwFrameRate = 0;
-    info->dwSampleCount = p.samples;
-    info->wChannels = (WORD)p.channels;
-    info->wBitsPerSample = (WORD)p.bits;
-    info->dwSampleRate = p.rate;
-    info->dwFormatTag = p.formatTag;
-    info->dwFlags = 0;
-    info->dwBitRate = p.bitRate;
+    MediaDescription found;
+    std::string reason;
+    std::unique_ptr<VideoSource> source = openVideoSource(path, &found, &reason);
+    const MediaDescription& d = source ? source->description() : found;
+    SoundInfo sound;
+    const bool hasSound = source && source->sound(&sound);
+    const bool audioFile = d.kind == UVIDEO_KIND_WAV || d.kind == UVIDEO_KIND_MP3;
+    if (audioFile) {
+        info->dwKind = d.kind;
+        info->dwFormatIndex = d.kind;
+        info->dwStreamFormat = UVIDEO_SF_NONE;
+        info->wHasVideo = 0;
+        info->dwFrameCount = 0;
+        info->dwFrameRate = 0;
+        info->dwDurationNum = 1;
+        info->dwDurationDen = sound.rate;
+        info->dwFlags = 0;
+        info->dwAudioStreams = 1;
+        info->dwAudioFormat = d.audioFormat;
+    } else {
+        fillVideoInfo(d, info);
+    }
+    info->wHasAudio = hasSound ? 1 : 0;
+    info->dwSampleCount = hasSound ? sound.samples : 0;
+    info->wChannels = (WORD)sound.channels;
+    info->wBitsPerSample = (WORD)sound.bits;
+    info->dwSampleRate = sound.rate;
+    info->dwFormatTag = hasSound ? sound.formatTag : 0;
+    info->dwBitRate = hasSound ? sound.bitRate : 0;
+    if (!source) {
+        setLastError(path, reason);
+        return 0;
+    }
     return 1;
 }
 

@@ -87,18 +87,25 @@ bool probeWav(const FileHandle& file, MediaProbe* p) {
     p->codec = MediaCodec::acm;
     p->bits = 16;
     const DWORD blocks = p->wav.dataBytes / f->nBlockAlign;
+    // What the codec says the data decodes to.
+    DWORD pcmBytes = 0;
+    HACMSTREAM probe = nullptr;
+    WAVEFORMATEX pcm = decoder.output();
+    if (acmStreamOpen(&probe, nullptr, (LPWAVEFORMATEX)f, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) ==
+        MMSYSERR_NOERROR) {
+        acmStreamSize(probe, blocks * f->nBlockAlign, &pcmBytes, ACM_STREAMSIZEF_SOURCE);
+        acmStreamClose(probe, 0);
+    }
+    const DWORD decodable = pcmBytes / pcm.nBlockAlign;
     if (p->wav.hasFact) {
+        // A count the data cannot hold (hours in a few kilobytes) is no
+        // count: twice the codec's figure and a little more stay believable.
+        const unsigned long long most =
+            pcmBytes ? 2ull * decodable + 4608 : (unsigned long long)p->wav.dataBytes * 8;
+        if (p->wav.factSamples > most) return false;
         p->samples = p->wav.factSamples;
     } else {
-        DWORD pcmBytes = 0;
-        HACMSTREAM probe = nullptr;
-        WAVEFORMATEX pcm = decoder.output();
-        if (acmStreamOpen(&probe, nullptr, (LPWAVEFORMATEX)f, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) ==
-            MMSYSERR_NOERROR) {
-            acmStreamSize(probe, blocks * f->nBlockAlign, &pcmBytes, ACM_STREAMSIZEF_SOURCE);
-            acmStreamClose(probe, 0);
-        }
-        p->samples = pcmBytes / pcm.nBlockAlign;
+        p->samples = decodable;
     }
     return p->samples > 0;
 }

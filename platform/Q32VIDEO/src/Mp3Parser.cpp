@@ -155,6 +155,14 @@ Mp3ScanResult mp3Scan(const BYTE* data, DWORD size, Mp3Stream* s) {
             ++pos;
             continue;
         }
+        // One decoder reads the stream with the first frame's channels: a
+        // frame right behind the last that changes them cannot be read; a
+        // sync pattern elsewhere is passed over.
+        if (f.channels != s->first.channels) {
+            if (pos == (frames ? s->audioEnd : s->audioStart)) return Mp3ScanResult::damaged;
+            ++pos;
+            continue;
+        }
         if ((DWORD)f.frameBytes > end - pos) {
             // Right behind the last frame this is a frame cut short; a sync
             // pattern inside trailing bytes is not.
@@ -261,8 +269,13 @@ void readId3v2(const BYTE* p, DWORD tagSize, Mp3Tags* t) {
     const int major = p[3];
     if (major < 2 || major > 4) return;
     DWORD pos = 10;
-    if (major >= 3 && (p[5] & 0x40) && pos + 4 <= tagSize)  // extended header
-        pos += major == 4 ? syncSafe32(p + pos) : be32(p + pos) + 4;
+    if (major >= 3 && (p[5] & 0x40) && pos + 4 <= tagSize) {  // extended header
+        // Its size (with its own four bytes in 2.4, without them in 2.3)
+        // must keep the frames inside the tag.
+        const unsigned long long skip = major == 4 ? syncSafe32(p + pos) : (unsigned long long)be32(p + pos) + 4;
+        if (skip < 6 || pos + skip > tagSize) return;
+        pos += (DWORD)skip;
+    }
     const DWORD idBytes = major == 2 ? 3 : 4;
     const DWORD headBytes = major == 2 ? 6 : 10;
     while (pos + headBytes <= tagSize && p[pos] != 0) {

@@ -43,8 +43,8 @@ bool mp3HasFrames(const BYTE* data, DWORD size);
 
 // Finds the frames of a whole file held in memory.  notMp3 when no run of
 // layer III frames is found; damaged for a tag claiming more bytes than the
-// file has, a last frame cut short, or fewer frames than the Xing/Info or
-// VBRI frame declares.
+// file has, a last frame cut short, a frame whose channel count differs from
+// the first one's, or fewer frames than the Xing/Info or VBRI frame declares.
 Mp3ScanResult mp3Scan(const BYTE* data, DWORD size, Mp3Stream* stream);
 
 struct Mp3Tags {

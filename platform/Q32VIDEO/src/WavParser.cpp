@@ -16,6 +16,40 @@ bool readAt(HANDLE file, DWORD offset, void* buffer, DWORD bytes) {
     return ReadFile(file, buffer, bytes, &got, nullptr) && got == bytes;
 }
 
+// Bytes after the WAVEFORMATEX that a codec reads for its format tag, by
+// the structure it takes (IMAADPCMWAVEFORMAT, ADPCMWAVEFORMAT,
+// GSM610WAVEFORMAT, MPEG1WAVEFORMAT, MPEGLAYER3WAVEFORMAT,
+// WAVEFORMATEXTENSIBLE); MS ADPCM's coefficients come on top.
+WORD extraBytesOfTag(WORD tag) {
+    switch (tag) {
+    case WAVE_FORMAT_IMA_ADPCM: return 2;
+    case WAVE_FORMAT_ADPCM: return 4;
+    case WAVE_FORMAT_GSM610: return 2;
+    case WAVE_FORMAT_MPEG: return 22;
+    case WAVE_FORMAT_MPEGLAYER3: return MPEGLAYER3_WFX_EXTRA_BYTES;
+    case WAVE_FORMAT_EXTENSIBLE: return 22;
+    default: return 0;
+    }
+}
+
+// The format chunk as the codec gets it: exactly a WAVEFORMATEX and the
+// cbSize bytes after it, every one of them inside the chunk, and at least
+// the bytes the codec of its tag reads.
+bool formatHoldsTogether(std::vector<BYTE>* format, DWORD chunkBytes) {
+    WAVEFORMATEX* f = (WAVEFORMATEX*)format->data();
+    if (chunkBytes < sizeof(WAVEFORMATEX)) {
+        f->cbSize = 0;
+    } else if (f->cbSize > chunkBytes - sizeof(WAVEFORMATEX)) {
+        return false;
+    }
+    DWORD need = extraBytesOfTag(f->wFormatTag);
+    if (f->wFormatTag == WAVE_FORMAT_ADPCM && f->cbSize >= 4)
+        need += 4u * ((const ADPCMWAVEFORMAT*)f)->wNumCoef;
+    if (f->cbSize < need) return false;
+    format->resize(sizeof(WAVEFORMATEX) + f->cbSize);
+    return true;
+}
+
 }  // namespace
 
 WORD WavFile::tag() const {
@@ -53,7 +87,7 @@ WavParseResult wavParse(HANDLE file, WavFile* wav) {
             if (bytes < 16 || bytes > 4096 || bytes > size - body) return WavParseResult::damaged;
             wav->format.assign(bytes < sizeof(WAVEFORMATEX) ? sizeof(WAVEFORMATEX) : bytes, 0);
             if (!readAt(file, body, wav->format.data(), bytes)) return WavParseResult::damaged;
-            if (bytes < sizeof(WAVEFORMATEX)) ((WAVEFORMATEX*)wav->format.data())->cbSize = 0;
+            if (!formatHoldsTogether(&wav->format, bytes)) return WavParseResult::damaged;
         } else if (memcmp(chunk, "fact", 4) == 0 && bytes >= 4) {
             if (!readAt(file, body, &wav->factSamples, 4)) return WavParseResult::damaged;
             wav->hasFact = true;
@@ -65,7 +99,8 @@ WavParseResult wavParse(HANDLE file, WavFile* wav) {
     }
     if (wav->format.empty() || !haveData) return WavParseResult::damaged;
     const WAVEFORMATEX* f = wav->wfx();
-    if (f->nChannels == 0 || f->nSamplesPerSec == 0 || f->nBlockAlign == 0) return WavParseResult::damaged;
+    if (f->nChannels == 0 || f->nBlockAlign == 0) return WavParseResult::damaged;
+    if (f->nSamplesPerSec < kWavMinRate || f->nSamplesPerSec > kWavMaxRate) return WavParseResult::damaged;
     return WavParseResult::ok;
 }
 

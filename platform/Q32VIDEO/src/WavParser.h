@@ -21,9 +21,15 @@ struct WavFile {
 
 enum class WavParseResult { ok, notWav, damaged };
 
+// Sample rates of sound: below and above these no file is audio.
+const DWORD kWavMinRate = 1000;
+const DWORD kWavMaxRate = 384000;
+
 // notWav when the file does not begin as a RIFF/WAVE file; damaged when its
-// format is unusable (no channels, a zero rate or block size) or its data
-// chunk is missing or runs past the end of the file.  A data size of 0 or
+// format is unusable (no channels, a zero block size, a rate outside the
+// bounds above, extra format bytes that the chunk does not hold or fewer
+// than its codec reads) or its data chunk is missing or runs past the end
+// of the file.  A data size of 0 or
 // 0xFFFFFFFF, as writers that stream leave it, means the rest of the file.
 WavParseResult wavParse(HANDLE file, WavFile* wav);
 

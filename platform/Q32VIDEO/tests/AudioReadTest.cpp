@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "InfoRecord.h"
 #include "Q32VIDEO.h"
 #include "testkit/AudioFiles.h"
 #include "testkit/TempDir.h"
 
 namespace {
-
-struct Info : MEDIA_FILE_INFO {
-    explicit Info(const std::string& path) {
-        memset(static_cast<MEDIA_FILE_INFO*>(this), 0, sizeof(MEDIA_FILE_INFO));
-        cbSize = sizeof(MEDIA_FILE_INFO);
-        lstrcpynA(szPath, path.c_str(), MAX_PATH);
-    }
-    ~Info() { uVideoFreeFileInfo(this); }
-};
 
 // The whole file through the reader, in reads of `step` sample frames.
 std::string readAll(Info& info, DWORD step) {

@@ -9,24 +9,17 @@
 #include <vector>
 
 #include "AvBase.h"
+#include "BenchClock.h"
 #include "Q32VIDEO.h"
 #include "VidConv32.h"
 
 namespace {
 
-double now() {
-    static LARGE_INTEGER frequency = {};
-    if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / frequency.QuadPart;
-}
-
 bool run(const char* path) {
     MEDIA_FILE_INFO info = {};
     info.cbSize = sizeof(info);
     lstrcpynA(info.szPath, path, MAX_PATH);
-    const double start = now();
+    const double start = benchNow();
     if (uVideoGetFileInfo(&info) <= 0 || uVideoReadAudioBegin(&info, 0) <= 0) {
         printf("%s: cannot be read\n", path);
         return false;
@@ -60,7 +53,7 @@ bool run(const char* path) {
         }
         made += got;
     }
-    const double elapsed = now() - start;
+    const double elapsed = benchNow() - start;
     vcAudioStreamClose(stream);
     uVideoReadAudioEnd(&info, 0);
     uVideoFreeFileInfo(&info);

@@ -1,5 +1,7 @@
 #include "DvdShrinker.h"
 
+#include <discfs/DiscNames.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,15 +12,25 @@ namespace {
 
 const uint64_t kSector = 2048;
 
-uint32_t Be32(const std::vector<uint8_t>& b, size_t at)
+// Offsets read from the tables are summed in 64 bits and every field is
+// checked against the bytes before it is read, so a table that points
+// anywhere reads nothing outside them.
+bool Holds(const std::vector<uint8_t>& b, uint64_t at, uint64_t len)
 {
-    return at + 4 <= b.size() ? (uint32_t)b[at] << 24 | (uint32_t)b[at + 1] << 16 | (uint32_t)b[at + 2] << 8 | b[at + 3]
-                              : 0;
+    return at <= b.size() && len <= b.size() - at;
 }
 
-uint16_t Be16(const std::vector<uint8_t>& b, size_t at)
+uint32_t Be32(const std::vector<uint8_t>& b, uint64_t at)
 {
-    return at + 2 <= b.size() ? (uint16_t)(b[at] << 8 | b[at + 1]) : 0;
+    if (!Holds(b, at, 4))
+        return 0;
+    const size_t i = (size_t)at;
+    return (uint32_t)b[i] << 24 | (uint32_t)b[i + 1] << 16 | (uint32_t)b[i + 2] << 8 | b[i + 3];
+}
+
+uint16_t Be16(const std::vector<uint8_t>& b, uint64_t at)
+{
+    return Holds(b, at, 2) ? (uint16_t)(b[(size_t)at] << 8 | b[(size_t)at + 1]) : 0;
 }
 
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
@@ -55,16 +67,17 @@ std::string TitleSetPrefix(int n)
 // The longest program chain of a title set's IFO, in seconds.
 uint32_t LongestChain(const std::vector<uint8_t>& ifo)
 {
-    const size_t pgci = (size_t)Be32(ifo, 0xCC) * kSector;
-    if (pgci == 0 || pgci + 8 > ifo.size())
+    const uint64_t pgci = (uint64_t)Be32(ifo, 0xCC) * kSector;
+    if (pgci == 0 || !Holds(ifo, pgci, 8))
         return 0;
     uint32_t longest = 0;
     const int count = Be16(ifo, pgci);
     for (int i = 0; i < count; ++i) {
-        const size_t pgc = pgci + Be32(ifo, pgci + 8 + (size_t)i * 8 + 4);
-        if (pgc + 8 > ifo.size())
+        const uint64_t pgc = pgci + Be32(ifo, pgci + 8 + (uint64_t)i * 8 + 4);
+        if (!Holds(ifo, pgc, 8))
             continue;
-        const uint32_t seconds = Bcd(ifo[pgc + 4]) * 3600u + Bcd(ifo[pgc + 5]) * 60u + Bcd(ifo[pgc + 6]);
+        const size_t at = (size_t)pgc;
+        const uint32_t seconds = Bcd(ifo[at + 4]) * 3600u + Bcd(ifo[at + 5]) * 60u + Bcd(ifo[at + 6]);
         longest = std::max(longest, seconds);
     }
     return longest;
@@ -77,35 +90,94 @@ std::string Megabytes(uint64_t bytes)
     return text;
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+// The system's words for the last error, for messages.
+std::string SystemText(DWORD error)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = bytes.empty() || (::WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&
-                                written == bytes.size());
-    CloseHandle(file);
-    return ok;
+    char text[512] = "";
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                             sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.'))
+        text[--n] = '\0';
+    if (n == 0)
+        snprintf(text, sizeof text, "error %lu", (unsigned long)error);
+    return text;
 }
 
-bool CopyOut(DvdSource& source, const DvdFile& from, const std::string& path)
+std::wstring Wide(const std::string& s)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    std::vector<uint8_t> chunk(1 << 20);
-    bool ok = true;
-    for (uint64_t at = 0; ok && at < from.size;) {
-        const size_t n = (size_t)std::min<uint64_t>(chunk.size(), from.size - at);
-        DWORD written = 0;
-        ok = source.read(from.name, at, n, chunk.data()) &&
-             ::WriteFile(file, chunk.data(), (DWORD)n, &written, nullptr) && written == n;
-        at += n;
-    }
-    CloseHandle(file);
-    return ok;
+    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+    std::wstring out(n > 0 ? n - 1 : 0, L'\0');
+    if (n > 1)
+        MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &out[0], n);
+    return out;
 }
+
+// Writes one file of the copy, only inside the copy's folder; the reason
+// in *why when it fails.
+class CopyWriter {
+public:
+    CopyWriter(DvdSource& source, const std::string& folder) : m_source(source), m_folder(folder) {}
+
+    bool write(const std::string& name, const std::vector<uint8_t>& bytes, std::string* why)
+    {
+        HANDLE file = create(name, why);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD written = 0;
+        bool ok = bytes.empty() || (::WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&
+                                    written == bytes.size());
+        if (!ok)
+            *why = writeFailure(GetLastError());
+        CloseHandle(file);
+        return ok;
+    }
+
+    // A file of the source copied as it is under a name of the copy.
+    bool copy(const DvdFile& from, const std::string& name, std::string* why)
+    {
+        HANDLE file = create(name, why);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        std::vector<uint8_t> chunk(1 << 20);
+        bool ok = true;
+        for (uint64_t at = 0; ok && at < from.size;) {
+            const size_t n = (size_t)std::min<uint64_t>(chunk.size(), from.size - at);
+            DWORD written = 0;
+            if (!m_source.read(from.name, at, n, chunk.data())) {
+                *why = from.name + " cannot be read from " + m_source.label + ".";
+                ok = false;
+            } else if (!::WriteFile(file, chunk.data(), (DWORD)n, &written, nullptr) || written != n) {
+                *why = writeFailure(GetLastError());
+                ok = false;
+            }
+            at += n;
+        }
+        CloseHandle(file);
+        return ok;
+    }
+
+private:
+    HANDLE create(const std::string& name, std::string* why)
+    {
+        const std::string path = m_folder + "\\VIDEO_TS\\" + name;
+        if (!discfs::PathIsInside(Wide(m_folder), Wide(path))) {
+            *why = "The copy would write outside " + m_folder + ".";
+            return INVALID_HANDLE_VALUE;
+        }
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            *why = writeFailure(GetLastError());
+        return file;
+    }
+
+    std::string writeFailure(DWORD error) const
+    {
+        return "The copy could not be written to " + m_folder + ": " + SystemText(error) + ".";
+    }
+
+    DvdSource& m_source;
+    std::string m_folder;
+};
 
 void RemoveCopy(const std::string& folder)
 {
@@ -166,8 +238,8 @@ bool ReadDvdInfo(DvdSource& source, DvdInfo* info, std::string* error)
     for (const DvdFile& f : source.files())
         info->totalBytes += Sectors(f.size);
     const int sets = Be16(vmg, 0x3E);
-    const size_t tt = (size_t)Be32(vmg, 0xC4) * kSector;
-    const int titles = tt + 8 <= vmg.size() ? Be16(vmg, tt) : 0;
+    const uint64_t tt = (uint64_t)Be32(vmg, 0xC4) * kSector;
+    const int titles = Holds(vmg, tt, 8) ? Be16(vmg, tt) : 0;
     if (sets < 1 || sets > 99 || titles < 1) {
         *error = "The video DVD's title tables cannot be read.";
         return false;
@@ -187,8 +259,8 @@ bool ReadDvdInfo(DvdSource& source, DvdInfo* info, std::string* error)
             return false;
         }
         t.longestSeconds = LongestChain(ifo);
-        for (int i = 0; i < titles && tt + 8 + (size_t)i * 12 + 12 <= vmg.size(); ++i)
-            if (vmg[tt + 8 + (size_t)i * 12 + 6] == n)
+        for (int i = 0; i < titles && Holds(vmg, tt + 8 + (uint64_t)i * 12, 12); ++i)
+            if (vmg[(size_t)(tt + 8 + (uint64_t)i * 12 + 6)] == n)
                 ++t.titles;
         if (info->mainTitleSet == 0 || t.longestSeconds > longest) {
             longest = t.longestSeconds;
@@ -208,15 +280,16 @@ bool RewriteManagerForOneTitleSet(std::vector<uint8_t>* ifoBytes, int kept)
     // The title set follows the manager's IFO and its backup.
     const uint32_t setStart = ifoSectors * 2;
 
-    const size_t tt = (size_t)Be32(ifo, 0xC4) * kSector;
-    if (tt == 0 || tt + 8 > ifo.size())
+    const uint64_t tt = (uint64_t)Be32(ifo, 0xC4) * kSector;
+    if (tt == 0 || !Holds(ifo, tt, 8))
         return false;
     const int titles = Be16(ifo, tt);
-    if (tt + 8 + (size_t)titles * 12 > ifo.size())
+    if (!Holds(ifo, tt + 8, (uint64_t)titles * 12))
         return false;
+    const size_t table = (size_t)tt;
     std::vector<uint8_t> keptEntries;
     for (int i = 0; i < titles; ++i) {
-        const size_t e = tt + 8 + (size_t)i * 12;
+        const size_t e = table + 8 + (size_t)i * 12;
         if (ifo[e + 6] != kept)
             continue;
         std::vector<uint8_t> entry(ifo.begin() + e, ifo.begin() + e + 12);
@@ -226,27 +299,28 @@ bool RewriteManagerForOneTitleSet(std::vector<uint8_t>* ifoBytes, int kept)
     }
     if (keptEntries.empty())
         return false;
-    std::fill(ifo.begin() + tt + 8, ifo.begin() + tt + 8 + (size_t)titles * 12, 0);
-    std::copy(keptEntries.begin(), keptEntries.end(), ifo.begin() + tt + 8);
-    Put16(ifo, tt, (uint16_t)(keptEntries.size() / 12));
-    Put32(ifo, tt + 4, (uint32_t)(8 + keptEntries.size() - 1));
+    std::fill(ifo.begin() + table + 8, ifo.begin() + table + 8 + (size_t)titles * 12, 0);
+    std::copy(keptEntries.begin(), keptEntries.end(), ifo.begin() + table + 8);
+    Put16(ifo, table, (uint16_t)(keptEntries.size() / 12));
+    Put32(ifo, table + 4, (uint32_t)(8 + keptEntries.size() - 1));
 
-    const size_t atrt = (size_t)Be32(ifo, 0xD0) * kSector;
+    const uint64_t atrt = (uint64_t)Be32(ifo, 0xD0) * kSector;
     if (atrt != 0) {
-        const int sets = atrt + 8 <= ifo.size() ? Be16(ifo, atrt) : 0;
-        if (kept > sets || atrt + 8 + (size_t)sets * 4 > ifo.size())
+        const int sets = Holds(ifo, atrt, 8) ? Be16(ifo, atrt) : 0;
+        if (kept > sets || !Holds(ifo, atrt + 8, (uint64_t)sets * 4))
             return false;
-        const size_t atr = atrt + Be32(ifo, atrt + 8 + (size_t)(kept - 1) * 4);
-        const size_t atrLength = (size_t)Be32(ifo, atr) + 1;
-        const size_t oldEnd = atrt + Be32(ifo, atrt + 4) + 1;
-        if (atr + atrLength > ifo.size() || oldEnd > ifo.size() || atrt + 12 + atrLength > oldEnd)
+        const uint64_t atr = atrt + Be32(ifo, atrt + 8 + (uint64_t)(kept - 1) * 4);
+        const uint64_t atrLength = (uint64_t)Be32(ifo, atr) + 1;
+        const uint64_t oldEnd = atrt + Be32(ifo, atrt + 4) + 1;
+        if (!Holds(ifo, atr, atrLength) || oldEnd > ifo.size() || atrt + 12 + atrLength > oldEnd)
             return false;
-        std::vector<uint8_t> record(ifo.begin() + atr, ifo.begin() + atr + atrLength);
-        std::fill(ifo.begin() + atrt, ifo.begin() + oldEnd, 0);
-        Put16(ifo, atrt, 1);
-        Put32(ifo, atrt + 4, (uint32_t)(12 + atrLength - 1));
-        Put32(ifo, atrt + 8, 12);
-        std::copy(record.begin(), record.end(), ifo.begin() + atrt + 12);
+        std::vector<uint8_t> record(ifo.begin() + (size_t)atr, ifo.begin() + (size_t)(atr + atrLength));
+        const size_t at = (size_t)atrt;
+        std::fill(ifo.begin() + at, ifo.begin() + (size_t)oldEnd, 0);
+        Put16(ifo, at, 1);
+        Put32(ifo, at + 4, (uint32_t)(12 + atrLength - 1));
+        Put32(ifo, at + 8, 12);
+        std::copy(record.begin(), record.end(), ifo.begin() + at + 12);
     }
 
     Put16(ifo, 0x3E, 1);
@@ -256,16 +330,17 @@ bool RewriteManagerForOneTitleSet(std::vector<uint8_t>* ifoBytes, int kept)
     Put32(ifo, 0x0C, setStart - 1);
 
     // The first-play chain leads straight to the first title.
-    const size_t fp = Be32(ifo, 0x84);
-    if (fp != 0 && fp + 0xEC <= ifo.size()) {
-        const size_t commands = Be16(ifo, fp + 0xE4);
-        if (commands != 0 && fp + commands + 8 <= ifo.size()) {
-            const size_t table = fp + commands;
+    const uint64_t fp = Be32(ifo, 0x84);
+    if (fp != 0 && Holds(ifo, fp, 0xEC)) {
+        const uint64_t commands = Be16(ifo, fp + 0xE4);
+        if (commands != 0 && Holds(ifo, fp + commands, 8)) {
+            const uint64_t table = fp + commands;
             const int count = Be16(ifo, table) + Be16(ifo, table + 2) + Be16(ifo, table + 4);
-            if (count > 0 && table + 8 + (size_t)count * 8 <= ifo.size()) {
-                std::fill(ifo.begin() + table + 8, ifo.begin() + table + 8 + (size_t)count * 8, 0);
+            if (count > 0 && Holds(ifo, table + 8, (uint64_t)count * 8)) {
+                const size_t at = (size_t)table + 8;
+                std::fill(ifo.begin() + at, ifo.begin() + at + (size_t)count * 8, 0);
                 static const uint8_t kJumpToFirstTitle[8] = {0x30, 0x02, 0, 0, 0, 1, 0, 0};
-                std::copy(kJumpToFirstTitle, kJumpToFirstTitle + 8, ifo.begin() + table + 8);
+                std::copy(kJumpToFirstTitle, kJumpToFirstTitle + 8, ifo.begin() + at);
             }
         }
     }
@@ -289,24 +364,30 @@ bool ShrinkDvd(DvdSource& source, const DvdInfo& info, const std::string& output
         *message = "A folder for the copy cannot be made in " + outputFolder + ".";
         return false;
     }
-    const std::string videoTs = result->folder + "\\VIDEO_TS\\";
+    CopyWriter writer(source, result->folder);
+    std::string why;
     bool ok = true;
     if (result->whole) {
         for (const DvdFile& f : source.files())
-            ok = ok && CopyOut(source, f, videoTs + f.name);
+            ok = ok && writer.copy(f, f.name, &why);
     } else {
         std::vector<uint8_t> vmg;
-        ok = source.readAll("VIDEO_TS.IFO", &vmg) && RewriteManagerForOneTitleSet(&vmg, info.mainTitleSet) &&
-             WriteFile(videoTs + "VIDEO_TS.IFO", vmg) && WriteFile(videoTs + "VIDEO_TS.BUP", vmg);
+        if (!source.readAll("VIDEO_TS.IFO", &vmg)) {
+            why = "VIDEO_TS.IFO cannot be read from " + source.label + ".";
+            ok = false;
+        } else if (!RewriteManagerForOneTitleSet(&vmg, info.mainTitleSet)) {
+            why = "The title tables of VIDEO_TS.IFO cannot be followed.";
+            ok = false;
+        }
+        ok = ok && writer.write("VIDEO_TS.IFO", vmg, &why) && writer.write("VIDEO_TS.BUP", vmg, &why);
         const std::string from = TitleSetPrefix(info.mainTitleSet), to = TitleSetPrefix(1);
         for (const DvdFile& f : source.files())
             if (ok && f.name.compare(0, from.size(), from) == 0)
-                ok = CopyOut(source, f, videoTs + to + f.name.substr(from.size()));
+                ok = writer.copy(f, to + f.name.substr(from.size()), &why);
     }
     if (!ok) {
         RemoveCopy(result->folder);
-        *message = "The copy could not be written to " + result->folder + " (the disc or the folder could not be read, "
-                   "or the hard disk is full).";
+        *message = why;
         result->folder.clear();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <kvs/TxDevMgr.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace shrinkengine {
@@ -27,6 +28,23 @@ std::string Narrow(const std::wstring& w)
     return out;
 }
 
+// The names the DVD-Video format gives the files of VIDEO_TS: VIDEO_TS.IFO,
+// .BUP and .VOB, and per title set nn (01 to 99) VTS_nn_0.IFO and .BUP and
+// VTS_nn_m.VOB (m 0 to 9).  Nothing else is read or copied.
+bool IsVideoTsName(const std::string& name)
+{
+    if (name == "VIDEO_TS.IFO" || name == "VIDEO_TS.BUP" || name == "VIDEO_TS.VOB")
+        return true;
+    if (name.size() != 12 || name.compare(0, 4, "VTS_") != 0 || name[6] != '_' || name[8] != '.')
+        return false;
+    const char t = name[4], n = name[5], m = name[7];
+    if (!isdigit((unsigned char)t) || !isdigit((unsigned char)n) || (t == '0' && n == '0') ||
+        !isdigit((unsigned char)m))
+        return false;
+    const std::string ext = name.substr(9);
+    return ext == "VOB" || (m == '0' && (ext == "IFO" || ext == "BUP"));
+}
+
 bool IsFolder(const std::string& path)
 {
     DWORD a = GetFileAttributesA(path.c_str());
@@ -47,7 +65,8 @@ public:
             DvdFile f;
             f.name = Upper(found.cFileName);
             f.size = ((uint64_t)found.nFileSizeHigh << 32) | found.nFileSizeLow;
-            m_files.push_back(f);
+            if (IsVideoTsName(f.name))
+                m_files.push_back(f);
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
@@ -140,6 +159,8 @@ public:
             DvdFile f;
             f.name = Upper(Narrow(node->name()));
             f.size = node->size;
+            if (!IsVideoTsName(f.name))
+                continue;
             m_files.push_back(f);
             m_nodes.push_back(node);
         }

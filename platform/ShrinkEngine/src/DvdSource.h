@@ -19,7 +19,9 @@ struct DvdFile {
 class DvdSource {
 public:
     virtual ~DvdSource() {}
-    // The files of VIDEO_TS (none when the source holds no such folder).
+    // The files of VIDEO_TS by the names the DVD-Video format gives them;
+    // other files of the folder are not listed (none when the source holds
+    // no such folder).
     const std::vector<DvdFile>& files() const { return m_files; }
     const DvdFile* find(const std::string& name) const;
     // len bytes of a file from offset; false when they cannot be read.

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "ShrinkCalls.h"
 #include "testkit/EngineWorld.h"
 #include "testkit/EnvPath.h"
 #include "testkit/TempDir.h"
@@ -101,28 +102,6 @@ protected:
         } while (FindNextFileA(search, &found));
         FindClose(search);
         return total;
-    }
-
-    static int Analyse(const std::string& folder, BYTE drive, SHRINK_ANALYSIS* a)
-    {
-        memset(a, 0, sizeof *a);
-        a->cbSize = sizeof *a;
-        a->bySourceDrive = drive;
-        strcpy(a->szSourceFolder, folder.c_str());
-        a->dwRequestFlags = SHRINK_REQUEST_STANDARD;
-        return ShrinkEngineAnalyse(a);
-    }
-
-    static int Shrink(const std::string& folder, BYTE drive, const std::string& output, ULONGLONG limit,
-                      SHRINK_JOB* job)
-    {
-        memset(job, 0, sizeof *job);
-        job->cbSize = sizeof *job;
-        job->bySourceDrive = drive;
-        strcpy(job->szSourceFolder, folder.c_str());
-        job->ullTargetSize = limit;
-        strcpy(job->szOutputFolder, output.c_str());
-        return ShrinkEngineShrink(job);
     }
 
     // A virtual DVD-ROM drive G holding the DVD as a disc.

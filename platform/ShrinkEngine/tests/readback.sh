@@ -3,15 +3,15 @@
 # standard tools: lsdvd must see the titles that were kept (both of the
 # whole copy, the main title alone of the shrunk one, renumbered 1) and
 # ffprobe the main title's MPEG-2 video and its length.
-# Usage: readback.sh <wine-exec.sh> <shrinkengine_tests.exe> <dvd fixtures> <work folder>
+# Usage: readback.sh <gtest-run.sh> <shrinkengine_tests.exe> <dvd fixtures> <work folder>
 set -u
-wine_exec=$1 tool=$2 fixtures=$3 out=$4
+gtest_run=$1 tool=$2 fixtures=$3 out=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$out"
 mkdir -p "$out"
-DVD_FIXTURES=$fixtures SHRINK_KEEP=$out "$wine_exec" "$tool" --gtest_filter='*Copies*:*KeepsOnly*' \
+DVD_FIXTURES=$fixtures SHRINK_KEEP=$out "$gtest_run" "$tool" --gtest_filter='*Copies*:*KeepsOnly*' \
     --gtest_color=no >"$out/tests.log" 2>&1 || fail "the shrink tests failed (see $out/tests.log)"
 
 titles() { lsdvd "$1" 2>/dev/null | grep -c '^Title:'; }

@@ -39,6 +39,11 @@ int AfxCallMessageBoxHook(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption,
 void AfxCallModalDialogHook(CDialog* pDialog);
 int AfxCallFileDialogHook(CFileDialog* pDialog);
 
+// The window a modal dialog or sheet of pParentWnd is owned by (and
+// disables while it runs): the top-level window of the parent (else of the
+// main window), or its last active enabled pop-up.
+HWND AfxModalOwner(CWnd* pParentWnd);
+
 // The modules resources are looked up in: the resource module, the
 // resource chain (CDynLinkLibrary), the program.
 std::vector<HINSTANCE> AfxResourceSearchOrder();

@@ -89,8 +89,8 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, 
     return TRUE;
 }
 
-HWND CDialog::PreModal() {
-    HWND hWnd = m_pParentWnd->GetSafeHwnd();
+HWND AfxModalOwner(CWnd* pParentWnd) {
+    HWND hWnd = pParentWnd->GetSafeHwnd();
     if (hWnd == nullptr) {
         CWnd* pMainWnd = AfxGetMainWnd();
         hWnd = pMainWnd->GetSafeHwnd();
@@ -104,6 +104,8 @@ HWND CDialog::PreModal() {
     }
     return hWnd;
 }
+
+HWND CDialog::PreModal() { return AfxModalOwner(m_pParentWnd); }
 
 INT_PTR CDialog::DoModal() {
     HWND hWndParent = PreModal();

@@ -64,7 +64,10 @@ std::vector<HINSTANCE> AfxResourceSearchOrder() {
     add(AfxGetResourceHandle());
     {
         std::lock_guard<std::mutex> lock(ChainLock());
-        for (CDynLinkLibrary* p : Chain()) add(p->m_hResource);
+        for (CDynLinkLibrary* p : Chain())
+            if (!p->m_bSystem) add(p->m_hResource);
+        for (CDynLinkLibrary* p : Chain())
+            if (p->m_bSystem) add(p->m_hResource);
     }
     add(AfxGetInstanceHandle());
     return order;

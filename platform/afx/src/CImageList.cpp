@@ -5,6 +5,7 @@
 #include "afx/CDC.h"
 #include "afx/CGdiObject.h"
 #include "afx/CWnd.h"
+#include "AfxState.h"
 #include "HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CImageList, CObject)
@@ -26,7 +27,8 @@ BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
 }
 
 BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
-    return !m_hImageList && Attach(ImageList_LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmapID), cx,
+    return !m_hImageList && Attach(ImageList_LoadImage(AfxFindResourceHandle(MAKEINTRESOURCE(nBitmapID), RT_BITMAP),
+                                                       MAKEINTRESOURCE(nBitmapID), cx,
                                                        nGrow, crMask, IMAGE_BITMAP, LR_CREATEDIBSECTION));
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "afx/CWnd.h"
+#include "AfxState.h"
 #include "HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
@@ -34,7 +35,7 @@ BOOL CMenu::CreateMenu() { return !m_hMenu && Attach(::CreateMenu()); }
 BOOL CMenu::CreatePopupMenu() { return !m_hMenu && Attach(::CreatePopupMenu()); }
 BOOL CMenu::LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCE(nIDResource)); }
 BOOL CMenu::LoadMenu(LPCTSTR lpszResourceName) {
-    return !m_hMenu && Attach(::LoadMenu(AfxGetResourceHandle(), lpszResourceName));
+    return !m_hMenu && Attach(::LoadMenu(AfxFindResourceHandle(lpszResourceName, RT_MENU), lpszResourceName));
 }
 
 BOOL CMenu::Attach(HMENU hMenu) { return Map().Attach(this, hMenu); }

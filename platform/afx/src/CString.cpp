@@ -13,6 +13,11 @@
 
 namespace {
 // The shared empty string: a header with zero length and no allocation.
+// Whether a string owns its buffer is read from the header (an allocated
+// buffer always holds at least one character), never from this object's
+// address: a string may have been made empty by another module's copy of
+// the library (a static library linked into two modules that pass strings
+// by value), and its sentinel must not be freed here.
 struct EmptyString {
     int nDataLength = 0;
     int nAllocLength = 0;
@@ -52,7 +57,7 @@ CString::CString(const unsigned char* psz) : CString(reinterpret_cast<LPCSTR>(ps
 CString::~CString() { Release(); }
 
 void CString::Release() {
-    if (m_pchData != EmptyData()) free(GetHeader());
+    if (HasBuffer()) free(GetHeader());
     m_pchData = EmptyData();
 }
 
@@ -62,7 +67,7 @@ void CString::AllocBuffer(int nLen) {
         Release();
         return;
     }
-    if (m_pchData != EmptyData() && GetHeader()->nAllocLength >= nLen) {
+    if (HasBuffer() && GetHeader()->nAllocLength >= nLen) {
         GetHeader()->nDataLength = nLen;
         m_pchData[nLen] = 0;
         return;
@@ -94,7 +99,7 @@ void CString::Assign(LPCTSTR pch, int nLen) {
 void CString::Append(LPCTSTR pch, int nLen) {
     if (nLen <= 0) return;
     int nOld = GetLength();
-    if (m_pchData != EmptyData() && GetHeader()->nAllocLength >= nOld + nLen &&
+    if (HasBuffer() && GetHeader()->nAllocLength >= nOld + nLen &&
         !(pch >= m_pchData && pch <= m_pchData + nOld)) {
         memcpy(m_pchData + nOld, pch, nLen);
         GetHeader()->nDataLength = nOld + nLen;
@@ -501,7 +506,7 @@ void CString::OemToAnsi() {
 LPTSTR CString::GetBuffer(int nMinBufLength) {
     if (nMinBufLength < 0) nMinBufLength = 0;
     int nLen = GetLength();
-    if (m_pchData == EmptyData() || GetHeader()->nAllocLength < nMinBufLength) {
+    if (!HasBuffer() || GetHeader()->nAllocLength < nMinBufLength) {
         int nAlloc = nMinBufLength > nLen ? nMinBufLength : nLen;
         if (nAlloc == 0) nAlloc = 1;  // a writable buffer even for an empty string
         Header* h = static_cast<Header*>(malloc(sizeof(Header) + nAlloc + 1));
@@ -517,7 +522,7 @@ LPTSTR CString::GetBuffer(int nMinBufLength) {
 }
 
 void CString::ReleaseBuffer(int nNewLength) {
-    if (m_pchData == EmptyData()) return;
+    if (!HasBuffer()) return;
     Header* h = GetHeader();
     if (nNewLength < 0) nNewLength = (int)strnlen(m_pchData, h->nAllocLength);
     if (nNewLength > h->nAllocLength) nNewLength = h->nAllocLength;
@@ -527,7 +532,7 @@ void CString::ReleaseBuffer(int nNewLength) {
 
 LPTSTR CString::GetBufferSetLength(int nNewLength) {
     GetBuffer(nNewLength);
-    if (m_pchData != EmptyData()) {
+    if (HasBuffer()) {
         GetHeader()->nDataLength = nNewLength;
         m_pchData[nNewLength] = 0;
     }
@@ -535,7 +540,7 @@ LPTSTR CString::GetBufferSetLength(int nNewLength) {
 }
 
 void CString::FreeExtra() {
-    if (m_pchData != EmptyData() && GetHeader()->nAllocLength != GetLength()) {
+    if (HasBuffer() && GetHeader()->nAllocLength != GetLength()) {
         CString copy(m_pchData, GetLength());
         *this = std::move(copy);
     }

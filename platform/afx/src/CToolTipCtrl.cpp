@@ -1,8 +1,17 @@
 #include "afx/CToolTipCtrl.h"
 
 #include "afx/CWinApp.h"
+#include "AfxState.h"
 
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
+
+namespace {
+// The module of the resource chain that holds string nID (strings live in
+// bundles of 16).
+HINSTANCE StringModule(LPCTSTR lpszId) {
+    return AfxFindResourceHandle(MAKEINTRESOURCE(LOWORD((UINT_PTR)lpszId) / 16 + 1), RT_STRING);
+}
+}  // namespace
 
 CToolTipCtrl::CToolTipCtrl() {}
 
@@ -38,7 +47,7 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UIN
     else if (nIDTool != 0) ::GetClientRect(pWnd->m_hWnd, &ti.rect);
     ti.lpszText = (LPTSTR)lpszText;
     if (!IS_INTRESOURCE(lpszText) || lpszText == LPSTR_TEXTCALLBACK) ti.hinst = NULL;
-    else ti.hinst = AfxGetResourceHandle();
+    else ti.hinst = StringModule(lpszText);
     return (BOOL)::SendMessage(m_hWnd, TTM_ADDTOOL, 0, (LPARAM)&ti);
 }
 
@@ -56,7 +65,7 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
     TOOLINFO ti;
     FillInToolInfo(ti, pWnd, nIDTool);
     ti.lpszText = (LPTSTR)lpszText;
-    if (IS_INTRESOURCE(lpszText) && lpszText != LPSTR_TEXTCALLBACK) ti.hinst = AfxGetResourceHandle();
+    if (IS_INTRESOURCE(lpszText) && lpszText != LPSTR_TEXTCALLBACK) ti.hinst = StringModule(lpszText);
     ::SendMessage(m_hWnd, TTM_UPDATETIPTEXT, 0, (LPARAM)&ti);
 }
 

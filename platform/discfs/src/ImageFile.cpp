@@ -6,6 +6,7 @@
 #include "SessionPlan.h"
 #include <discfs/Errors.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -333,19 +334,21 @@ HRESULT ImageFileReader::parseBinary(const std::vector<uint8_t>& first)
 
 HRESULT ImageFileReader::parseText(const std::vector<uint8_t>& first)
 {
-    // The header ends with the line "end"; read more blocks until it shows.
-    std::vector<uint8_t> head = first;
-    std::string text;
-    for (;;) {
-        text.assign(head.begin(), head.end());
-        if (text.find("\nend\n") != std::string::npos) break;
-        if (head.size() >= kMaxHeader || head.size() + kBlock > m_file.size()) return kErrCorruptImage;
-        size_t at = head.size();
-        head.resize(at + kBlock);
-        HRESULT hr = m_file.readAt(at, kBlock, head.data() + at);
+    // The header ends with the line "end": the file is read on in growing
+    // steps up to the largest header, each byte once, and only what came
+    // in since the last step is searched.
+    std::string text(first.begin(), first.end());
+    size_t endAt = text.find("\nend\n");
+    while (endAt == std::string::npos) {
+        size_t at = text.size();
+        if (at >= kMaxHeader || at >= m_file.size()) return kErrCorruptImage;
+        size_t step = std::min<uint64_t>({uint64_t(at), uint64_t(kMaxHeader - at), m_file.size() - at});
+        text.resize(at + step);
+        HRESULT hr = m_file.readAt(at, step, &text[at]);
         if (FAILED(hr)) return hr;
+        endAt = text.find("\nend\n", at - 4);
     }
-    text.resize(text.find("\nend\n") + 1);
+    text.resize(endAt + 1);
     std::map<std::string, std::string> values;
     size_t pos = text.find('\n') + 1;
     while (pos < text.size()) {
@@ -400,10 +403,20 @@ HRESULT ImageFileReader::validate()
 {
     for (const ImageTrack& t : m_info.tracks) {
         if (t.kind != kTrackData && t.kind != kTrackAudio) return kErrCorruptImage;
+        // Every sector inside the file, and at a disc address of 32 bits.
         uint64_t bytes = uint64_t(t.sectors) * t.sectorSize();
         if (t.offset > m_file.size() || bytes > m_file.size() - t.offset) return kErrCorruptImage;
+        if (uint64_t(t.start) + t.sectors > 0xFFFFFFFFull) return kErrCorruptImage;
     }
     return S_OK;
+}
+
+uint64_t ImageFileReader::size() const
+{
+    uint64_t end = 0;
+    for (const ImageTrack& t : m_info.tracks)
+        if (t.kind == kTrackData) end = std::max(end, (uint64_t(t.start) + t.sectors) * kBlock);
+    return end;
 }
 
 HRESULT ImageFileReader::readSectors(size_t track, uint32_t first, uint32_t count, void* buffer)

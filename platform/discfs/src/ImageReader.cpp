@@ -4,9 +4,12 @@
 
 #include "IsoStructures.h"
 #include "SessionPlan.h"
+#include <discfs/DiscNames.h>
 #include <discfs/Errors.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace discfs {
@@ -83,22 +86,31 @@ HRESULT ReadVolume(BlockSource& source, uint32_t start, Volume* vol)
     return S_OK;
 }
 
-// Names that differ only in case (allowed on some discs) get a "~N" suffix,
-// since a layout holds each name once.
-Node* AddUnique(Node* folder, const std::wstring& name, bool isFolder)
+// Names that differ only in case (allowed on some discs), or that became
+// the same safe name, get a "~N" suffix, since a layout holds each name
+// once.  The next suffix to try is kept per name, so a folder of many equal
+// names takes no longer than one of different names.
+Node* AddUnique(Node* folder, const std::wstring& name, bool isFolder, std::map<std::wstring, int>* suffixes)
 {
-    std::wstring candidate = name;
-    for (int n = 2; n < 10000; ++n) {
+    int& n = (*suffixes)[name];
+    for (int tries = 0; tries < 10000; ++tries) {
+        std::wstring candidate = name;
+        if (n >= 2) {
+            std::wstring suffix = L"~" + std::to_wstring(n);
+            candidate = name.substr(0, kMaxNameChars - suffix.size()) + suffix;
+        }
+        n = n < 2 ? 2 : n + 1;
         Node* added = isFolder ? folder->addFolder(candidate) : folder->addFile(candidate, 0);
         if (added) return added;
-        candidate = name + L"~" + std::to_wstring(n);
     }
     return nullptr;
 }
 
 class TreeReader {
 public:
-    TreeReader(BlockSource& source, bool joliet) : m_source(source), m_joliet(joliet) {}
+    // Files' data must end by byte `end` (the end of the volume, or of the
+    // source when that comes first).
+    TreeReader(BlockSource& source, bool joliet, uint64_t end) : m_source(source), m_joliet(joliet), m_end(end) {}
 
     // Some folder below the root could not be read (whole or in part).
     bool damaged() const { return m_damaged; }
@@ -110,9 +122,19 @@ public:
         std::vector<uint8_t> data(size_t(blocks) * kBlock);
         HRESULT hr = blocks ? m_source.read(lba, blocks, data.data()) : S_OK;
         if (FAILED(hr)) return hr;
-        Node* pending = nullptr;  // file whose extents continue
-        struct Sub { Node* node; uint32_t lba, size; };
-        std::vector<Sub> subs;
+        // The folder's records first, a file's extents joined; then the
+        // entries that hold together join the layout.
+        struct Entry {
+            std::wstring name;
+            bool folder;
+            uint64_t time;
+            uint32_t lba, size;             // a folder's extent
+            std::vector<PriorExtent> data;  // a file's extents
+            uint64_t bytes;
+            bool outside;                   // data past the end of the disc
+            bool continues;                 // more extents follow
+        };
+        std::vector<Entry> entries;
         size_t pos = 0;
         // A record that does not hold together ends this folder; what was
         // read before it stays, and its folders are still visited.
@@ -133,34 +155,48 @@ public:
             pos += len;
             if (r[32] == 1 && (r[33] == 0 || r[33] == 1)) continue;  // "." and ".."
             std::wstring name = Name(r + 33, r[32], m_joliet);
+            if (!name.empty()) name = SafeName(name);
             if (name.empty()) {
                 bad = kErrCorruptImage;
                 break;
             }
-            if (flags & 2) {
-                Node* sub = AddUnique(folder, name, true);
-                if (!sub) {
-                    bad = kErrCorruptImage;
-                    break;
-                }
-                sub->time = RecordTime(r + 18);
-                subs.push_back({sub, extLba, extLen});
-                pending = nullptr;
+            const bool isFolder = (flags & 2) != 0;
+            Entry* last = entries.empty() ? nullptr : &entries.back();
+            if (!isFolder && last && !last->folder && last->continues && last->name == name) {
+                last->continues = (flags & 0x80) != 0;
+            } else {
+                entries.push_back(Entry{name, isFolder, RecordTime(r + 18), extLba, extLen, {}, 0, false,
+                                        !isFolder && (flags & 0x80) != 0});
+                last = &entries.back();
+            }
+            if (isFolder) continue;
+            if (extLen) last->data.push_back({extLba, extLen});
+            if (extLen && uint64_t(extLba) * kBlock + extLen > m_end) last->outside = true;
+            last->bytes += extLen;
+        }
+        struct Sub { Node* node; uint32_t lba, size; };
+        std::vector<Sub> subs;
+        std::map<std::wstring, int> suffixes;
+        for (Entry& e : entries) {
+            // A file whose data lies past the end of the disc cannot be read
+            // or kept: it stays out, and the tree counts as read in part.
+            if (e.outside) {
+                m_damaged = true;
                 continue;
             }
-            Node* file = pending && pending->name() == name ? pending : nullptr;
-            if (!file) {
-                file = AddUnique(folder, name, false);
-                if (!file) {
-                    bad = kErrCorruptImage;
-                    break;
-                }
-                file->time = RecordTime(r + 18);
-                file->onDisc = true;
+            Node* node = AddUnique(folder, e.name, e.folder, &suffixes);
+            if (!node) {
+                bad = kErrCorruptImage;
+                break;
             }
-            if (extLen) file->prior.push_back({extLba, extLen});
-            file->size += extLen;
-            pending = (flags & 0x80) ? file : nullptr;
+            node->time = e.time;
+            if (e.folder) {
+                subs.push_back({node, e.lba, e.size});
+            } else {
+                node->onDisc = true;
+                node->prior = std::move(e.data);
+                node->size = e.bytes;
+            }
         }
         // A folder that cannot be read stays in the tree with what could be
         // read of it; the rest of the tree is still read.
@@ -175,6 +211,7 @@ public:
 private:
     BlockSource& m_source;
     bool m_joliet;
+    uint64_t m_end;
     std::set<uint32_t> m_visited;
     bool m_damaged = false;
 };
@@ -246,6 +283,16 @@ HRESULT FindSessions(BlockSource& source, std::vector<uint32_t>* starts)
     return starts->empty() ? kErrNotAnImage : S_OK;
 }
 
+HRESULT ReadVolumeLabel(BlockSource& source, uint32_t sessionStart, std::wstring* label)
+{
+    if (!label) return E_POINTER;
+    Volume v;
+    HRESULT hr = ReadVolume(source, sessionStart, &v);
+    if (FAILED(hr)) return hr;
+    *label = v.label;
+    return S_OK;
+}
+
 HRESULT ImportSession(BlockSource& source, uint32_t sessionStart, Layout* layout, uint32_t* nextSession)
 {
     if (!layout) return E_POINTER;
@@ -254,7 +301,7 @@ HRESULT ImportSession(BlockSource& source, uint32_t sessionStart, Layout* layout
     if (FAILED(hr)) return hr;
     Layout fresh;
     fresh.volumeLabel = v.label;
-    TreeReader reader(source, v.joliet);
+    TreeReader reader(source, v.joliet, std::min<uint64_t>(uint64_t(v.spaceSize) * kBlock, source.size()));
     hr = reader.readDir(fresh.root.get(), v.rootLba, v.rootSize, 0);
     if (FAILED(hr)) return hr;
     layout->root = std::move(fresh.root);

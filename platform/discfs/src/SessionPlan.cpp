@@ -1,12 +1,14 @@
 // Allocation of a session: names, tree order and block addresses.
 #include "SessionPlan.h"
 
+#include "DvdVideoPlacement.h"
 #include "IsoStructures.h"
 #include "NameMapper.h"
 #include "UdfStructures.h"
 #include <discfs/Errors.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace discfs {
 
@@ -236,13 +238,30 @@ HRESULT SessionPlan::allocate()
         }
     }
     dataStart = (uint32_t)cur;
-    dataOrder.resize(files.size());
-    for (size_t i = 0; i < files.size(); ++i) dataOrder[i] = i;
-    std::stable_sort(dataOrder.begin(), dataOrder.end(),
+    // A DVD-Video folder's files come first, where their tables place them
+    // (counted from VIDEO_TS.IFO); the others follow in the order of their
+    // rank.
+    const std::vector<DvdVideoFile> dvd = PlaceDvdVideo(*dirs[0].node);
+    std::vector<uint64_t> wanted(files.size(), 0);
+    dataOrder.clear();
+    if (!dvd.empty()) {
+        std::unordered_map<const Node*, size_t> index;
+        for (size_t i = 0; i < files.size(); ++i) index.emplace(files[i].node, i);
+        for (const DvdVideoFile& d : dvd) {
+            const size_t i = index.at(d.node);
+            dataOrder.push_back(i);
+            wanted[i] = cur + d.offset;
+        }
+    }
+    const size_t placed = dataOrder.size();
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!wanted[i]) dataOrder.push_back(i);
+    std::stable_sort(dataOrder.begin() + placed, dataOrder.end(),
                      [&](size_t a, size_t b) { return files[a].node->dataRank < files[b].node->dataRank; });
     for (size_t i : dataOrder) {
         PlanFile& f = files[i];
         if (!f.node->prior.empty()) continue;
+        if (wanted[i] > cur) cur = wanted[i];
         f.dataLba = f.size ? (uint32_t)cur : 0;
         uint64_t lba = cur;
         for (PriorExtent& e : f.extents) {

@@ -51,7 +51,11 @@ public:
         memcpy(buffer, disc.data() + at, size_t(len));
         return S_OK;
     }
+    // An image file tells its size; a disc of which a test keeps only the
+    // start does not.
+    uint64_t size() const override { return knowsSize ? disc.size() : ~0ull; }
     std::vector<uint8_t> disc;
+    bool knowsSize = false;
 };
 
 inline std::string Pattern(size_t size, unsigned seed)

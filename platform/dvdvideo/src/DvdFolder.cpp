@@ -78,7 +78,8 @@ HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>
     const TvFormat fmt = FormatOf(options.tv);
     VideoAttributes video;
     video.pal = fmt.pal;
-    StillEncoder still(fmt, SolidPicture(fmt.width, fmt.height, options.background));
+    mpegcodec::StillEncoder still(StillSettings(fmt),
+                                  mpegcodec::SolidPicture(fmt.width, fmt.height, options.background));
     uint64_t total = 0, done = 0;
     for (const TitleInput& t : titles) total += t.samples * 4;
     const MenuInput* menu = options.menu && !options.menu->pages.empty() ? options.menu : nullptr;

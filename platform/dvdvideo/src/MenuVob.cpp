@@ -104,9 +104,9 @@ HRESULT WriteMenuVob(const std::wstring& path, const MenuInput& menu, const TvFo
     const uint64_t F = fmt.frameTicks;
     for (int p = 0; p < pages && SUCCEEDED(hr); ++p) {
         const MenuPage& page = menu.pages[p];
-        std::vector<uint8_t> video = StillEncoder(fmt, PictureFromRgb(page.pixels.data(), fmt.width, fmt.height))
-                                         .firstFrame(0);
-        std::vector<uint8_t> end = StillEncoder::sequenceEnd();
+        mpegcodec::YuvPicture picture = mpegcodec::PictureFromRgb(page.pixels.data(), fmt.width, fmt.height);
+        std::vector<uint8_t> video = mpegcodec::StillEncoder(StillSettings(fmt), picture).firstFrame(0);
+        std::vector<uint8_t> end = mpegcodec::StillEncoder::sequenceEnd();
         video.insert(video.end(), end.begin(), end.end());
         std::vector<uint8_t> spu = buildSubpicture(page, fmt.width, fmt.height);
         std::vector<uint8_t> unit(kSector, 0);

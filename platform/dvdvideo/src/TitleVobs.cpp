@@ -65,8 +65,9 @@ void putRelative(uint8_t* p, long long offset) {
 
 }  // namespace
 
-HRESULT WriteTitleVobs(VobFiles& files, const TitleInput& title, const TvFormat& fmt, const StillEncoder& still,
-                       const BuildProgress& progress, uint64_t* done, uint64_t total, TitleLayout* layout) {
+HRESULT WriteTitleVobs(VobFiles& files, const TitleInput& title, const TvFormat& fmt,
+                       const mpegcodec::StillEncoder& still, const BuildProgress& progress, uint64_t* done,
+                       uint64_t total, TitleLayout* layout) {
     const uint64_t F = fmt.frameTicks;
     const uint64_t samples = title.samples;
     uint64_t audioTicks = (samples * 15 + 7) / 8;

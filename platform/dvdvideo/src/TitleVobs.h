@@ -24,8 +24,9 @@ struct TitleLayout {
 
 // Appends the title's units to files; done counts audio bytes across titles
 // for progress.
-HRESULT WriteTitleVobs(VobFiles& files, const TitleInput& title, const TvFormat& format, const StillEncoder& still,
-                       const BuildProgress& progress, uint64_t* done, uint64_t total, TitleLayout* layout);
+HRESULT WriteTitleVobs(VobFiles& files, const TitleInput& title, const TvFormat& format,
+                       const mpegcodec::StillEncoder& still, const BuildProgress& progress, uint64_t* done,
+                       uint64_t total, TitleLayout* layout);
 
 // Fills the search information of a cell's navigation packs once all its
 // units are written.

@@ -128,8 +128,8 @@ void deleteTree(const std::wstring& path) {
     RemoveDirectoryW(path.c_str());
 }
 
-// The layout of a DVD folder for an image: VIDEO_TS before AUDIO_TS's
-// (empty) folder, its files in the order the title sets address them.
+// The layout of a DVD folder for an image: VIDEO_TS and an empty AUDIO_TS
+// (the image writer places VIDEO_TS's files where their tables say).
 HRESULT writeImage(const std::wstring& folder, const std::wstring& path, const char* label, TaskProgress& task) {
     discfs::ImageFormat format;
     if (!discfs::ImageFormatFromPath(path, &format)) return E_INVALIDARG;
@@ -138,7 +138,6 @@ HRESULT writeImage(const std::wstring& folder, const std::wstring& path, const c
     layout.volumeLabel = toWide(label && *label ? label : "AUDIO_DVD");
     discfs::Node* videoTs = layout.root->addFolder(L"VIDEO_TS");
     layout.root->addFolder(L"AUDIO_TS");
-    uint32_t rank = 0;
     for (const std::wstring& name : dvdvideo::DiscOrder(folder + L"\\VIDEO_TS")) {
         std::wstring source = folder + L"\\VIDEO_TS\\" + name;
         WIN32_FILE_ATTRIBUTE_DATA fa;
@@ -146,7 +145,6 @@ HRESULT writeImage(const std::wstring& folder, const std::wstring& path, const c
         discfs::Node* n = videoTs->addFile(name, ((uint64_t)fa.nFileSizeHigh << 32) | fa.nFileSizeLow);
         if (!n) return E_UNEXPECTED;
         n->sourcePath = source;
-        n->dataRank = ++rank;
     }
     auto progress = [&](uint64_t done, uint64_t total) {
         return task.reportBytes(total / 2 + done / 2, total);

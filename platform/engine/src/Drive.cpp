@@ -37,9 +37,7 @@ bool isOperationBusy(const RecorderState& r) { return processRunning(r.opPid, r.
 
 // The lock is this process's own: its id, and its start time when the
 // world keeps one (another process that had this id has ended).
-bool ownsLock(const RecorderState& r) {
-    return r.lockPid == GetCurrentProcessId() && (r.lockStart == 0 || r.lockStart == ownStartTime());
-}
+bool ownsLock(const RecorderState& r) { return isOwnProcess(r.lockPid, r.lockStart); }
 
 }  // namespace
 
@@ -69,7 +67,12 @@ HRESULT Drive::read(RecorderState* out) const {
 
 bool Drive::busy(const RecorderState& r) {
     if (r.busy || isOperationBusy(r)) return true;
+    if (jobOfOtherProcess(r)) return true;
     return r.lockPid != 0 && !ownsLock(r) && processRunning(r.lockPid, r.lockStart);
+}
+
+bool Drive::jobOfOtherProcess(const RecorderState& r) {
+    return r.jobPid != 0 && !isOwnProcess(r.jobPid, r.jobStart) && processRunning(r.jobPid, r.jobStart);
 }
 
 HRESULT Drive::unitState(const RecorderState& r, Sense* sense) {

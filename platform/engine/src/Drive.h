@@ -35,9 +35,11 @@ public:
     // cannot be used.
     HRESULT read(RecorderState* out) const;
 
-    // Held by another program, by another process's lock or running a long
-    // operation.
+    // Held by another program, by another process's lock or job, or running
+    // a long operation.
     static bool busy(const RecorderState& r);
+    // A job of another process that is still running holds the recorder.
+    static bool jobOfOtherProcess(const RecorderState& r);
     // Why the drive cannot read its disc now (S_OK when it can), with the
     // sense a real drive gives.
     static HRESULT unitState(const RecorderState& r, Sense* sense);
@@ -93,10 +95,11 @@ public:
     bool readSectors(DWORD sector, int count, BYTE* out) const;
     std::string contentPath(const RecorderState& r) const { return m_world->file(r.contentFile); }
 
-private:
     // The recorder in a loaded world, when it is still attached and its
     // description can be used (else why not).
     HRESULT findPresent(WorldSession& session, RecorderState* out) const;
+
+private:
     std::shared_ptr<World> m_world;
     char m_letter;
 };

@@ -14,6 +14,10 @@
 #include "FileDeleter.h"
 #include "MediaInfo.h"
 #include "VRControl.h"
+#include "hostapi/BurnDeviceCtrl.h"
+#include "hostapi/BurnEngine.h"
+#include "hostapi/DiscData.h"
+#include "hostapi/LayerProbe.h"
 
 namespace txengine {
 
@@ -43,6 +47,10 @@ const EngineClass kClasses[] = {
     {&CLSID_EngineDiscPreparation, "Recording engine disc preparation", make<DiscPreparation, IEngineDiscPreparation>},
     {&CLSID_EngineDiscReader, "Recording engine disc reader", make<DiscReader, IEngineDiscReader>},
     {&CLSID_EngineFileDeleter, "Recording engine file deleter", make<FileDeleter, IEngineRecorderClient>},
+    {&CLSID_EngineLayerProbe, "Recording engine dual-layer probe", make<LayerProbe, IEngineLayerProbe>},
+    {&CLSID_BurnDeviceCtrl, "Recording engine device controller", make<BurnDeviceCtrl, IBurnDeviceCtrl>},
+    {&CLSID_BurnEngine, "Recording engine status", make<BurnEngine, IBurnEngineStatus>},
+    {&CLSID_BurnDiscData, "Recording engine disc data", make<DiscData, IBurnDiscData>},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "FileDeleter.h"
 
 #include "RecorderClient.h"
+#include "hostapi/ImageEntries.h"
 
 namespace txengine {
 
@@ -9,5 +10,9 @@ HRESULT STDMETHODCALLTYPE FileDeleter::QueryInterface(REFIID riid, void** ppv) {
 }
 
 HRESULT STDMETHODCALLTYPE FileDeleter::RemoveFile(const char* path) { return removeFileFor(m_world.get(), path); }
+
+HRESULT STDMETHODCALLTYPE FileDeleter::GetImageEntryCount(const char* path, int* count) {
+    return countImageEntries(m_world.get(), path, count);
+}
 
 }  // namespace txengine

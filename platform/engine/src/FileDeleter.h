@@ -1,6 +1,7 @@
 #pragma once
-// The file deleter: answers the recorder-client interface id, of which it
-// offers only the file removal; every recorder slot reports that no
+// The file deleter (the burn libraries' clean-up object and image reader):
+// answers the recorder-client interface id, of which it offers the file
+// removal and the image entry count; every recorder slot reports that no
 // recorder is bound.
 
 #include <engine/EngineInterfaces.h>
@@ -20,6 +21,7 @@ public:
     TXENGINE_REFCOUNT
 
     HRESULT STDMETHODCALLTYPE RemoveFile(const char* path) override;
+    HRESULT STDMETHODCALLTYPE GetImageEntryCount(const char* path, int* count) override;
     const char* STDMETHODCALLTYPE GetDescription() override { return ""; }
     HRESULT STDMETHODCALLTYPE Open(int, int) override { return ENGINE_E_NOT_BOUND; }
     HRESULT STDMETHODCALLTYPE GetMaxSpeeds(DWORD*, DWORD*, DWORD*, DWORD*) override { return ENGINE_E_NOT_BOUND; }

@@ -60,10 +60,13 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
     discfs::ImageFileReader reader;
     HRESULT hr = engineResult(reader.open(path));
     const discfs::ImageInfo& info = reader.info();
-    uint32_t end = 0, sessions = 0;
+    // The image reader keeps every track's end within 32 bits; the sum is
+    // still taken wide.
+    uint64_t end = 0;
+    uint32_t sessions = 0;
     bool audio = false, data = false;
     for (const auto& t : info.tracks) {
-        end = std::max(end, t.start + t.sectors);
+        end = std::max<uint64_t>(end, (uint64_t)t.start + t.sectors);
         sessions = std::max(sessions, t.session);
         (t.kind == discfs::kTrackAudio ? audio : data) = true;
     }
@@ -96,7 +99,7 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
             },
             [&](RecorderState& r) {
                 if (simulate) return;
-                r.used = end;
+                r.used = (DWORD)end;
                 r.sessions = (int)sessions;
                 r.tracks = (int)info.tracks.size();
                 r.trackTable.clear();

@@ -1,6 +1,7 @@
 #include "LayoutFolder.h"
 #include "LayoutNameLimit.h"
 
+#include <discfs/DiscNames.h>
 #include <discfs/ImageReader.h>
 
 #include <algorithm>
@@ -63,6 +64,14 @@ HRESULT addDiskTree(discfs::Node* into, const std::wstring& path) {
     FindClose(h);
     for (size_t i = 0; SUCCEEDED(hr) && i < folders.size(); ++i) hr = addDiskTree(folders[i].first, folders[i].second);
     return hr;
+}
+
+// True when the item or anything below it lies on a disc already.
+bool holdsDiscData(const discfs::Node* node) {
+    if (node->onDisc || !node->prior.empty()) return true;
+    for (size_t i = 0; i < node->childCount(); ++i)
+        if (holdsDiscData(node->child(i))) return true;
+    return false;
 }
 
 }  // namespace
@@ -206,15 +215,40 @@ HRESULT STDMETHODCALLTYPE LayoutFolder::AddFolder(const char* name, const wchar_
     if (newIndex) *newIndex = -1;
     if (!m_node || !m_node->isFolder()) return E_FAIL;
     std::wstring n = pickName(name, wideName);
-    discfs::Node* added = validName(n) ? m_node->addFolder(n) : nullptr;
-    if (!added) return ENGINE_E_NAME_REFUSED;
-    added->time = toTime(nowFileTime());
-    if (newIndex) *newIndex = (int)m_node->childCount() - 1;
-    if (info) m_doc->fillInfo(added, info);
-    if (!folder) return S_OK;
+    if (!validName(n)) return ENGINE_E_NAME_REFUSED;
+    HRESULT made = S_OK;
+    discfs::Node* item = m_node->findChild(n);
+    if (item) {
+        // An item of that name is there: a folder is handed back to be
+        // used, a file only described.
+        made = S_FALSE;
+        if (newIndex)
+            for (size_t i = 0; i < m_node->childCount(); ++i)
+                if (m_node->child(i) == item) *newIndex = (int)i;
+    } else {
+        item = m_node->addFolder(n);
+        if (!item) return ENGINE_E_NAME_REFUSED;
+        item->time = toTime(nowFileTime());
+        if (newIndex) *newIndex = (int)m_node->childCount() - 1;
+    }
+    if (info) m_doc->fillInfo(item, info);
+    if (!folder || !item->isFolder()) return made;
     ILayoutFolder* obj = nullptr;
-    HRESULT hr = m_doc->objectFor(added, &obj);
+    HRESULT hr = m_doc->objectFor(item, &obj);
     *folder = obj;
+    return FAILED(hr) ? hr : made;
+}
+
+HRESULT STDMETHODCALLTYPE LayoutFolder::GetRootFolder(IUnknown** root) {
+    Hold hold(m_doc->lock());
+    if (!root) return E_POINTER;
+    *root = nullptr;
+    if (!m_node) return E_FAIL;
+    discfs::Node* top = m_node;
+    while (top->parent()) top = top->parent();
+    ILayoutFolder* obj = nullptr;
+    HRESULT hr = m_doc->objectFor(top, &obj);
+    *root = obj;
     return hr;
 }
 
@@ -263,12 +297,25 @@ HRESULT STDMETHODCALLTYPE LayoutFolder::RenameChild(int index, const char* name,
 }
 
 HRESULT LayoutFolder::copyInto(int index, IUnknown* target, bool move) {
-    Hold hold(m_doc->lock());
+    LayoutFolder* to = from(target);
+    if (!to) return E_INVALIDARG;
+    // A copy may go into another layout (a recorder-bound image taking a
+    // detached one); both are locked at once, so that copies the other way
+    // round cannot deadlock.
+    const bool across = to->m_doc != m_doc;
+    std::unique_lock<std::recursive_mutex> mine(m_doc->lock(), std::defer_lock);
+    std::unique_lock<std::recursive_mutex> theirs(to->m_doc->lock(), std::defer_lock);
+    if (across)
+        std::lock(mine, theirs);
+    else
+        mine.lock();
     HRESULT hr;
     discfs::Node* child = childAt(index, &hr);
     if (!child) return hr;
-    LayoutFolder* to = from(target);
-    if (!to || to->m_doc != m_doc || !to->m_node || !to->m_node->isFolder()) return E_INVALIDARG;
+    if (!to->m_node || !to->m_node->isFolder()) return E_INVALIDARG;
+    // An item keeps its object only within its layout, and data of an
+    // earlier session lies on its own layout's disc.
+    if (across && (move || holdsDiscData(child))) return E_INVALIDARG;
     for (discfs::Node* n = to->m_node; n; n = n->parent())
         if (n == child) return move ? ENGINE_E_INSIDE_ITSELF : ENGINE_E_COPY_INSIDE_ITSELF;
     if (move && to->m_node == m_node) return S_OK;
@@ -291,9 +338,13 @@ HRESULT STDMETHODCALLTYPE LayoutFolder::ExtractChild(int index, const char* fold
     discfs::Node* child = childAt(index, &hr);
     if (!child) return hr;
     if (child->isFolder() || !folder || !fileName || !*fileName) return E_INVALIDARG;
-    std::wstring path = toWide(folder);
+    // The file goes into the folder and nowhere else: one plain name, and a
+    // path that still lies inside the folder once made full.
+    const std::wstring name = toWide(fileName), target = toWide(folder);
+    std::wstring path = target;
     if (!path.empty() && path.back() != L'\\') path += L'\\';
-    path += toWide(fileName);
+    path += name;
+    if (!discfs::IsSafeName(name) || !discfs::PathIsInside(target, path)) return ENGINE_E_NAME_REFUSED;
     if (!child->sourcePath.empty())
         return CopyFileW(child->sourcePath.c_str(), path.c_str(), FALSE) ? S_OK : HRESULT_FROM_WIN32(GetLastError());
     // Generated content or data of an earlier session on the disc.

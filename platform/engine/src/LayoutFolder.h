@@ -35,6 +35,7 @@ public:
                                         LAYOUT_ITEM_INFO* info, IUnknown** folder) override;
     HRESULT STDMETHODCALLTYPE AddFile(const char* sourcePath, const char* name, const wchar_t* wideName,
                                       int* newIndex, LAYOUT_ITEM_INFO* info) override;
+    HRESULT STDMETHODCALLTYPE GetRootFolder(IUnknown** root) override;
     HRESULT STDMETHODCALLTYPE AddDiskFolder(const char* path, int, int, int, int, int, int) override;
     HRESULT STDMETHODCALLTYPE GetItemInfoEx(int index, LAYOUT_ITEM_INFO_EX* info) override;
     HRESULT STDMETHODCALLTYPE RenameChild(int index, const char* name, const wchar_t* wideName) override;

@@ -1,9 +1,17 @@
 #include "MediaInfo.h"
 
+#include "VRControl.h"
+
 namespace txengine {
 
 HRESULT STDMETHODCALLTYPE MediaInfo::QueryInterface(REFIID riid, void** ppv) {
-    return answerSingle<IEngineMediaInfo>(this, riid, IID_IEngineMediaInfo, ppv);
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (answerInterface<IEngineMediaInfo>(riid, IID_IUnknown, this, ppv) ||
+        answerInterface<IEngineMediaInfo>(riid, IID_IEngineMediaInfo, this, ppv) ||
+        answerInterface<IEngineMenuSpace>(riid, IID_IEngineMenuSpace, this, ppv))
+        return S_OK;
+    return E_NOINTERFACE;
 }
 
 DWORD MediaInfo::kindOf(const RecorderState& r) {
@@ -72,6 +80,37 @@ HRESULT STDMETHODCALLTYPE MediaInfo::GetValue(int* value) {
     if (SUCCEEDED(hr)) hr = Drive::unitState(r, nullptr);
     if (SUCCEEDED(hr)) *value = r.tracks;
     m_world->log((char)m_letter, "GetValue", std::to_string(*value), hr);
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE MediaInfo::GetDiscFlags(DWORD* flags) {
+    if (!flags) return E_POINTER;
+    *flags = 0;
+    RecorderState r;
+    HRESULT hr = current(&r, "GetDiscFlags");
+    if (SUCCEEDED(hr) && SUCCEEDED(Drive::unitState(r, nullptr))) {
+        *flags = Drive::rawFlags(r);
+        // The recorded titles of a DVD+RW stay when the recorder can write
+        // the disc in place.
+        if ((r.medium->kindFlags & ENGINE_DISC_DVDPLUSRW) && Drive::canWrite(r) && VRControl::isVR(r) &&
+            r.vrTitles > 0)
+            *flags |= ENGINE_DISC_VR_KEEPABLE;
+    }
+    m_world->log((char)m_letter, "GetDiscFlags", std::to_string(*flags), hr);
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE MediaInfo::GetMenuSpace(DWORD* state, DWORD* reservedSectors, int, int) {
+    if (state) *state = 0;
+    if (reservedSectors) *reservedSectors = 0;
+    RecorderState r;
+    HRESULT hr = current(&r, "GetMenuSpace");
+    if (SUCCEEDED(hr)) hr = Drive::unitState(r, nullptr);
+    // The engine does not record video-recording discs, so it keeps no menu
+    // area on one either.
+    if (SUCCEEDED(hr) && VRControl::isVR(r)) hr = ENGINE_E_PLUS_VR_REFUSED;
+    if (SUCCEEDED(hr) && state) *state = ENGINE_MENU_SPACE_FREE;
+    m_world->log((char)m_letter, "GetMenuSpace", state ? std::to_string(*state) : "", hr);
     return hr;
 }
 

@@ -1,25 +1,30 @@
 #pragma once
-// Media information for a drive path ("E:"): the kind of disc and its
-// volume's size.
+// Media information for a drive path ("E:"): the kind of disc, its
+// volume's size, its flag word and the menu space of a video-recording disc.
 
-#include <engine/EngineInterfaces.h>
+#include <engine/BurnEngineInterfaces.h>
 
 #include "ComBase.h"
 #include "Drive.h"
 
 namespace txengine {
 
-class MediaInfo : public ObjectBase, public IEngineMediaInfo {
+class MediaInfo : public ObjectBase, public IEngineMediaInfo, public IEngineMenuSpace {
 public:
     explicit MediaInfo(std::shared_ptr<World> world) : m_world(std::move(world)) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
     TXENGINE_REFCOUNT
 
+    // IEngineMediaInfo and IEngineMenuSpace
     HRESULT STDMETHODCALLTYPE Open(const char* path, int, int) override;
+    // IEngineMediaInfo
     HRESULT STDMETHODCALLTYPE GetKind(DWORD* kind) override;
     HRESULT STDMETHODCALLTYPE GetVolume(IUnknown** volume) override;
     HRESULT STDMETHODCALLTYPE GetValue(int* value) override;
+    HRESULT STDMETHODCALLTYPE GetDiscFlags(DWORD* flags) override;
+    // IEngineMenuSpace
+    HRESULT STDMETHODCALLTYPE GetMenuSpace(DWORD* state, DWORD* reservedSectors, int, int) override;
 
     // Kind word of a recorder's disc (ENGINE_KIND_*).
     static DWORD kindOf(const RecorderState& r);

@@ -36,4 +36,8 @@ bool processRunning(DWORD pid, ULONGLONG start) {
     return running;
 }
 
+bool isOwnProcess(DWORD pid, ULONGLONG start) {
+    return pid == GetCurrentProcessId() && (start == 0 || start == ownStartTime());
+}
+
 }  // namespace txengine

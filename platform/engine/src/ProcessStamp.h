@@ -13,5 +13,7 @@ ULONGLONG ownStartTime();
 // pid is running and is the process that started at start (0: any start,
 // as worlds written before start times were kept say).
 bool processRunning(DWORD pid, ULONGLONG start);
+// pid and start name this process (start 0: any start).
+bool isOwnProcess(DWORD pid, ULONGLONG start);
 
 }  // namespace txengine

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "hostapi/ImageEntries.h"
+
 namespace txengine {
 
 HRESULT removeFileFor(const World* world, const char* path) {
@@ -40,6 +42,10 @@ BOOL RecorderClient::feature(int slot) { return (state().features >> slot) & 1 ?
 
 HRESULT STDMETHODCALLTYPE RecorderClient::RemoveFile(const char* path) {
     return removeFileFor(m_drive.world().get(), path);
+}
+
+HRESULT STDMETHODCALLTYPE RecorderClient::GetImageEntryCount(const char* path, int* count) {
+    return countImageEntries(m_drive.world().get(), path, count);
 }
 
 const char* STDMETHODCALLTYPE RecorderClient::GetDescription() {

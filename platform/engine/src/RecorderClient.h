@@ -16,6 +16,7 @@ public:
 
     // IEngineRecorderClient
     HRESULT STDMETHODCALLTYPE RemoveFile(const char* path) override;
+    HRESULT STDMETHODCALLTYPE GetImageEntryCount(const char* path, int* count) override;
     const char* STDMETHODCALLTYPE GetDescription() override;
     HRESULT STDMETHODCALLTYPE Open(int reserved1, int reserved2) override;
     HRESULT STDMETHODCALLTYPE GetMaxSpeeds(DWORD* readKBps, DWORD* readPerX, DWORD* writeKBps,

@@ -271,6 +271,9 @@ void WorldSession::save(const RecorderState& r) {
     m_ini.setInt(s, "OpPid", (long)r.opPid);
     m_ini.set(s, "OpStart", std::to_string(r.opPid ? r.opStart : 0));
     m_ini.set(s, "OpName", r.opName);
+    m_ini.setInt(s, "JobPid", (long)r.jobPid);
+    m_ini.set(s, "JobStart", std::to_string(r.jobPid ? r.jobStart : 0));
+    m_ini.setHex(s, "DataState", r.dataState);
     m_ini.setInt(s, "CurrentSpeed", (long)r.currentSpeed);
     m_ini.set(s, "ReadyAt", std::to_string(r.readyAt));
     m_changed = true;
@@ -366,6 +369,9 @@ RecorderState readRecorder(const IniFile& ini, const std::string& s) {
     r.opPid = (DWORD)ini.getInt(s, "OpPid", 0);
     r.opStart = _strtoui64(ini.get(s, "OpStart", "0").c_str(), nullptr, 10);
     r.opName = ini.get(s, "OpName");
+    r.jobPid = (DWORD)ini.getInt(s, "JobPid", 0);
+    r.jobStart = _strtoui64(ini.get(s, "JobStart", "0").c_str(), nullptr, 10);
+    r.dataState = ini.getHex(s, "DataState", 0);
     r.currentSpeed = (DWORD)ini.getInt(s, "CurrentSpeed", 0);
     r.readyAt = _strtoui64(ini.get(s, "ReadyAt", "0").c_str(), nullptr, 10);
     return r;

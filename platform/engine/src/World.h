@@ -57,6 +57,9 @@ struct RecorderState {
     DWORD opPid = 0;
     ULONGLONG opStart = 0;
     std::string opName;
+    DWORD jobPid = 0;        // the process whose job holds the recorder (busy flag)
+    ULONGLONG jobStart = 0;
+    DWORD dataState = 0;     // state word the burns keep with the disc's data
     DWORD currentSpeed = 0;  // selected write speed, KB/s; 0 = highest
     ULONGLONG readyAt = 0;   // world time (ms) at which a loaded disc is ready
 
@@ -115,6 +118,7 @@ public:
     WorldSession& operator=(const WorldSession&) = delete;
 
     IniFile& ini() { return m_ini; }
+    const IniFile& ini() const { return m_ini; }
     // Recorders in file order, also those marked removed.
     std::vector<RecorderState> recorders() const;
     bool findRecorder(char letter, RecorderState* out) const;

@@ -28,6 +28,30 @@ Ptr<IEngineRecorderClient> clientFor(char letter) {
     return client;
 }
 
+// Runs the engine's probe program beside this test with arguments; its exit
+// code is its answer.
+DWORD runProbe(const std::string& args, HANDLE* process) {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path);
+    dir = dir.substr(0, dir.find_last_of('\\'));
+    std::string cmd = "\"" + dir + "\\TxEngineProbe.exe\" " + args;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0xFFFFFFFF;
+    CloseHandle(pi.hThread);
+    if (process) {
+        *process = pi.hProcess;
+        return 0;
+    }
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
 HRESULT STDMETHODCALLTYPE ProgressSink::QueryInterface(REFIID riid, void** ppv) {
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEngineProgressEvents2)) {
         *ppv = this;

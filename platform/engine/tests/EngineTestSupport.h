@@ -6,6 +6,7 @@
 #include <engine/EngineInterfaces.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "testkit/EngineWorld.h"
@@ -65,6 +66,11 @@ Ptr<T> query(IUnknown* obj, REFIID iid) {
 Ptr<IEngineDevice> deviceFor(char letter);
 // The bound recorder client of a device.
 Ptr<IEngineRecorderClient> clientFor(char letter);
+
+// Runs the engine's probe program (TxEngineProbe) beside this test with
+// arguments and answers its exit code; with process, starts it and hands
+// over its handle instead of waiting.
+DWORD runProbe(const std::string& args, HANDLE* process = nullptr);
 
 // Records the engine's progress reports; asks to cancel at cancelAt.
 class ProgressSink : public IEngineProgressEvents2 {

@@ -73,7 +73,7 @@ TEST_F(LayoutFolderTest, NamesTheLayoutCannotHoldAreRefused) {
     std::string path = src.writeFile("a.txt", "a");
     ASSERT_EQ(S_OK, root->AddFile(path.c_str(), nullptr, nullptr, nullptr, nullptr));
     ASSERT_EQ(S_OK, root->AddFolder(nullptr, L"Folder", nullptr, nullptr, nullptr));
-    for (const wchar_t* bad : {L"", L"A.TXT", L"a/b", L"a\\b", L"what?", L"folder"})
+    for (const wchar_t* bad : {L"", L"a/b", L"a\\b", L"what?"})
         EXPECT_EQ(ENGINE_E_NAME_REFUSED, root->AddFolder(nullptr, bad, nullptr, nullptr, nullptr)) << bad;
     EXPECT_EQ(ENGINE_E_NAME_REFUSED, root->RenameChild(0, "FOLDER", nullptr));
     EXPECT_EQ(ENGINE_E_NAME_REFUSED, root->RenameChild(0, "x:y", nullptr));
@@ -84,6 +84,52 @@ TEST_F(LayoutFolderTest, NamesTheLayoutCannotHoldAreRefused) {
     ASSERT_EQ(S_OK, root->GetItemInfo(0, &info));
     EXPECT_STREQ("b.txt", info.pszName);
     EXPECT_EQ(E_INVALIDARG, root->GetItemInfo(2, &info));
+}
+
+// A folder asked for under a name the folder holds already: the folder of
+// that name is handed back to be used; a file of that name is described and
+// not handed back.  Nothing new is added either way.
+TEST_F(LayoutFolderTest, ExistingNamesAnswerWithTheItemThere) {
+    std::string path = src.writeFile("a.txt", "a");
+    Ptr<IUnknown> made;
+    ASSERT_EQ(S_OK, root->AddFile(path.c_str(), nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(S_OK, root->AddFolder("Folder", nullptr, nullptr, nullptr, made.out()));
+    struct Case {
+        const char* name;
+        DWORD kind;
+        int index;
+        bool handedBack;
+    } const cases[] = {{"FOLDER", LAYOUT_KIND_FOLDER, 1, true}, {"A.TXT", LAYOUT_KIND_FILE, 0, false}};
+    for (const Case& c : cases) {
+        LAYOUT_ITEM_INFO info = {};
+        info.dwKind = LAYOUT_KIND_FOLDER;  // as callers ask for a folder
+        int index = -1;
+        Ptr<IUnknown> existing;
+        EXPECT_EQ(S_FALSE, root->AddFolder(c.name, nullptr, &index, &info, existing.out())) << c.name;
+        EXPECT_EQ(c.kind, info.dwKind) << c.name;
+        EXPECT_EQ(c.index, index) << c.name;
+        EXPECT_EQ(c.handedBack ? made.get() : nullptr, existing.get()) << c.name;
+    }
+    int count = 0;
+    ASSERT_EQ(S_OK, root->GetCount(&count));
+    EXPECT_EQ(2, count);
+}
+
+// Any item leads to its layout's root; the root answers itself.
+TEST_F(LayoutFolderTest, RootFolderIsFoundFromAnyItem) {
+    std::string path = src.writeFile("deep.txt", "d");
+    Ptr<IUnknown> a, b, file, fromFile, fromRoot;
+    ASSERT_EQ(S_OK, root->AddFolder("A", nullptr, nullptr, nullptr, a.out()));
+    auto outer = query<ILayoutFolder>(a.get(), IID_ILayoutFolder);
+    ASSERT_EQ(S_OK, outer->AddFolder("B", nullptr, nullptr, nullptr, b.out()));
+    auto inner = query<ILayoutFolder>(b.get(), IID_ILayoutFolder);
+    ASSERT_EQ(S_OK, inner->AddFile(path.c_str(), nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(S_OK, inner->GetItem(0, file.out()));
+    ASSERT_EQ(S_OK, query<ILayoutFolder>(file.get(), IID_ILayoutFolder)->GetRootFolder(fromFile.out()));
+    EXPECT_EQ(static_cast<IUnknown*>(root.get()), fromFile.get());
+    ASSERT_EQ(S_OK, root->GetRootFolder(fromRoot.out()));
+    EXPECT_EQ(static_cast<IUnknown*>(root.get()), fromRoot.get());
+    EXPECT_EQ(E_POINTER, root->GetRootFolder(nullptr));
 }
 
 TEST_F(LayoutFolderTest, RemoveMoveAndCopyKeepTheTreeSound) {
@@ -113,6 +159,21 @@ TEST_F(LayoutFolderTest, RemoveMoveAndCopyKeepTheTreeSound) {
     b->GetCount(&count);
     EXPECT_EQ(2, count);
     EXPECT_EQ(ENGINE_E_NAME_REFUSED, root->CopyChild(0, bUnk.get()));  // B holds an A already
+
+    // A copy reaches another layout with names, sources and sizes; a move
+    // does not leave its layout.
+    auto other = create<IFileDiscImage>(CLSID_EngineFileDiscImage, IID_IFileDiscImage);
+    Ptr<ILayoutFolder> otherRoot;
+    ASSERT_EQ(S_OK, other->GetRoot(otherRoot.out()));
+    ASSERT_EQ(S_OK, root->CopyChild(1, otherRoot.get()));  // B with A\C and f.bin
+    EXPECT_EQ(E_INVALIDARG, root->MoveChild(1, otherRoot.get()));
+    Ptr<IUnknown> copiedB;
+    ASSERT_EQ(S_OK, otherRoot->GetItem(0, copiedB.out()));
+    LAYOUT_ITEM_INFO copied;
+    ASSERT_EQ(S_OK, query<ILayoutFolder>(copiedB.get(), IID_ILayoutFolder)->GetItemInfo(1, &copied));
+    EXPECT_STREQ(L"f.bin", copied.pwszName);
+    EXPECT_EQ(src.file(""), std::string(copied.pszSourceFolder) + "\\");
+    EXPECT_EQ(4u, copied.qwSize);
 
     // Removing A takes C with it: the objects of the removed items stop working.
     auto c = query<ILayoutFolder>(cUnk.get(), IID_ILayoutFolder);

@@ -155,15 +155,8 @@ for view in U I; do
 done
 check_dvd image "$out/iso.U" 1 "$out/tone.wav,$out/noise.wav,$out/sweep.wav"
 lsdvd -x "$out/list.iso" >/dev/null 2>"$out/image-direct.err" || fail "lsdvd on the image: $(head -3 "$out/image-direct.err")"
-# The title set's IFO lies where the manager's title table says, the files
-# in the order the format gives.
-lba() { xorriso -indev "$out/list.iso" -find "/VIDEO_TS/$1" -exec report_lba -- 2>/dev/null | awk -F, '/File data lba/{print $2+0}'; }
-be32() { od -An -tu1 -j "$2" -N4 "$1" | awk '{print (($1*256+$2)*256+$3)*256+$4}'; }
-ifo=$out/iso.U/VIDEO_TS/VIDEO_TS.IFO
-at=$(( $(be32 "$ifo" 196) * 2048 + 16 ))
-[ $(( $(lba VTS_01_0.IFO) - $(lba VIDEO_TS.IFO) )) = "$(be32 "$ifo" $at)" ] || fail "image: title set not where the manager says"
-order=$(for f in VIDEO_TS.IFO VIDEO_TS.BUP VTS_01_0.IFO VTS_01_1.VOB VTS_01_0.BUP; do lba $f; done | tr '\n' ' ')
-echo "$order" | awk '{for (i = 2; i <= NF; i++) if ($i <= $(i-1)) exit 1}' || fail "image: files out of order: $order"
+# Every title set lies where the tables say, as a player finds it.
+bash "$(dirname "$0")/../../../testkit/dvd_tables.sh" "$out/list.iso" || fail "image: files away from where the tables say"
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]

@@ -7,8 +7,11 @@
 //   TxEngineProbe eject <letter>
 //   TxEngineProbe hold <letter> <event> <ms>   lock, signal <event>, wait for
 //                                              <event>-release or ms, unlock
+//   TxEngineProbe busy <letter>                the device controller's
+//                                              TestAndSetBusy (the job ends
+//                                              with the process)
 
-#include <engine/EngineInterfaces.h>
+#include <engine/BurnEngineInterfaces.h>
 
 #include "FindDevice.h"
 
@@ -19,10 +22,39 @@
 
 namespace {
 
+BOOL CALLBACK findLetter(const _deviceinfotag* record, long, long context) {
+    auto* wanted = reinterpret_cast<_deviceinfotag*>(context);
+    if (record->nAddress1 != wanted->nAddress1) return TRUE;
+    *wanted = *record;
+    return FALSE;
+}
+
+// Takes the recorder for a job of this process.
+DWORD takeBusy(char letter) {
+    IBurnDeviceCtrl* ctrl = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_BurnDeviceCtrl, nullptr, CLSCTX_INPROC_SERVER, IID_IBurnDeviceCtrl,
+                                  (void**)&ctrl);
+    if (FAILED(hr)) return (DWORD)hr;
+    _deviceinfotag wanted = {};
+    wanted.nAddress1 = letter;
+    int count = 0;
+    hr = ctrl->EnumDevice(findLetter, BURN_RECORDERS_DVD, &count, (long)&wanted);
+    if (SUCCEEDED(hr)) hr = ctrl->SetActiveDevice(wanted.nAddress1, wanted.nAddress2);
+    IBurnDeviceBusy* busy = nullptr;
+    if (SUCCEEDED(hr)) hr = ctrl->QueryInterface(IID_IBurnDeviceBusy, (void**)&busy);
+    if (SUCCEEDED(hr)) {
+        hr = busy->TestAndSetBusy();
+        busy->Release();
+    }
+    ctrl->Release();
+    return (DWORD)hr;
+}
+
 DWORD run(int argc, char** argv) {
     if (argc < 3) return (DWORD)E_INVALIDARG;
     std::string command = argv[1];
     char letter = (char)toupper((unsigned char)argv[2][0]);
+    if (command == "busy") return takeBusy(letter);
     IEngineDevice* device = nullptr;
     HRESULT hr = findDevice(letter, &device);
     if (FAILED(hr)) return (DWORD)hr;

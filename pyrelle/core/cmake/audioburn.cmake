@@ -6,7 +6,7 @@ endif()
 if(TARGET pyrelle_core_tests)
   add_test(NAME pyrelle_audio_readback
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/audio_readback.sh
-                   ${CMAKE_BINARY_DIR}/wine-exec.sh $<TARGET_FILE:pyrelle_core_tests>
+                   ${SUITE_GTEST_RUN} $<TARGET_FILE:pyrelle_core_tests>
                    ${CMAKE_CURRENT_BINARY_DIR}/audio_readback)
   set_tests_properties(pyrelle_audio_readback PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED audio_fixtures
                        RESOURCE_LOCK pyrelle_core_state

@@ -29,12 +29,9 @@ HGLOBAL gfnMakeLayoutClipData(DWORD stamp, DWORD operation, const char* folderPa
     return block;
 }
 
-BOOL gfnReadLayoutClipData(HGLOBAL block, LayoutClipContent* content) {
-    if (!block || !content) return FALSE;
-    const SIZE_T size = ::GlobalSize(block);
-    if (size < sizeof(LAYOUT_CLIP_DATA)) return FALSE;
-    const auto* head = static_cast<const LAYOUT_CLIP_DATA*>(::GlobalLock(block));
-    if (!head) return FALSE;
+BOOL gfnReadLayoutClipBytes(const void* bytes, SIZE_T size, LayoutClipContent* content) {
+    if (!bytes || !content || size < sizeof(LAYOUT_CLIP_DATA)) return FALSE;
+    const auto* head = static_cast<const LAYOUT_CLIP_DATA*>(bytes);
     BOOL ok = head->cbHeader == sizeof(LAYOUT_CLIP_DATA);
     const char* at = reinterpret_cast<const char*>(head + 1);
     const char* end = reinterpret_cast<const char*>(head) + size;
@@ -57,6 +54,15 @@ BOOL gfnReadLayoutClipData(HGLOBAL block, LayoutClipContent* content) {
             if (ok) content->names.Add(name);
         }
     }
+    return ok;
+}
+
+BOOL gfnReadLayoutClipData(HGLOBAL block, LayoutClipContent* content) {
+    if (!block || !content) return FALSE;
+    const SIZE_T size = ::GlobalSize(block);
+    const void* bytes = ::GlobalLock(block);
+    if (!bytes) return FALSE;
+    const BOOL ok = gfnReadLayoutClipBytes(bytes, size, content);
     ::GlobalUnlock(block);
     return ok;
 }

@@ -41,3 +41,5 @@ struct LayoutClipContent {
 // FALSE for a block that is too short, not closed where its counts say, or
 // another header size.
 BOOL gfnReadLayoutClipData(HGLOBAL block, LayoutClipContent* content);
+// The same over the block's bytes.
+BOOL gfnReadLayoutClipBytes(const void* bytes, SIZE_T size, LayoutClipContent* content);

@@ -4,6 +4,7 @@
 #include "DiscReadyChecks.h"
 #include "LayoutSpace.h"
 #include "Requests.h"
+#include "ResultMessages.h"
 #include "data_ids.h"
 #include "progress_ids.h"
 
@@ -197,6 +198,8 @@ HRESULT CDiscLayoutSession::PrepareWrite(BURN_REQUEST* request, CWnd* window, BO
         m_bPrepared = TRUE;
         hr = CopyLayoutToDeviceImage();
         if (SUCCEEDED(hr)) return hr;
+        // The burn stops before anything is written: the user is told why.
+        AfxMessageBox(gfnResultMessageText(hr), MB_OK | MB_ICONEXCLAMATION);
     }
     ReleaseDeviceImage(drive);
     return hr;

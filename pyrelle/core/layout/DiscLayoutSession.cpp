@@ -6,6 +6,7 @@
 #include "ProgressSink.h"
 #include "Requests.h"
 #include "WorkerRunner.h"
+#include "explorer_ids.h"
 #include "progress_ids.h"
 
 #include <deque>
@@ -236,7 +237,10 @@ HRESULT CDiscLayoutSession::CopyLayoutToDeviceImage() {
     }
     // Each source folder is paired with the folder its copy made, so the
     // files land where they belong whatever the target held before (the
-    // files of an earlier session of the disc).
+    // files of an earlier session of the disc).  A name the disc already
+    // has is handled as when files are added to a layout: a folder goes
+    // into the disc's folder of that name, a file replaces the disc's file,
+    // and a file and a folder of one name are told and the item left out.
     std::deque<std::pair<ILayoutFolder*, ILayoutFolder*>> queue;
     queue.emplace_back(source, target);
     while (!queue.empty()) {
@@ -249,13 +253,33 @@ HRESULT CDiscLayoutSession::CopyLayoutToDeviceImage() {
             LAYOUT_ITEM_INFO info = {};
             hr = s->GetItemInfo(j, &info);
             if (FAILED(hr)) break;
-            if (info.dwKind != LAYOUT_KIND_FILE) {
-                const std::wstring name = info.pwszName && *info.pwszName ? std::wstring(info.pwszName)
-                                                                          : Wide(info.pszName);
-                IUnknown* made = nullptr;
-                hr = t->AddFolder(nullptr, name.c_str(), nullptr, nullptr, &made);
-                ILayoutFolder* copy = gfnQueryLayoutFolder(made);
-                if (made) made->Release();
+            const BOOL folder = info.dwKind != LAYOUT_KIND_FILE;
+            CString name;
+            gfnGetItemInfoString(&info, &name, FALSE, LAYOUT_TEXT_NAME);
+            int existing = -1;
+            LAYOUT_ITEM_INFO found = {};
+            if (gfnFindLayoutChild(t, name, FALSE, &existing)) {
+                hr = t->GetItemInfo(existing, &found);
+                if (FAILED(hr)) break;
+                if ((found.dwKind != LAYOUT_KIND_FILE) != (folder != FALSE)) {
+                    CString text;
+                    text.Format(IDS_EXPL_NAME_CLASH, static_cast<LPCTSTR>(name));
+                    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                    continue;
+                }
+            }
+            if (folder) {
+                ILayoutFolder* copy = nullptr;
+                if (existing >= 0) {
+                    copy = ChildFolder(t, existing);
+                } else {
+                    const std::wstring wide = info.pwszName && *info.pwszName ? std::wstring(info.pwszName)
+                                                                              : Wide(info.pszName);
+                    IUnknown* made = nullptr;
+                    hr = t->AddFolder(nullptr, wide.c_str(), nullptr, nullptr, &made);
+                    copy = gfnQueryLayoutFolder(made);
+                    if (made) made->Release();
+                }
                 ILayoutFolder* original = SUCCEEDED(hr) ? ChildFolder(s, j) : nullptr;
                 if (SUCCEEDED(hr) && (!copy || !original)) hr = E_FAIL;
                 if (SUCCEEDED(hr)) {
@@ -265,9 +289,10 @@ HRESULT CDiscLayoutSession::CopyLayoutToDeviceImage() {
                     if (original) original->Release();
                 }
             } else {
+                if (existing >= 0) hr = t->RemoveChild(existing);
                 CString path;
                 gfnGetItemInfoString(&info, &path, FALSE, LAYOUT_TEXT_SOURCE);
-                hr = t->AddFile(path, info.pszName, info.pwszName, nullptr, nullptr);
+                if (SUCCEEDED(hr)) hr = t->AddFile(path, info.pszName, info.pwszName, nullptr, nullptr);
             }
         }
         s->Release();

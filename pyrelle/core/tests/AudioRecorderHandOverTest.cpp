@@ -58,6 +58,7 @@ struct ScriptedRecorder : public IEngineDeviceControl, public IEngineRecorderCli
     int STDMETHODCALLTYPE SetTimeout(int seconds) override { return seconds == 30 ? ready : 0; }
     int STDMETHODCALLTYPE ExecuteCommand(int, BYTE*, int, int, const BYTE*) override { return 0; }
     HRESULT STDMETHODCALLTYPE RemoveFile(const char*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetImageEntryCount(const char*, int*) override { return E_NOTIMPL; }
     const char* STDMETHODCALLTYPE GetDescription() override { return ""; }
     HRESULT STDMETHODCALLTYPE Open(int, int) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetMaxSpeeds(DWORD*, DWORD*, DWORD*, DWORD*) override { return S_OK; }

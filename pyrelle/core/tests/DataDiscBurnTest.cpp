@@ -90,6 +90,75 @@ TEST_F(DataDiscBurnTest, SecondSessionKeepsTheFirstReadable) {
     Expect("dvdr-two-sessions", ContentPath('E'), "xorriso", {first, second}, start);
 }
 
+TEST_F(DataDiscBurnTest, NamesAlreadyOnTheDiscAreMergedReplacedOrTold) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // the new session's files
+        std::vector<std::string> written;  // of those, what the disc must show afterwards
+        bool clash;                         // a file named like a folder of the disc
+    } const cases[] = {
+        // A folder of the disc's name takes the new files beside its own; a
+        // file of the disc's name is replaced by the new one.
+        {"merged", {{"Docs 1\\Added.txt", "added\n"}, {"Docs 1\\Deeper Folder\\more.txt", "more\n"},
+                    {"Top File 1.txt", "the new top file\n"}},
+         {"Docs 1\\Added.txt", "Docs 1\\Deeper Folder\\more.txt", "Top File 1.txt"}, false},
+        // A file named like the disc's folder is told and left out; the
+        // rest is written.
+        {"clash", {{"Docs 1", "a file\n"}, {"Extra.txt", "extra\n"}}, {"Extra.txt"}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+        const std::string first = MakeTree(std::string("first ") + c.name, 1);
+        ASSERT_EQ(S_OK, Burn('E', first, ENGINE_FS_ISO9660));
+        const unsigned start = (unsigned)std::stoul(Key('E', "Used"));
+        const std::string second = dir.makeDir(std::string("second ") + c.name);
+        const std::string expected = dir.makeDir(std::string("expected ") + c.name);
+        for (const auto& f : c.files) {
+            const std::string path = second + "\\" + f.first;
+            testkit::makeDirs(path.substr(0, path.rfind('\\')));
+            dir.writeFile(path.substr(dir.path().size() + 1), f.second);
+        }
+        for (const std::string& w : c.written) {
+            const std::string path = expected + "\\" + w;
+            testkit::makeDirs(path.substr(0, path.rfind('\\')));
+            ::CopyFileA((second + "\\" + w).c_str(), path.c_str(), FALSE);
+        }
+        const size_t shown = ui.prompts().size();
+        EXPECT_EQ(S_OK, Burn('E', second, ENGINE_FS_ISO9660, TRUE)) << c.name;
+        EXPECT_EQ("2", Key('E', "Sessions")) << c.name;
+        const auto prompts = ui.prompts();
+        ASSERT_EQ(shown + (c.clash ? 1 : 0), prompts.size()) << c.name;
+        if (c.clash) EXPECT_NE(std::string::npos, prompts.back().text.find("Docs 1")) << c.name;
+        Expect((std::string("dvdr-second-session-") + c.name).c_str(), ContentPath('E'), "xorriso", {first, expected},
+               start);
+    }
+}
+
+TEST_F(DataDiscBurnTest, ALayoutThatCannotBeCopiedOntoTheDiscIsTold) {
+    // The disc's session holds a folder the new layout cannot take a name
+    // into (the engine refuses the copy): the burn stops with a message,
+    // not with a progress box that flashes and writes nothing.
+    ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+    const std::string tree = MakeTree("refused", 3);
+    CDiscLayoutSession session;
+    BURN_REQUEST request;
+    MakeLayout(session, request, 'E', tree, ENGINE_FS_ISO9660, "REFUSED");
+    // A source file that is gone by the time the layout is copied.
+    ILayoutFolder* root = nullptr;
+    ASSERT_EQ(S_OK, session.GetRootFolder(&root));
+    const std::string gone = dir.writeFile("gone.txt", "soon gone\n");
+    ASSERT_EQ(S_OK, root->AddFile(gone.c_str(), nullptr, nullptr, nullptr, nullptr));
+    root->Release();
+    ASSERT_TRUE(::DeleteFileA(gone.c_str()));
+    const size_t shown = ui.prompts().size();
+    const HRESULT result = RunJob(&gfnBurnDataDirectThreadProc, &request);
+    EXPECT_TRUE(FAILED(result) || result == S_FALSE);
+    ASSERT_LT(shown, ui.prompts().size()) << "the failure is shown";
+    EXPECT_EQ("blank", Key('E', "State"));
+    ASSERT_FALSE(jobDone.empty());
+    EXPECT_FALSE(jobDone.back());
+}
+
 TEST_F(DataDiscBurnTest, ImageFilesAreWrittenAndBurn) {
     ASSERT_EQ(S_OK, World({testkit::EngineWorld::cdWriter('F')}));
     const std::string tree = MakeTree("image", 3);

@@ -168,6 +168,19 @@ TEST(Helpers, DeleteFolderTree)
     EXPECT_FALSE(gfnDeleteFolderTree(keep.c_str())) << "a file is no folder";
 }
 
+TEST(Helpers, CreateDirMakesMissingFoldersOrSaysItCannot)
+{
+    testkit::TempDir dir;
+    EXPECT_TRUE(ufdCreateDir(dir.file("a\\b\\c\\").c_str()));
+    EXPECT_TRUE(testkit::dirExists(dir.file("a\\b\\c")));
+    EXPECT_TRUE(ufdCreateDir(dir.path().c_str())) << "a folder that exists";
+    const std::string file = dir.writeFile("file", "x");
+    // Q: is no drive of the prefix: its root cannot be made, nor anything below.
+    for (const std::string& path : {std::string("Q:\\"), std::string("Q:\\x"), std::string("Q:\\a\\b\\"),
+                                    std::string("Q:x"), file + "\\below"})
+        EXPECT_FALSE(ufdCreateDir(path.c_str())) << path;
+}
+
 TEST(Helpers, WorkingFolder)
 {
     pyrelle_test::AppFixture fx;

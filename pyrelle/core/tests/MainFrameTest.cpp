@@ -12,6 +12,7 @@
 #include "MainFrm.h"
 #include "UIConfig.h"
 #include "frame_ids.h"
+#include "launcher_ids.h"
 #include "resource.h"
 #include "skinctl/SkinBitmap.h"
 #include "testkit/DialogLook.h"
@@ -48,6 +49,9 @@ protected:
         ASSERT_EQ(S_OK, World({EngineWorld::dvdWriter('E'), EngineWorld::cdWriter('F')}));
         fx.app.m_nRecorder = 'E';
         fx.app.m_nProjectFamily = 1;
+        // A new data disc, as a start that names its project makes it: no launcher.
+        fx.app.m_bSkipChooser = TRUE;
+        fx.app.m_bExistingDisc = FALSE;
         Place(800, 600);
         theUIConfig.m_nUIVersion = CUIConfig::kCurrentUIVersion;
         theUIConfig.m_bToolPanelVisible = theUIConfig.m_bStatusBarVisible = theUIConfig.m_bRulerBarVisible = TRUE;
@@ -271,6 +275,8 @@ TEST_F(MainWindow, TaskDonePromptLocksWhatTheProjectForbids) {
             if (newOn) ::SendMessage(dlg->GetDlgItem(IDC_TASK_NEW)->m_hWnd, BM_CLICK, 0, 0);
             testkit::UiAnswers::click(dlg, IDOK);
         });
+        // A new project starts in the launcher: a new data project.
+        ui.onDialog(IDD_LAUNCHER, [](CDialog* dlg) { testkit::UiAnswers::click(dlg, IDOK); });
         frame->SendMessage(WM_KVS_TASK_DONE);
         EXPECT_EQ(c.newOn, newOn);
         EXPECT_EQ(c.keepOn, keepOn);

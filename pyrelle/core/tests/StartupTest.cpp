@@ -129,8 +129,15 @@ TEST(Startup, MissingResourceLibraryShowsMessageAndEnds)
     testkit::TempDir dir;
     std::string exe = dir.file("Pyrelle.exe");
     ASSERT_TRUE(CopyFileA(pyrelleExe().c_str(), exe.c_str(), FALSE));
-    // Everything the program loads at start, but not its resource library.
-    ASSERT_TRUE(CopyFileA((BinFolder() + "TXDEVMGR.dll").c_str(), dir.file("TXDEVMGR.dll").c_str(), FALSE));
+    // Every library beside the program, but not its resource library.
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((BinFolder() + "*.dll").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do {
+        if (lstrcmpiA(found.cFileName, "PyrelleRes.dll") != 0)
+            ASSERT_TRUE(CopyFileA((BinFolder() + found.cFileName).c_str(), dir.file(found.cFileName).c_str(), FALSE));
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
     Process p;
     ASSERT_TRUE(Start(exe, "/n", &p));
     HWND box = WaitForWindow(p.pid, "#32770", 30000);
@@ -213,7 +220,8 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     Process p;
     HWND main = startMain("/dd /n", &p);
     ASSERT_NE(nullptr, main);
-    Pump(500);
+    // The window is made before it is shown; a loaded machine takes a while.
+    testkit::PumpUntil([&] { return IsWindowVisible(main) && IsZoomed(main) && GetWindowTextLengthA(main) > 0; }, 30000);
     char title[256] = {};
     GetWindowTextA(main, title, sizeof(title));
     EXPECT_STREQ("Talix Ignita - Data Disc", title) << "the product, then the project";

@@ -2,18 +2,18 @@
 # Runs the audio DVD burn tests so that they leave their discs and images in
 # a folder, then reads each back with standard tools: xorriso extracts the
 # DVD-Video folder and shows the volume label, the menu is there or not,
-# lsdvd lists the titles and
+# every title set lies where the tables say, lsdvd lists the titles and
 # chapters, ffprobe reads every VOB and ffmpeg decodes each title's audio,
 # which must match the PCM the test expects sample for sample.
-# Usage: audio_readback.sh <wine-exec.sh> <pyrelle_core_tests.exe> <work folder>
+# Usage: audio_readback.sh <gtest-run.sh> <pyrelle_core_tests.exe> <work folder>
 set -u
-wine_exec=$1 tests=$2 out=$3
+gtest_run=$1 tests=$2 out=$3
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$out"
 mkdir -p "$out"
-PYRELLE_READBACK_DIR="Z:${out//\//\\}" "$wine_exec" "$tests" --gtest_filter='AudioDvdBurnTest.*' >"$out/tests.log" 2>&1 \
+PYRELLE_READBACK_DIR="Z:${out//\//\\}" "$gtest_run" "$tests" --gtest_filter='AudioDvdBurnTest.*' >"$out/tests.log" 2>&1 \
     || fail "the burn tests: $(grep -A3 FAILED "$out/tests.log" | head -20)"
 [ -s "$out/audio-cases.txt" ] || { echo "FAIL: no cases written"; exit 1; }
 
@@ -28,6 +28,7 @@ while IFS='|' read -r name menu chapters label pcms; do
     volume=$(xorriso -indev "$dir/image" -pvd_info 2>/dev/null | sed -n "s/^Volume Id *: *//p")
     [ "$volume" = "$label" ] || fail "$name: volume label '$volume', not '$label'"
     [ -d "$dvd/VIDEO_TS" ] && [ -d "$dvd/AUDIO_TS" ] || { fail "$name: no VIDEO_TS and AUDIO_TS"; continue; }
+    bash "$(dirname "$0")/../../../testkit/dvd_tables.sh" "$dir/image" || fail "$name: files away from where the tables say"
     if [ "$menu" = menu ]; then
         [ -s "$dvd/VIDEO_TS/VIDEO_TS.VOB" ] || fail "$name: no menu"
     else

@@ -3,15 +3,15 @@
 # source trees in a folder, then reads each disc or image back with standard
 # tools (xorriso for ISO 9660 / Joliet and multisession, 7-Zip for UDF) and
 # compares every file with its sources.
-# Usage: data_readback.sh <wine-exec.sh> <test program> <work folder> [gtest filter]
+# Usage: data_readback.sh <gtest-run.sh> <test program> <work folder> [gtest filter]
 set -u
-wine_exec=$1 tests=$2 out=$3 filter=${4:-DataDiscBurnTest.*}
+gtest_run=$1 tests=$2 out=$3 filter=${4:-DataDiscBurnTest.*}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$out"
 mkdir -p "$out"
-PYRELLE_READBACK_DIR="Z:${out//\//\\}" "$wine_exec" "$tests" --gtest_filter="$filter" >"$out/tests.log" 2>&1 \
+PYRELLE_READBACK_DIR="Z:${out//\//\\}" "$gtest_run" "$tests" --gtest_filter="$filter" >"$out/tests.log" 2>&1 \
     || fail "the burn tests: $(grep -A3 FAILED "$out/tests.log" | head -20)"
 [ -s "$out/cases.txt" ] || { echo "FAIL: no cases written"; exit 1; }
 

@@ -12,6 +12,8 @@
 #include "InfoDialogs.h"
 #include "EngineQuery.h"
 #include "KVSApp.h"
+#include "LauncherBusy.h"
+#include "PreferenceDlg.h"
 #include "PreferenceConfig.h"
 #include "RecorderCombo.h"
 #include "SpeedCombo.h"
@@ -549,7 +551,12 @@ void CDiscCopyPanel::OnCopy() {
         AfxMessageBox(text, MB_ICONEXCLAMATION);
         return;
     }
-    CopyEngineRun(&job);
+    {
+        // The copy runs here, on this thread, and CopyEngine holds this page
+        // until it returns: the launcher takes no input meanwhile.
+        CLauncherBusy busy(m_pHost);
+        CopyEngineRun(&job);
+    }
     if (CKVSApp* app = KVSGetApp()) app->m_bFirstFileDialog = job.bFirstUse;
 }
 
@@ -622,8 +629,8 @@ void CDiscCopyPanel::OnTargetDiscInfo() {
 }
 
 void CDiscCopyPanel::OnPreferences() {
-    // The preferences dialog belongs to the host; it opens it on this command.
-    if (m_pHost) m_pHost->SendMessage(WM_COMMAND, ID_COPY_PREFERENCES, 0);
+    CPreferenceDlg dlg(this);
+    dlg.DoModal();
 }
 
 void CDiscCopyPanel::TrackMenu(int submenu, CWnd& button) {

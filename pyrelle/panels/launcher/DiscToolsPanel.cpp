@@ -7,6 +7,7 @@
 #include "EraseConfirm.h"
 #include "EraseWorkers.h"
 #include "Formatting.h"
+#include "LauncherBusy.h"
 #include "LauncherDlg.h"
 #include "EraseDiscDlg.h"
 #include "FormatDiscDlg.h"
@@ -144,10 +145,8 @@ void CDiscToolsPanel::RunDiscJob(AFX_THREADPROC proc, void* request, HRESULT* re
     // While the job runs the launcher takes no input: switching pages or
     // leaving would destroy this page and its progress window under the
     // running job.
-    CWnd* launcher = GetParent();
-    const BOOL wasEnabled = launcher && launcher->IsWindowEnabled();
-    if (launcher) launcher->EnableWindow(FALSE);
     {
+        CLauncherBusy busy(GetParent());
         CProgressSink scope(m_pProgress, 1, FALSE);
         scope.ShowProgressWindow(TRUE);
         // Until the worker writes its outcome the job has not succeeded;
@@ -156,7 +155,6 @@ void CDiscToolsPanel::RunDiscJob(AFX_THREADPROC proc, void* request, HRESULT* re
         const HRESULT started = gfnRunWorkerThread(proc, request);
         if (FAILED(started)) *result = started;
     }
-    if (launcher && wasEnabled) launcher->EnableWindow(TRUE);
     if (*result == S_OK) AfxMessageBox(kTaskDone, MB_ICONEXCLAMATION);
     if (thePreferenceConfig.m_bAutoEject) gfnLoadEjectDisc(letter, TRUE);
 }

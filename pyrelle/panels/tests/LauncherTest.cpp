@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DeviceList.h"
+#include "DiscCopyPanel.h"
 #include "DiscToolsPanel.h"
 #include "ExistingDiscPanel.h"
 #include "LauncherDlg.h"
@@ -25,6 +26,7 @@
 #include "testkit/EngineWorld.h"
 #include "testkit/TempDir.h"
 #include "testkit/UiAnswers.h"
+#include "testkit/WindowAnswerer.h"
 
 using namespace panels_test;
 
@@ -549,6 +551,58 @@ TEST_F(LauncherWorld, DiscToolsEraseAndFormatTheDisc) {
         }
         EXPECT_EQ(c.autoEject ? "open" : "closed", world->key('E', "Tray")) << c.name;
     }
+}
+
+TEST_F(LauncherWorld, ACopyHoldsTheLauncherUntilItEndsAndItsPreferencesOpen) {
+    testkit::RecorderSetup source = testkit::EngineWorld::cdWriter('F');
+    source.state = "closed";
+    source.used = 21;
+    source.sessions = 1;
+    source.tracks = 1;
+    source.fileSystem = "iso9660";
+    World({source, testkit::EngineWorld::cdWriter('G')});
+    LauncherRun run;
+    run.task = 2;
+    run.recorder = 'G';
+    std::vector<BOOL> enabledWhileCopying;
+    std::vector<std::string> boxes;
+    // It answers CopyEngine's own boxes; made before the launcher opens
+    // and gone only after it closed (it reads the texts of the windows it
+    // finds, the launcher's too).
+    std::unique_ptr<WindowAnswerer> copier(new WindowAnswerer);
+    run.run(ui, [&](CLauncherDlg* dlg) {
+        CDiscCopyPanel* page = dynamic_cast<CDiscCopyPanel*>(Page(dlg));
+        ASSERT_NE(nullptr, page);
+        for (int i = 0; i < page->m_sourceList.GetCount(); ++i)
+            if ((int)page->m_sourceList.GetItemData(i) == 'F') page->m_sourceList.SetCurSel(i);
+        page->OnSourceChanged();
+        // While CopyEngine holds the page the user cannot switch tasks or
+        // leave; its last word ("complete") reaches the user.
+        copier->OnBox([&](const std::string&) {
+            enabledWhileCopying.push_back(::IsWindowEnabled(dlg->m_hWnd));
+            return IDOK;
+        });
+        Click(dlg, IDOK);
+        boxes = copier->Boxes();
+        EXPECT_EQ(page, Page(dlg)) << "the page the copy ran on is still there";
+        EXPECT_TRUE(dlg->IsWindowEnabled()) << "the launcher is given back";
+
+        // The target menu's "Preferences..." opens the preferences over
+        // the page.
+        CWnd* owner = nullptr;
+        ui.onDialog(IDD_PREFERENCES, [&](CDialog* prefs) {
+            owner = prefs->m_pParentWnd;
+            testkit::UiAnswers::click(prefs, IDCANCEL);
+        });
+        page->SendMessage(WM_COMMAND, 32779);
+        EXPECT_EQ(page->m_hWnd, owner ? owner->m_hWnd : nullptr);
+        dlg->SendMessage(WM_CLOSE);
+    });
+    copier.reset();
+    EXPECT_EQ(std::vector<std::string>{"The copy is complete."}, boxes);
+    ASSERT_FALSE(enabledWhileCopying.empty());
+    for (BOOL enabled : enabledWhileCopying) EXPECT_FALSE(enabled);
+    EXPECT_EQ("closed", world->key('G', "State"));
 }
 
 TEST_F(LauncherWorld, EveryPageLooksFinished) {

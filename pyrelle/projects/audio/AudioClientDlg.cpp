@@ -7,6 +7,7 @@
 #include "DiscReadyChecks.h"
 #include "EngineFileDeleter.h"
 #include "FileHelpers.h"
+#include "FolderHelpers.h"
 #include "MainFrm.h"
 #include "ProgressSink.h"
 #include "TaskDoneDlg.h"
@@ -17,10 +18,15 @@
 #include "ToolTipPop.h"
 #include "WorkerRunner.h"
 #include "audioproj_ids.h"
+#include "data_ids.h"
 #include "frame_ids.h"
 #include "skinctl/SkinBitmap.h"
 
+#include <q32Comm.h>
+#include <shlwapi.h>
 #include <string.h>
+
+#include <cmath>
 
 #include <vector>
 
@@ -414,9 +420,33 @@ void CAudioClientDlg::Burn(CView* pView) {
         dialog.m_ofn.lpstrTitle = title;
         if (dialog.DoModal() != IDOK) return;
         path = dialog.GetPathName();
+        if (!CheckImageRoom(path)) return;
         gfnStoreFieldText(m_request.szImagePath, sizeof(m_request.szImagePath), path, sizeof(m_request.szImagePath));
     }
     if (RunBurnJob()) gfnPromptNextTask();
+}
+
+BOOL CAudioClientDlg::CheckImageRoom(const CString& path) {
+    const BOOL cd = gfnAudioDiscKind() == AUDIO_DISC_CD;
+    const double image = cd ? m_trackList.m_dTotalMB * 1048576.0 : m_trackList.m_dDvdBytes + 1048576.0;
+    const double temporary = cd ? m_trackList.m_dTempBytes : m_trackList.m_dTempBytes + m_trackList.m_dDvdBytes;
+    char temp[MAX_PATH] = "";
+    gfnGetWorkTempPath(MAX_PATH, temp);
+    DWORD limit[2] = {0, 0};
+    gfnGetMaxFileSize(path, limit);
+    if (!(limit[0] == 0xFFFFFFFF && limit[1] == 0xFFFFFFFF)) {
+        const double largest = (double)(((ULONGLONG)limit[1] << 32) | limit[0]);
+        if (std::ceil(image) >= largest && AfxMessageBox(IDS_IMAGE_OVER_LIMIT, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return FALSE;
+    }
+    // The temporary files and the image share the room of one drive.
+    const BOOL sameDrive = ::PathGetDriveNumberA(temp) == ::PathGetDriveNumberA(path);
+    const double room = ufdGetDiskFreeSpace(sameDrive ? CString(temp) : path);
+    if ((sameDrive ? image + temporary : image) > room) {
+        AfxMessageBox(IDS_AUDIO_NO_TEMP_ROOM, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 namespace {

@@ -59,6 +59,10 @@ public:
     // it stands (the burn-settings dialog has been confirmed).  TRUE when
     // the burn counts as done.
     BOOL RunBurnJob();
+    // Before an image file is written without a recorder: the largest
+    // file its drive takes (asked) and the room for the image and the
+    // temporary files (told).  TRUE when the image may be written.
+    BOOL CheckImageRoom(const CString& path);
 
     BOOL m_bCdTextAvailable;
     CTrackListCtrl m_trackList;

@@ -137,11 +137,24 @@ void CTrackListCtrl::Paste() {
         CancelCut();
         return;
     }
+    if (m_bCutPending && files) {
+        // Files copied elsewhere took the clipboard from the cut tracks: the
+        // tracks stay in the list, no longer marked, and the files join
+        // them.
+        for (int i = 0; i < GetItemCount(); ++i) {
+            SetItemState(i, 0, LVIS_CUT);
+            if (GetItemData(i) & 0x4) SetItemData(i, 0);
+        }
+        FreeClipPayload();
+        m_bCutPending = FALSE;
+    }
     if (m_bCutPending) {
+        // The cut tracks leave their places; the paste point keeps to the
+        // track it was before (a track put back where it was cut stays).
         for (int i = 0; i < GetItemCount();) {
-            if (GetItemState(i, LVIS_CUT) || (GetItemData(i) & 0x4)) {
+            if (IsCutRow(i)) {
                 RemoveTrack(i);
-                if (m_nCurrent != -1 && i <= m_nCurrent && m_nCurrent > 0) --m_nCurrent;
+                if (m_nCurrent != -1 && i < m_nCurrent) --m_nCurrent;
             } else {
                 ++i;
             }

@@ -252,6 +252,18 @@ void CTrackListCtrl::ReplaceTrack(int row, const TRACK_ENTRY& entry, const TRACK
     }
     m_records.InsertAt(row, record);
     m_records.RemoveAt(row + 1);
+    // A cut track comes back with its paste as it is now, texts included.
+    if (!m_bCutPending || !m_pClipPayload || !IsCutRow(row)) return;
+    int index = 0;
+    for (int i = 0; i < row; ++i)
+        if (IsCutRow(i)) ++index;
+    if (index >= m_pClipPayload->nCount) return;
+    m_pClipPayload->pEntries[index] = entry;
+    m_pClipPayload->pRecords[index] = record;
+}
+
+BOOL CTrackListCtrl::IsCutRow(int row) const {
+    return row >= 0 && row < GetItemCount() && (GetItemState(row, LVIS_CUT) || (GetItemData(row) & 0x4));
 }
 
 void CTrackListCtrl::ClearSelection() {
@@ -496,8 +508,14 @@ void CTrackListCtrl::EditTrackText() {
         if (m_pEntries && row < m_pEntries->GetCount()) m_pEntries->GetAt(&entry, row);
         ansiToWide(record.szTitle, entry.wszTitle, 260);
         ReplaceTrack(row, entry, record);
+        const BOOL cut = IsCutRow(row);
         InsertRow(row, entry);
         DeleteItem(row + 1);
+        if (cut) {
+            // Still waiting for its paste: the new row keeps the mark.
+            SetItemState(row, LVIS_CUT, LVIS_CUT);
+            SetItemData(row, 4);
+        }
         SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
         RedrawItems(row, row);
     }

@@ -138,6 +138,8 @@ protected:
     void RemoveTrack(int row);
     void InsertTrack(int row, const TRACK_ENTRY& entry, const TRACK_RECORD& record);
     void ReplaceTrack(int row, const TRACK_ENTRY& entry, const TRACK_RECORD& record);
+    // The row is marked as cut and waits for its paste.
+    BOOL IsCutRow(int row) const;
     void ClearSelection();
     void FreeClipPayload();
     // Reads the clipboard's audio-track block: 1 this list's own copy, 0

@@ -10,7 +10,7 @@ if(TARGET pyrelle_projects_tests)
   set_property(TEST pyrelle_projects_tests APPEND PROPERTY ENVIRONMENT AUDIO_FIXTURES=${AUDIO_FIXTURES_DIR})
   add_test(NAME pyrelle_pages_readback
            COMMAND bash ${CMAKE_SOURCE_DIR}/pyrelle/core/tests/data_readback.sh
-                   ${CMAKE_BINARY_DIR}/wine-exec.sh $<TARGET_FILE:pyrelle_projects_tests>
+                   ${SUITE_GTEST_RUN} $<TARGET_FILE:pyrelle_projects_tests>
                    ${CMAKE_CURRENT_BINARY_DIR}/pages_readback "DataPage*:Mp3Page*")
   set_tests_properties(pyrelle_pages_readback PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED audio_fixtures
                        ENVIRONMENT AUDIO_FIXTURES=${AUDIO_FIXTURES_DIR})

@@ -636,7 +636,11 @@ HTREEITEM MakeNewFolder(CPYBrowseTree* tree, ILayoutFolder* parent, int* index) 
     ::MultiByteToWideChar(CP_ACP, 0, name, -1, wide.data(), n);
     IUnknown* made = NULL;
     *index = -1;
-    if (FAILED(parent->AddFolder(NULL, wide.data(), index, NULL, &made)) || !made) return NULL;
+    // S_FALSE: a folder of that name is there already; nothing was made.
+    if (parent->AddFolder(NULL, wide.data(), index, NULL, &made) != S_OK || !made) {
+        if (made) made->Release();
+        return NULL;
+    }
     ILayoutFolder* folder = gfnQueryLayoutFolder(made);
     made->Release();
     LAYOUT_ITEM_INFO_EX info = {};

@@ -71,6 +71,21 @@ TEST(AudioBurn, TheChoicesOfTheSettingsReachTheRequest) {
     EXPECT_EQ(image, r.szImagePath);
 }
 
+TEST(AudioBurn, AnImageWithoutARecorderNeedsRoomOnItsDrive) {
+    AudioPageWorld w(AUDIO_DISC_CD);
+    testkit::UiAnswers ui;
+    w.Add({WriteWav(w.dir, "a.wav", 5.0)});
+    ui.onDialog(IDD_AUDIO_BURN, [](CDialog* dlg) { testkit::UiAnswers::click(dlg, IDOK); });
+    // More than any drive here holds: told before anything is written.
+    w.page->m_trackList.m_dTotalMB = 1e6;
+    const std::string image = w.dir.file("too large.ixb");
+    ui.answerFileDialog({image});
+    w.page->Burn(nullptr);
+    ASSERT_FALSE(ui.prompts().empty());
+    EXPECT_EQ((UINT)IDS_AUDIO_NO_TEMP_ROOM, ui.prompts().back().promptId);
+    EXPECT_FALSE(testkit::fileExists(image));
+}
+
 TEST(AudioBurn, CdTimesOfTheSpaceLine) {
     EXPECT_EQ("01:14:00:00", std::string(CAudioBurnDlg::FormatCdTime(74 * 4500)));
     EXPECT_EQ("00:00:02:74", std::string(CAudioBurnDlg::FormatCdTime(224)));

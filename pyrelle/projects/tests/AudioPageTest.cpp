@@ -5,6 +5,7 @@
 
 #include "ShellBrowse/FileDrop.h"
 #include "frame_ids.h"
+#include "testkit/DropFiles.h"
 #include "testkit/UiAnswers.h"
 
 using namespace audio_test;
@@ -190,6 +191,69 @@ TEST(AudioPage, ReorderingKeepsTheThreeListsInStep) {
     AudioPageWorld other(AUDIO_DISC_CD);
     EXPECT_FALSE(other.page->CanPaste());
     EXPECT_FALSE(w.page->CanPaste());
+}
+
+TEST(AudioPage, ACutTrackStaysUntilItsOwnPaste) {
+    AudioPageWorld w(AUDIO_DISC_CD);
+    w.Add(fiveTracks(w));
+    testkit::UiAnswers ui;
+    // A drag with the mouse: grabbed on one row, released on another.
+    auto drag = [&](int from, int to) {
+        w.Select({from});
+        NMLISTVIEW begin = {};
+        begin.hdr.hwndFrom = w.list().m_hWnd;
+        begin.hdr.idFrom = (UINT_PTR)w.list().GetDlgCtrlID();
+        begin.hdr.code = LVN_BEGINDRAG;
+        begin.iItem = from;
+        w.page->SendMessage(WM_NOTIFY, begin.hdr.idFrom, (LPARAM)&begin);
+        CRect row;
+        w.list().GetItemRect(to, &row, LVIR_BOUNDS);
+        const LPARAM at = MAKELPARAM(row.left + 40, row.CenterPoint().y);
+        w.list().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at);
+        w.list().SendMessage(WM_LBUTTONUP, 0, at);
+    };
+    struct Drag {
+        int from, to;
+        const char* after;
+    } const drags[] = {
+        {2, 2, "a|b|c|d|e"},  // released where it started: nothing moves
+        {1, 3, "a|c|d|b|e"},  // below itself: after the drop row
+        {3, 1, "a|b|c|d|e"},  // above itself: before the drop row
+    };
+    for (const Drag& d : drags) {
+        drag(d.from, d.to);
+        EXPECT_EQ(d.after, w.Order()) << d.from << " onto " << d.to;
+    }
+
+    // The texts of a cut track edited before its paste: one track, with
+    // the new texts, where it is pasted.
+    ui.onDialog(IDD_TRACK_TEXT, [](CDialog* dlg) {
+        dlg->SetDlgItemText(IDC_CT_TITLE, "B2");
+        testkit::UiAnswers::click(dlg, IDOK);
+    });
+    w.Select({1});
+    w.list().Cut();
+    w.list().m_nCurrent = 1;
+    w.list().EditTrackText();
+    EXPECT_EQ(0x4u, w.list().GetItemData(1) & 0x4) << "still cut";
+    w.list().m_nCurrent = 3;
+    w.list().Paste();
+    EXPECT_EQ("a|c|B2|d|e", w.Order());
+
+    // Files copied elsewhere after a cut: the cut track stays, the files
+    // join it.
+    w.Select({0});
+    w.list().Cut();
+    const std::string added = WriteWav(w.dir, "f.wav", 5.5);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_HDROP, testkit::dropFiles({added}));
+    ::CloseClipboard();
+    w.list().m_nCurrent = -1;
+    w.list().Paste();
+    EXPECT_EQ("a|c|B2|d|e|f", w.Order());
+    EXPECT_EQ(0u, w.list().GetItemData(0) & 0x4);
+    EXPECT_EQ(0u, w.list().GetItemState(0, LVIS_CUT));
 }
 
 TEST(AudioPage, TitlesAreCutToTheirFieldAndNeverEmpty) {

@@ -20,6 +20,7 @@
 #include "afx/CCommandLineInfo.h"
 #include "afx/CWinApp.h"
 #include "afx/CDialog.h"
+#include "afx/CPropertySheet.h"
 #include "afx/CDataExchange.h"
 #include "afx/CFileDialog.h"
 #include "afx/CFrameWnd.h"

@@ -1,9 +1,31 @@
 #pragma once
-// The resource chain of library modules.  A module registers its resources
-// with a CDynLinkLibrary; strings, dialogs, menus and bitmaps are then
-// looked up in the resource module (AfxSetResourceHandle), then in every
-// registered module in the order they joined, then in the program.  Each
-// module linked with this library has a chain of its own.
+// The resource chain of library modules.  Strings, dialog templates, menus,
+// accelerators, icons and bitmaps are looked up in the resource module
+// (AfxSetResourceHandle), then in every library that joined the chain, in
+// the order they joined (system libraries after the others), then in the
+// program.  There is one chain per copy of the class library: a host program
+// and the libraries it loads share afx.dll and so one chain, in which a
+// library finds the host's texts and the host the library's templates.
+//
+// How a library joins (in its DllMain):
+//
+//     static AFX_EXTENSION_MODULE g_module = {};
+//     BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID) {
+//         if (reason == DLL_PROCESS_ATTACH) {
+//             if (!AfxInitExtensionModule(g_module, hInstance)) return FALSE;
+//             // A library whose texts and templates live in a resource
+//             // library sets g_module.hResource to it here (LoadLibraryEx
+//             // with LOAD_LIBRARY_AS_DATAFILE, by full path beside the
+//             // library).
+//             new CDynLinkLibrary(g_module);
+//         } else if (reason == DLL_PROCESS_DETACH) {
+//             AfxTermExtensionModule(g_module);  // leaves the chain
+//         }
+//         return TRUE;
+//     }
+//
+// A library that must not be searched before the others (a library of
+// shared texts, say) joins with CDynLinkLibrary(g_module, TRUE).
 
 #include "afx/CCmdTarget.h"
 

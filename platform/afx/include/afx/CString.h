@@ -140,6 +140,8 @@ private:
         int nAllocLength;
     };
     Header* GetHeader() const { return reinterpret_cast<Header*>(m_pchData) - 1; }
+    // FALSE for the shared empty string of any module (no allocation).
+    bool HasBuffer() const { return GetHeader()->nAllocLength > 0; }
     void AllocBuffer(int nLen);
     void Assign(LPCTSTR pch, int nLen);
     void Append(LPCTSTR pch, int nLen);

@@ -76,6 +76,8 @@ public:
     HRESULT readSectors(size_t track, uint32_t first, uint32_t count, void* buffer);
     // Data blocks by absolute disc address, from the data track that holds them.
     HRESULT read(uint32_t lba, uint32_t count, void* buffer) override;
+    // Bytes up to the end of the last data track on the disc.
+    uint64_t size() const override;
 
 private:
     HRESULT parseBinary(const std::vector<uint8_t>& head);

@@ -14,6 +14,8 @@ class BlockSource {
 public:
     virtual ~BlockSource() {}
     virtual HRESULT read(uint32_t lba, uint32_t count, void* buffer) = 0;
+    // Bytes from block 0 to the end of what can be read; ~0 when not known.
+    virtual uint64_t size() const { return ~0ull; }
 };
 
 // A plain image file as a block source.
@@ -25,7 +27,7 @@ public:
     HRESULT read(uint32_t lba, uint32_t count, void* buffer) override;
     // Bytes at any offset; fails beyond the end of the file.
     HRESULT readAt(uint64_t offset, size_t len, void* buffer);
-    uint64_t size() const { return m_size; }
+    uint64_t size() const override { return m_size; }
 
 private:
     HANDLE m_file = INVALID_HANDLE_VALUE;
@@ -38,12 +40,18 @@ private:
 // session, 6900 after later ones).
 HRESULT FindSessions(BlockSource& source, std::vector<uint32_t>* starts);
 
+// The volume label of the session that starts at sessionStart: the Joliet
+// one when there is one, else the ISO 9660 one, without trailing blanks.
+HRESULT ReadVolumeLabel(BlockSource& source, uint32_t sessionStart, std::wstring* label);
+
 // Reads the session that starts at sessionStart into a fresh layout: the
 // Joliet tree when there is one, else the ISO 9660 tree.  Every file keeps
 // its extents (Node::prior); nextSession receives the first free block.
+// Names are made safe where they are read (DiscNames.h).
 // S_FALSE: the root was read but some folder below it could not be read
-// (whole or in part); the layout holds what could be.  A root that cannot be
-// read fails.
+// (whole or in part), or some file's data lies past the end of the volume
+// or the source (such a file is left out); the layout holds what could be.
+// A root that cannot be read fails.
 HRESULT ImportSession(BlockSource& source, uint32_t sessionStart, Layout* layout, uint32_t* nextSession);
 
 }  // namespace discfs

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <dvdvideo/Mpeg2Still.h>
+#include <dvdvideo/TvFormat.h>
 
 namespace dvdvideo {
 

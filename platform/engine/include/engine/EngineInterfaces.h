@@ -493,13 +493,16 @@ struct IEngineDiscInfo : public IUnknown {
 };
 
 // The bound recorder client (IEngineDeviceClient::Bind).  The file deleter
-// answers the same interface id and offers slot 7 only; the bound client
-// deletes files too.
+// answers the same interface id and offers slots 7 and 8 only; the bound
+// client deletes files and counts image entries too.
 struct IEngineRecorderClient : public IUnknown {
     ENGINE_PAD(3) ENGINE_PAD(4) ENGINE_PAD(5) ENGINE_PAD(6)
     // Deletes a file (an output file about to be written again).
     virtual HRESULT STDMETHODCALLTYPE RemoveFile(const char* path) = 0;  // 7
-    ENGINE_PAD(8)
+    // The folders and files of an image file's file system (".iso", ".ixb",
+    // ".ixa": the tree of its last data session); a failure for a file that
+    // holds no readable image, a truncated one included.
+    virtual HRESULT STDMETHODCALLTYPE GetImageEntryCount(const char* path, int* count) = 0;  // 8
     // Vendor, model and firmware of the recorder; kept by the client.
     virtual const char* STDMETHODCALLTYPE GetDescription() = 0;  // 9
     // Reads the recorder and its disc afresh (arguments 0, 0).
@@ -540,6 +543,11 @@ struct IEngineMediaInfo : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetVolume(IUnknown** volume) = 0;  // 5
     // The number of tracks on the disc.
     virtual HRESULT STDMETHODCALLTYPE GetValue(int* value) = 0;        // 6
+    ENGINE_PAD(7) ENGINE_PAD(8) ENGINE_PAD(9) ENGINE_PAD(10) ENGINE_PAD(11) ENGINE_PAD(12) ENGINE_PAD(13)
+    // Raw disc-state flags (ENGINE_DISC_*) with ENGINE_DISC_VR_KEEPABLE
+    // (engine/BurnEngineInterfaces.h) when the disc is a DVD+RW whose
+    // video-recording titles the recorder can keep.
+    virtual HRESULT STDMETHODCALLTYPE GetDiscFlags(DWORD* flags) = 0;  // 14
 };
 
 struct IEngineVolume : public IUnknown {
@@ -687,13 +695,18 @@ struct ILayoutFolder : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetItem(int index, IUnknown** item) = 0;            // 6
     // S_FALSE and NULL at the root.
     virtual HRESULT STDMETHODCALLTYPE GetParent(IUnknown** parent) = 0;                   // 7
-    // The wide name wins; without it the ANSI name is taken.
+    // The wide name wins; without it the ANSI name is taken.  S_OK: the
+    // folder was made.  S_FALSE: the folder holds an item of that name
+    // already; info and newIndex describe it, and when it is a folder (the
+    // record's kind LAYOUT_KIND_FOLDER: it may be used) folder receives it.
     virtual HRESULT STDMETHODCALLTYPE AddFolder(const char* name, const wchar_t* wideName, int* newIndex,
                                                 LAYOUT_ITEM_INFO* info, IUnknown** folder) = 0;  // 8
     // Without a name the file's own name is taken.
     virtual HRESULT STDMETHODCALLTYPE AddFile(const char* sourcePath, const char* name, const wchar_t* wideName,
                                               int* newIndex, LAYOUT_ITEM_INFO* info) = 0;      // 9
-    ENGINE_PAD(10)
+    // The root folder of the layout this item belongs to (the root answers
+    // itself); one reference for the caller.
+    virtual HRESULT STDMETHODCALLTYPE GetRootFolder(IUnknown** root) = 0;                  // 10
     // Adds a folder of the hard disk with all its files and folders; the
     // further arguments are 0.
     virtual HRESULT STDMETHODCALLTYPE AddDiskFolder(const char* path, int r1, int r2, int r3, int r4, int r5,
@@ -708,7 +721,8 @@ struct ILayoutFolder : public IUnknown {
     // Writes a child file's content to folder\fileName.
     virtual HRESULT STDMETHODCALLTYPE ExtractChild(int index, const char* folder, const char* fileName) = 0;  // 19
     ENGINE_PAD(20) ENGINE_PAD(21)
-    // Copies a child (with everything below it) into another folder.
+    // Copies a child (with everything below it) into another folder, also
+    // one of another layout when nothing copied lies on a disc already.
     virtual HRESULT STDMETHODCALLTYPE CopyChild(int index, IUnknown* target) = 0;           // 22
 };
 

@@ -1,0 +1,234 @@
+#pragma once
+// MPEG-1 and MPEG-2 video coding for DVD-Video, Video CD and Super Video
+// CD: frame tools, the video encoder (I and P pictures, rate control that
+// keeps the decoder's buffer in bounds) and the still encoder.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mpegcodec {
+
+// ---------------------------------------------------------------- frames
+
+// A picture in 4:2:0 (BT.601 studio range); width and height even.
+struct YuvPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> y, cb, cr;
+};
+
+// From 32-bit pixels 0x00RRGGBB, top row first; width and height even.
+YuvPicture PictureFromRgb(const uint32_t* pixels, int width, int height);
+YuvPicture SolidPicture(int width, int height, uint32_t rgb);
+
+// An RGB image, 0x00RRGGBB, top row first.
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Display shape of a frame.
+enum class Aspect { Standard4x3, Wide16x9 };
+
+// Scales an image to width x height (area average when shrinking,
+// bilinear when growing); nothing about its shape is kept.
+RgbImage ScaleImage(const RgbImage& image, int width, int height);
+// Scales an image into a frame of width x height whose display shape is
+// aspect, keeping the image's own shape (imageAspect = its display width
+// over height; 0 takes square pixels); the rest of the frame is black.
+RgbImage FitImage(const RgbImage& image, double imageAspect, int width, int height, Aspect aspect);
+// The anti-flicker filter of still images: a vertical [1 2 1] low pass, so
+// that one-line details do not twitter between the fields of a TV.
+void AntiFlicker(RgbImage& image);
+// Blends the two fields of an interlaced frame into one progressive one.
+void Deinterlace(YuvPicture& picture);
+// Scales a 4:2:0 picture to width x height (both multiples of 2).
+YuvPicture ScalePicture(const YuvPicture& picture, int width, int height);
+
+// ----------------------------------------------------------- video coding
+
+enum class Standard { Mpeg1, Mpeg2 };
+enum class PictureType { I = 1, P = 2 };
+
+struct VideoSettings {
+    Standard standard = Standard::Mpeg2;
+    int width = 720, height = 576;
+    bool ntsc = false;                 // 29.97 frames/s, else 25
+    Aspect aspect = Aspect::Standard4x3;
+    uint32_t maxBitRate = 9800000;     // bit/s: the rate the buffer fills at
+    uint32_t fillRate = 0;             // the rate planned with (0: maxBitRate), below it to leave
+                                       // the multiplexer room for audio and headers
+    uint32_t bitRate = 6000000;        // average target, bit/s
+    bool constantRate = false;         // MPEG-1 Video CD: vbv_delay carried, buffer never overflows
+    uint32_t vbvBytes = 224 * 1024;    // decoder buffer
+    int gopFrames = 15;                // pictures of a group at most
+    bool stillPicture = false;         // Video CD / SVCD still: intra only, no rate limit on one picture
+    bool svcdScanInfo = false;         // scan information user data in each I picture
+};
+
+// Settings of the formats.
+enum class DiscFormat { Dvd, Svcd, Vcd };
+VideoSettings FormatSettings(DiscFormat format, bool ntsc, Aspect aspect = Aspect::Standard4x3, int width = 0);
+// A still of a Video CD (352 or 704 wide) or Super Video CD (480 or 704).
+VideoSettings StillSettings(DiscFormat format, bool ntsc, bool highResolution);
+
+// One coded picture of a stream.
+struct AccessUnit {
+    PictureType type = PictureType::I;
+    size_t offset = 0;   // in the stream, headers before the picture included
+    size_t size = 0;
+    uint64_t dts = 0;    // 90 kHz, from the stream's first bit
+    uint64_t pts = 0;    // a picture is shown when the next one is decoded
+    bool gopStart = false;
+    bool closedGop = false;
+    uint16_t vbvDelay = 0xFFFF;
+    size_t scanInfoOffset = 0;  // the scan information user data's 14 bytes (0: none)
+};
+
+struct VideoStream {
+    VideoSettings settings;
+    std::vector<uint8_t> bytes;
+    std::vector<AccessUnit> units;
+    // 90 kHz ticks between the first byte entering the decoder's buffer
+    // and the first picture's decoding.
+    uint64_t startupDelay = 0;
+    uint64_t frameTicks() const { return settings.ntsc ? 3003 : 3600; }
+};
+
+class PictureCoder;
+class RateControl;
+
+class VideoEncoder {
+public:
+    explicit VideoEncoder(const VideoSettings& settings);
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    // Codes the next frame. startGroup begins a closed group with an intra
+    // picture there (chapters, entry points). False, with nothing coded,
+    // for a frame that is not of the settings' size.
+    bool encode(const YuvPicture& frame, bool startGroup = false);
+    // Ends the stream with a sequence end code and returns it.
+    VideoStream finish();
+    const VideoStream& stream() const { return m_stream; }
+
+private:
+    VideoStream m_stream;
+    PictureCoder* m_coder;
+    RateControl* m_rate;
+    YuvPicture m_reference;
+    bool m_haveReference = false;
+    int m_inGroup = 0;
+    uint64_t m_frames = 0;
+};
+
+// A picture held still as cheaply as possible: one intra picture, then
+// predicted pictures whose macroblocks all repeat it. A picture of another
+// size than the settings' is scaled to it.
+class StillEncoder {
+public:
+    StillEncoder(const VideoSettings& settings, const YuvPicture& picture);
+    // The first frame of a group: sequence header, group header (its time
+    // code from the frame number) and the intra picture.
+    std::vector<uint8_t> firstFrame(uint64_t frameNumber) const;
+    // The k-th frame (k >= 1) of a group: a picture that repeats the last.
+    const std::vector<uint8_t>& repeatFrame(int k) const;
+    static std::vector<uint8_t> sequenceEnd();
+
+private:
+    VideoSettings m_settings;
+    std::vector<uint8_t> m_sequence;
+    std::vector<uint8_t> m_intra;
+    mutable std::vector<std::vector<uint8_t>> m_repeats;
+};
+
+// A single intra picture stream for a still of a Video CD or SVCD; no
+// picture (an empty stream) when the picture is not of the settings' size.
+VideoStream EncodeStill(const VideoSettings& settings, const YuvPicture& picture);
+// Whether a picture is of the settings' size, its planes complete.
+bool FitsSettings(const VideoSettings& settings, const YuvPicture& picture);
+
+// ----------------------------------------------------------------- audio
+
+// MPEG-1 audio Layer II.
+struct AudioSettings {
+    int sampleRate = 48000;  // 44100, 48000 or 32000
+    int channels = 2;        // 1 or 2
+    uint32_t bitRate = 224000;
+};
+// Video CD and SVCD: 44.1 kHz; DVD: 48 kHz; each 224 kbit/s stereo.
+AudioSettings AudioFormatSettings(DiscFormat format);
+
+struct AudioFrame {
+    size_t offset = 0, size = 0;
+    uint64_t pts = 0;  // 90 kHz, from the first sample
+};
+
+struct AudioStream {
+    AudioSettings settings;
+    std::vector<uint8_t> bytes;
+    std::vector<AudioFrame> frames;
+    uint64_t samples = 0;  // sample frames of the source at the stream's rate
+};
+
+class AudioResampling;
+class Layer2Coder;
+
+// Turns PCM of any rate into a Layer II stream of the settings: the
+// samples are brought to the settings' rate (band-limited) and channels
+// (one doubled, two mixed); the last frame is completed with silence.
+class AudioEncoder {
+public:
+    AudioEncoder(const AudioSettings& settings, int inputRate, int inputChannels);
+    ~AudioEncoder();
+    AudioEncoder(const AudioEncoder&) = delete;
+    AudioEncoder& operator=(const AudioEncoder&) = delete;
+
+    // False for settings Layer II cannot code or input it cannot take
+    // (rates other than 32, 44.1 and 48 kHz, bit rates of no Layer II
+    // frame, more than two channels).
+    bool valid() const;
+    // Interleaved samples, full scale at +-1.
+    void encode(const float* samples, size_t frames);
+    // Interleaved 16-bit samples.
+    void encodePcm16(const int16_t* samples, size_t frames);
+    AudioStream finish();
+
+private:
+    void codeWhole();
+
+    AudioStream m_stream;
+    int m_inputRate;
+    int m_inputChannels;
+    AudioResampling* m_resampling;
+    Layer2Coder* m_coder;
+    std::vector<float> m_pending;  // samples at the output rate, not yet coded
+    uint64_t m_inputFrames = 0;
+};
+
+// ------------------------------------------------------------ multiplexing
+
+struct MuxedStream {
+    DiscFormat format = DiscFormat::Dvd;
+    size_t packSize = 2048;               // one pack per sector
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> intraSectors;   // the sector where each intra picture's unit begins
+    uint64_t videoStart = 0;              // 90 kHz presentation time of the first picture
+};
+
+// Interleaves a video stream and an optional audio stream into the packs
+// of the format: a system stream of 2324-byte packs at 75 a second (Video
+// CD), a program stream of 2324-byte packs at 150 a second (SVCD, its scan
+// information filled in), or a program stream of 2048-byte packs at
+// 10.08 Mbit/s (DVD). False, with a reason, when the streams cannot be
+// carried within the format's rate and buffers.
+bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* audio, MuxedStream* out,
+               std::string* error);
+
+// Reads a media file's audio through the suite's video library (Q32VIDEO)
+// and codes it. False, with a reason, when the file cannot be read or
+// decoded, or its audio cannot be coded.
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error);
+
+}  // namespace mpegcodec

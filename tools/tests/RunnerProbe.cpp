@@ -1,0 +1,36 @@
+// A test program that ends in each of the ways the test runner has to see
+// through; gtest-run.sh runs one test of it at a time.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace {
+
+int Deeper(volatile char* above) {
+    volatile char here[1024];
+    here[0] = char(above[0] + 1);
+    return Deeper(here) + here[0];
+}
+
+DWORD WINAPI Linger(void*) {
+    Sleep(1500);
+    return 0;
+}
+
+TEST(Probe, Passes) { SUCCEED(); }
+
+TEST(Probe, Fails) { FAIL() << "a failing test"; }
+
+// Under Wine the thread that runs out of stack ends with code 1, and the
+// process ends with the code of its last thread: here 0.
+TEST(Probe, OverflowsItsStackWhileAnotherThreadRuns) {
+    CloseHandle(CreateThread(nullptr, 0, Linger, nullptr, 0, nullptr));
+    volatile char top[1] = {0};
+    EXPECT_NE(0, Deeper(top));
+}
+
+TEST(Probe, EndsTheProgramBeforeTheLastTest) { ExitProcess(0); }
+
+TEST(Probe, PassesAfterwards) { SUCCEED(); }
+
+}  // namespace
