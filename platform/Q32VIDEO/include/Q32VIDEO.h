@@ -317,6 +317,23 @@ HVIDEODEMUX uVideoDemuxOpen(LPCSTR path);
 int uVideoDemuxGetStreams(HVIDEODEMUX demux, VIDEO_STREAM_DESC* streams, int max);
 // The next packet: 1, 0 at the end, -1 when the file is damaged there.
 int uVideoDemuxRead(HVIDEODEMUX demux, VIDEO_PACKET* packet);
+// One picture of the video stream a demultiplexer reads, in coded order;
+// offsets count in that stream's bytes (the payloads of its packets, one
+// after the other).  The bytes between a picture's end and the next
+// picture's start are the next picture's headers (sequence and group).
+struct VIDEO_PICTURE_DESC {
+    ULONGLONG qwEsOffset;    // 0: the picture start code
+    DWORD cbBytes;           // 8: up to the next picture, group or sequence header or end code
+    BYTE bType;              // 12: 1 I, 2 P, 3 B
+    BYTE bFields;            // 13: fields it is shown for (3: it repeats its first field)
+    BYTE bGroupStart;        // 14: the first picture of a group of pictures
+    BYTE bClosedGroup;       // 15: of a closed group
+};
+static_assert(sizeof(VIDEO_PICTURE_DESC) == 16, "VIDEO_PICTURE_DESC is 16 bytes");
+// The pictures of the file's video stream (indexed on the first call);
+// returns their number (at most `max` are written; pictures may be NULL to
+// ask for the number), 0 when there is no video or it cannot be read.
+int uVideoDemuxGetPictures(HVIDEODEMUX demux, VIDEO_PICTURE_DESC* pictures, int max);
 // Back to the first packet.
 void uVideoDemuxRewind(HVIDEODEMUX demux);
 void uVideoDemuxClose(HVIDEODEMUX demux);

@@ -30,6 +30,8 @@ Q32_CALL(HVIDEODEMUX, uVideoDemuxOpen, (LPCSTR path), (path), nullptr)
 Q32_CALL(int, uVideoDemuxGetStreams, (HVIDEODEMUX demux, VIDEO_STREAM_DESC* streams, int max),
          (demux, streams, max), 0)
 Q32_CALL(int, uVideoDemuxRead, (HVIDEODEMUX demux, VIDEO_PACKET* packet), (demux, packet), -1)
+Q32_CALL(int, uVideoDemuxGetPictures, (HVIDEODEMUX demux, VIDEO_PICTURE_DESC* pictures, int max),
+         (demux, pictures, max), 0)
 Q32_VOID(uVideoDemuxRewind, (HVIDEODEMUX demux), (demux))
 Q32_VOID(uVideoDemuxClose, (HVIDEODEMUX demux), (demux))
 Q32_CALL(HVIDEOREAD, uVideoReadVideoBegin, (HVIDEOFILE file, const BITMAPINFOHEADER* format, DWORD mode),

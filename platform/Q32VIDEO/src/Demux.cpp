@@ -19,6 +19,7 @@ struct VIDEO_DEMUX_T {
     std::unique_ptr<PsDemuxer> demux;      // null for an elementary stream
     unsigned long long esAt = 0;           // elementary stream: the next byte
     std::vector<BYTE> data;
+    bool indexed = false;
 };
 
 HVIDEODEMUX uVideoDemuxOpen(LPCSTR path) {
@@ -92,6 +93,30 @@ int uVideoDemuxRead(HVIDEODEMUX d, VIDEO_PACKET* packet) {
     packet->cbPrivate = (DWORD)p.privateBytes;
     memcpy(packet->abPrivate, p.privateHeader, sizeof(packet->abPrivate));
     return 1;
+}
+
+int uVideoDemuxGetPictures(HVIDEODEMUX d, VIDEO_PICTURE_DESC* pictures, int max) {
+    if (!d || d->file.video < 0) return 0;
+    VideoIndex& index = d->file.index;
+    if (!d->indexed) {
+        std::string failure;
+        if (!index.build(d->file.source, d->file.streams[(size_t)d->file.video].es, &failure)) {
+            setLastError(d->file.source.path(0), failure);
+            return 0;
+        }
+        d->indexed = true;
+    }
+    for (size_t i = 0; pictures && i < index.pictures.size() && (int)i < max; ++i) {
+        const IndexedPicture& p = index.pictures[i];
+        VIDEO_PICTURE_DESC& o = pictures[i];
+        o.qwEsOffset = p.esOffset;
+        o.cbBytes = p.bytes;
+        o.bType = p.type;
+        o.bFields = p.repeatFirstField ? 3 : 2;
+        o.bGroupStart = index.groups[p.group].firstPicture == i;
+        o.bClosedGroup = index.groups[p.group].closed;
+    }
+    return (int)index.pictures.size();
 }
 
 void uVideoDemuxRewind(HVIDEODEMUX d) {

@@ -1,12 +1,8 @@
 #include <dvdvideo/DvdFolder.h>
 
-#include <algorithm>
-#include <cstdio>
+#include <dvdvideo/DvdProject.h>
 
-#include "Ifo.h"
-#include "MenuVob.h"
-#include "Packs.h"
-#include "TitleVobs.h"
+#include <algorithm>
 
 namespace dvdvideo {
 
@@ -18,29 +14,32 @@ std::wstring titleSetName(int n, const wchar_t* tail) {
     return name;
 }
 
-HRESULT writeWhole(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f) return HRESULT_FROM_WIN32(GetLastError() ? GetLastError() : ERROR_CANNOT_MAKE);
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = fclose(f) == 0 && ok;
-    return ok ? S_OK : HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
-}
-
-HRESULT makeFolder(const std::wstring& path) {
-    if (CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return S_OK;
-    return HRESULT_FROM_WIN32(GetLastError());
-}
-
-// The files and folders written so far, removed again when the build fails.
-struct Written {
-    std::vector<std::wstring> paths, folders;
-    bool keep = false;
-    ~Written() {
-        if (keep) return;
-        for (const auto& p : paths) DeleteFileW(p.c_str());
-        for (const auto& f : folders) RemoveDirectoryW(f.c_str());  // only when left empty
+// An audio title as a still title: the background held for as long as the
+// sound plays, one chapter per track (each at least a frame long).
+DiscTitle stillTitle(const TitleInput& in, const TvFormat& fmt) {
+    const uint64_t F = fmt.frameTicks;
+    const uint64_t audioTicks = (in.samples * 15 + 7) / 8;
+    const size_t chapters = std::max<size_t>(1, in.chapterStarts.size());
+    const uint64_t frames = std::max<uint64_t>((audioTicks + F - 1) / F, chapters);
+    std::vector<uint64_t> start(chapters + 1);
+    for (size_t k = 0; k < chapters; ++k) {
+        uint64_t s = k < in.chapterStarts.size() ? in.chapterStarts[k] : 0;
+        uint64_t f = k == 0 ? 0 : (s * 15 / 8 + F / 2) / F;
+        if (k > 0) f = std::max(f, start[k - 1] + 1);
+        start[k] = std::min<uint64_t>(f, frames - (chapters - k));
     }
-};
+    start[chapters] = frames;
+    DiscTitle t;
+    for (size_t k = 0; k < chapters; ++k) {
+        StillItem item;
+        item.frames = (uint32_t)(start[k + 1] - start[k]);
+        item.chapter = true;
+        t.stills.push_back(item);
+    }
+    t.pcm = in.source;
+    t.samples = in.samples;
+    return t;
+}
 
 }  // namespace
 
@@ -63,98 +62,22 @@ std::vector<std::wstring> DiscOrder(const std::wstring& dir) {
 
 HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>& titles, const FolderOptions& options,
                        const BuildProgress& progress) {
-    if (titles.empty() || titles.size() > 99) return E_INVALIDARG;
     for (const TitleInput& t : titles)
         if (!t.source || !t.samples || t.chapterStarts.size() > 99) return E_INVALIDARG;
-    const std::wstring videoTs = folder + L"\\VIDEO_TS";
-    Written written;
-    HRESULT hr = makeFolder(folder);
-    for (const std::wstring& sub : {videoTs, folder + L"\\AUDIO_TS"}) {
-        if (SUCCEEDED(hr) && GetFileAttributesW(sub.c_str()) == INVALID_FILE_ATTRIBUTES) written.folders.push_back(sub);
-        if (SUCCEEDED(hr)) hr = makeFolder(sub);
-    }
-    if (FAILED(hr)) return hr;
-
+    DvdProject project;
+    project.tv = options.tv;
+    project.background = options.background;
     const TvFormat fmt = FormatOf(options.tv);
-    VideoAttributes video;
-    video.pal = fmt.pal;
-    mpegcodec::StillEncoder still(StillSettings(fmt),
-                                  mpegcodec::SolidPicture(fmt.width, fmt.height, options.background));
-    uint64_t total = 0, done = 0;
-    for (const TitleInput& t : titles) total += t.samples * 4;
-    const MenuInput* menu = options.menu && !options.menu->pages.empty() ? options.menu : nullptr;
-    // The first menu page that lists each title: where the title returns.
-    std::vector<int> pageOf(titles.size() + 1, 0);
-    if (menu)
-        for (size_t p = 0; p < menu->pages.size(); ++p)
-            for (const MenuButton& b : menu->pages[p].buttons)
-                if (b.title >= 1 && b.title <= (int)titles.size() && !pageOf[b.title]) pageOf[b.title] = (int)p + 1;
-    for (int& p : pageOf) p = p ? p : 1;
-
-    std::vector<TitleEntry> entries;
-    std::vector<uint32_t> setSectors;
-    std::vector<uint8_t> attributes;
-    for (size_t i = 0; i < titles.size(); ++i) {
-        int n = (int)i + 1;
-        VobFiles vobs;
-        written.paths.push_back(videoTs + L"\\" + titleSetName(n, L"1.VOB"));
-        hr = vobs.open(written.paths.back(), videoTs + L"\\" + titleSetName(n, L""), true);
-        TitleLayout layout;
-        if (SUCCEEDED(hr)) hr = WriteTitleVobs(vobs, titles[i], fmt, still, progress, &done, total, &layout);
-        HRESULT closed = vobs.close();
-        if (SUCCEEDED(hr)) hr = closed;
-        for (uint32_t part = 2; part <= 9 && part <= vobs.sectors() / kSectorsPerVob + 1; ++part) {
-            wchar_t tail[8];
-            swprintf(tail, 8, L"%u.VOB", part);
-            written.paths.push_back(videoTs + L"\\" + titleSetName(n, tail));
-        }
-        if (FAILED(hr)) return hr;
-        ChainPlan pgc;
-        pgc.cells = layout.cells;
-        pgc.ticks = layout.ticks;
-        int next = n < (int)titles.size() ? n + 1 : (options.loop ? 1 : 0);
-        if (menu) {
-            pgc.pre = ChapterEntry((int)layout.cells.size());
-            pgc.post.push_back(options.loop ? JumpTitle(next ? next : 1) : CallMenuPage(pageOf[n]));
-        }
-        else if (next) pgc.post.push_back(JumpTitle(next));
-        std::vector<uint8_t> ifo = BuildTitleSetIfo(layout, pgc, video, vobs.sectors());
-        for (const wchar_t* tail : {L"0.IFO", L"0.BUP"}) {
-            written.paths.push_back(videoTs + L"\\" + titleSetName(n, tail));
-            hr = writeWhole(written.paths.back(), ifo);
-            if (FAILED(hr)) return hr;
-        }
-        TitleEntry e;
-        e.chapters = (int)layout.cells.size();
-        e.hasJumps = !pgc.post.empty() || !pgc.pre.empty();
-        entries.push_back(e);
-        setSectors.push_back((uint32_t)(2 * ifo.size() / kSector) + vobs.sectors());
-        attributes = TitleSetAttributes(ifo);
+    const bool menu = options.menu && !options.menu->pages.empty();
+    for (const TitleInput& in : titles) {
+        project.titles.push_back(stillTitle(in, fmt));
+        // Without a menu titles play one after the other; with one, a title
+        // returns to its page, or, when looping, goes on to the next.
+        project.titles.back().afterPlay = menu && !options.loop ? AfterPlay::Menu : AfterPlay::NextTitle;
     }
-
-    MenuLayout menuLayout;
-    if (menu) {
-        written.paths.push_back(videoTs + L"\\VIDEO_TS.VOB");
-        hr = WriteMenuVob(written.paths.back(), *menu, fmt, (int)titles.size(), &menuLayout);
-        if (FAILED(hr)) return hr;
-    }
-    Command firstPlay = menu ? JumpMenuPage(1) : JumpTitle(1);
-    // Title sets follow the manager's files on the disc.
-    std::vector<uint8_t> vmg = BuildManagerIfo(entries, attributes, firstPlay, menu ? &menuLayout : nullptr, video);
-    uint32_t at = (uint32_t)(2 * vmg.size() / kSector) + menuLayout.vobSectors;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].titleSetSector = at;
-        at += setSectors[i];
-    }
-    vmg = BuildManagerIfo(entries, attributes, firstPlay, menu ? &menuLayout : nullptr, video);
-    for (const wchar_t* name : {L"\\VIDEO_TS.IFO", L"\\VIDEO_TS.BUP"}) {
-        written.paths.push_back(videoTs + name);
-        hr = writeWhole(written.paths.back(), vmg);
-        if (FAILED(hr)) return hr;
-    }
-    if (progress && !progress(total, total)) return E_ABORT;
-    written.keep = true;
-    return S_OK;
+    if (menu) project.mainMenu = *options.menu;
+    project.repeat = options.loop;
+    return WriteDvd(folder, project, progress);
 }
 
 }  // namespace dvdvideo

@@ -23,8 +23,15 @@ uint32_t appendTable(std::vector<uint8_t>& ifo, const std::vector<uint8_t>& t) {
 }
 
 void putVideo(uint8_t* p, const VideoAttributes& v) {
-    p[0] = (uint8_t)(0x40 | (v.pal ? 0x10 : 0));  // MPEG-2, 4:3
-    p[1] = 0;                                     // 720 pixels wide
+    // MPEG-1 or 2; 4:3 or 16:9.  Pan-scan and letterbox are display modes
+    // of a 16:9 picture only: a 4:3 one permits neither.
+    p[0] = (uint8_t)((v.mpeg1 ? 0x00 : 0x40) | (v.pal ? 0x10 : 0) | (v.wide ? 0x0C : 0x03));
+    p[1] = (uint8_t)((v.pictureSize & 3) << 2);
+}
+
+void putAudio(uint8_t* p, const AudioAttributes& a) {
+    p[0] = (uint8_t)((int)a.coding << 5);
+    p[1] = (uint8_t)((std::clamp(a.channels, 1, 8) - 1) & 7);  // 48 kHz (16 bits for LPCM)
 }
 
 std::vector<uint8_t> buildPgc(const ChainPlan& s, bool pal) {
@@ -33,10 +40,10 @@ std::vector<uint8_t> buildPgc(const ChainPlan& s, bool pal) {
     b[2] = (uint8_t)cells;
     b[3] = (uint8_t)cells;
     PutDvdTime(b.data() + 4, s.ticks, pal);
-    if (s.audio && cells) put16(b, 12, 0x8000);
+    if (cells)
+        for (int a = 0; a < s.audioStreams && a < 8; ++a) put16(b, 12 + 2 * a, 0x8000u | (uint32_t)a << 8);
     if (s.subpicture) put32(b, 28, 0x80000000);
-    b[163] = 0;
-    if (s.palette)
+    if (s.palette.size() == 16)
         for (int i = 0; i < 16; ++i) put32(b, 164 + 4 * i, s.palette[i] & 0xFFFFFF);
     if (!s.pre.empty() || !s.post.empty()) {
         put16(b, 228, (uint32_t)b.size());
@@ -72,7 +79,7 @@ std::vector<uint8_t> buildPgc(const ChainPlan& s, bool pal) {
             size_t at = b.size();
             b.resize(at + 4, 0);
             put16(b, at, s.vobId);
-            b[at + 3] = (uint8_t)(i + 1);
+            b[at + 3] = (uint8_t)(s.firstCellId + i);
         }
     }
     return b;
@@ -124,6 +131,9 @@ Command JumpTitle(int title) { return make({0x30, 0x02, 0, 0, 0, (uint8_t)title,
 Command CallMenuPage(int pgc) { return make({0x30, 0x08, (uint8_t)(pgc >> 8), (uint8_t)pgc, 1, 0xC0, 0, 0}); }
 Command JumpMenuPage(int pgc) { return make({0x30, 0x06, (uint8_t)(pgc >> 8), (uint8_t)pgc, 0, 0xC0, 0, 0}); }
 Command LinkPage(int pgc) { return make({0x20, 0x04, 0, 0, 0, 0, (uint8_t)(pgc >> 8), (uint8_t)pgc}); }
+Command Exit() { return make({0x30, 0x01, 0, 0, 0, 0, 0, 0}); }
+Command SetButton(int button) { return make({0x56, 0, 0, 0, (uint8_t)(button << 2), 0, 0, 0}); }
+Command LinkCell(int cell) { return make({0x20, 0x07, 0, 0, 0, 0, 0, (uint8_t)cell}); }
 Command SetChapterAndLink(int chapter, int pgc) {
     // GPRM0 = chapter; LinkPGCN pgc
     return make({0x71, 0x04, 0, 0, 0, (uint8_t)chapter, (uint8_t)(pgc >> 8), (uint8_t)pgc});
@@ -136,31 +146,26 @@ std::vector<Command> ChapterEntry(int chapters) {
     return c;
 }
 
-std::vector<uint8_t> BuildTitleSetIfo(const TitleLayout& title, const ChainPlan& pgc, const VideoAttributes& video,
-                                      uint32_t vobsSectors) {
-    std::vector<uint8_t> ifo(kSector, 0);
-    memcpy(ifo.data(), "DVDVIDEO-VTS", 12);
-    ifo[0x21] = 0x11;
-    put32(ifo, 0x80, 0x3FF);
-    putVideo(&ifo[0x100], video);
-    putVideo(&ifo[0x200], video);
-    ifo[0x203] = 1;
-    ifo[0x204] = 0x80;  // LPCM
-    ifo[0x205] = 0x01;  // 16 bits, 48 kHz, 2 channels
+namespace {
 
-    size_t chapters = title.cells.size();
-    std::vector<uint8_t> ptt(12 + 4 * chapters, 0);
-    put16(ptt, 0, 1);
-    put32(ptt, 4, (uint32_t)ptt.size() - 1);
-    put32(ptt, 8, 12);
-    for (size_t i = 0; i < chapters; ++i) {
-        put16(ptt, 12 + 4 * i, 1);
-        put16(ptt, 12 + 4 * i + 2, (uint32_t)(i + 1));
-    }
-    put32(ifo, 0xC8, appendTable(ifo, ptt));
-    put32(ifo, 0xCC, appendTable(ifo, buildPgcTable({buildPgc(pgc, video.pal)}, {0x81})));
+// A language unit table of menus ('en') holding chains with their entry ids;
+// exists: the menu types the unit holds.
+std::vector<uint8_t> buildMenuUnits(const std::vector<std::vector<uint8_t>>& pgcs, const std::vector<uint8_t>& ids,
+                                    uint8_t exists) {
+    std::vector<uint8_t> lu = buildPgcTable(pgcs, ids);
+    std::vector<uint8_t> ut(16, 0);
+    put16(ut, 0, 1);
+    ut[8] = 'e';
+    ut[9] = 'n';
+    ut[11] = exists;
+    put32(ut, 12, 16);
+    ut.insert(ut.end(), lu.begin(), lu.end());
+    put32(ut, 4, (uint32_t)ut.size() - 1);
+    return ut;
+}
 
-    // Time map: the unit playing at each whole time unit, at most 2048 entries.
+// Time map: the unit playing at each whole time unit, at most 2048 entries.
+std::vector<uint8_t> buildTimeMap(const TitleLayout& title) {
     uint64_t seconds = title.ticks / 90000;
     uint32_t unit = (uint32_t)std::max<uint64_t>(1, (seconds + 2047) / 2048);
     std::vector<uint8_t> tmap(16, 0);
@@ -177,7 +182,40 @@ std::vector<uint8_t> BuildTitleSetIfo(const TitleLayout& title, const ChainPlan&
     }
     put16(tmap, 14, entries);
     put32(tmap, 4, (uint32_t)tmap.size() - 1);
-    put32(ifo, 0xD4, appendTable(ifo, tmap));
+    return tmap;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildTitleSetIfo(const TitleSetPlan& plan, uint32_t vobsSectors) {
+    const TitleLayout& title = *plan.layout;
+    const bool pal = plan.video.pal;
+    std::vector<uint8_t> ifo(kSector, 0);
+    memcpy(ifo.data(), "DVDVIDEO-VTS", 12);
+    ifo[0x21] = 0x11;
+    put32(ifo, 0x80, 0x3FF);
+    putVideo(&ifo[0x100], plan.video);
+    putVideo(&ifo[0x200], plan.video);
+    ifo[0x203] = (uint8_t)std::min<size_t>(plan.audio.size(), 8);
+    for (size_t a = 0; a < plan.audio.size() && a < 8; ++a) putAudio(&ifo[0x204 + 8 * a], plan.audio[a]);
+
+    size_t chapters = title.cells.size();
+    std::vector<uint8_t> ptt(12 + 4 * chapters, 0);
+    put16(ptt, 0, 1);
+    put32(ptt, 4, (uint32_t)ptt.size() - 1);
+    put32(ptt, 8, 12);
+    for (size_t i = 0; i < chapters; ++i) {
+        put16(ptt, 12 + 4 * i, 1);
+        put16(ptt, 12 + 4 * i + 2, (uint32_t)(i + 1));
+    }
+    put32(ifo, 0xC8, appendTable(ifo, ptt));
+    put32(ifo, 0xCC, appendTable(ifo, buildPgcTable({buildPgc(plan.title, pal)}, {0x81})));
+    if (!plan.rootMenu.empty()) {
+        ChainPlan root;
+        root.pre = plan.rootMenu;
+        put32(ifo, 0xD0, appendTable(ifo, buildMenuUnits({buildPgc(root, pal)}, {0x83}, 0x80)));
+    }
+    put32(ifo, 0xD4, appendTable(ifo, buildTimeMap(title)));
     put32(ifo, 0xE0, appendTable(ifo, buildCellAddresses(title.cells, false)));
     put32(ifo, 0xE4, appendTable(ifo, buildVobuMap(title.vobus)));
     padToSector(ifo);
@@ -192,8 +230,8 @@ std::vector<uint8_t> TitleSetAttributes(const std::vector<uint8_t>& vts) {
     return std::vector<uint8_t>(vts.begin() + 0x100, vts.begin() + 0x316);
 }
 
-std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, const std::vector<uint8_t>& attributes,
-                                     const Command& firstPlay, const MenuLayout* menu, const VideoAttributes& video) {
+std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, const std::vector<Command>& firstPlay,
+                                     const MenuLayout* menu, const VideoAttributes& video) {
     std::vector<uint8_t> ifo(kSector, 0);
     memcpy(ifo.data(), "DVDVIDEO-VMG", 12);
     ifo[0x21] = 0x11;
@@ -202,10 +240,13 @@ std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, cons
     ifo[0x2A] = 1;
     put16(ifo, 0x3E, (uint32_t)titles.size());
     putVideo(&ifo[0x100], video);
-    if (menu) ifo[0x155] = 1;  // one sub-picture stream: the buttons' highlight
+    if (menu) {
+        ifo[0x103] = (uint8_t)std::min<size_t>(menu->audio.size(), 1);
+        if (!menu->audio.empty()) putAudio(&ifo[0x104], menu->audio[0]);
+        ifo[0x155] = 1;  // one sub-picture stream: the buttons' highlight
+    }
     ChainPlan fp;
-    fp.pre.push_back(firstPlay);
-    fp.audio = false;
+    fp.pre = firstPlay;
     std::vector<uint8_t> fpPgc = buildPgc(fp, video.pal);
     memcpy(&ifo[0x400], fpPgc.data(), fpPgc.size());
     put32(ifo, 0x84, 0x400);
@@ -236,21 +277,13 @@ std::vector<uint8_t> BuildManagerIfo(const std::vector<TitleEntry>& titles, cons
             pgcs.push_back(buildPgc(h, video.pal));
             ids.push_back(0x00);
         }
-        std::vector<uint8_t> lu = buildPgcTable(pgcs, ids);
-        std::vector<uint8_t> ut(16, 0);
-        put16(ut, 0, 1);
-        ut[8] = 'e';
-        ut[9] = 'n';
-        ut[11] = 0x80;  // holds the title menu
-        put32(ut, 12, 16);
-        ut.insert(ut.end(), lu.begin(), lu.end());
-        put32(ut, 4, (uint32_t)ut.size() - 1);
-        put32(ifo, 0xC8, appendTable(ifo, ut));
+        put32(ifo, 0xC8, appendTable(ifo, buildMenuUnits(pgcs, ids, 0x80)));
     }
 
     std::vector<uint8_t> atrt(8 + 4 * titles.size(), 0);
     put16(atrt, 0, (uint32_t)titles.size());
     for (size_t i = 0; i < titles.size(); ++i) {
+        const std::vector<uint8_t>& attributes = titles[i].attributes;
         put32(atrt, 8 + 4 * i, (uint32_t)atrt.size());
         size_t at = atrt.size();
         atrt.resize(at + 8, 0);

@@ -1,15 +1,16 @@
 #include "MenuVob.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "FrameGops.h"
+#include "PackStreams.h"
 #include "Packs.h"
 #include "VobFiles.h"
 
 namespace dvdvideo {
 
 namespace {
-
-const uint64_t kMenuPts = 45000;
 
 // Run-length coding of one field's lines (every second line from first).
 void encodeField(const std::vector<uint8_t>& px, int width, int height, int first, std::vector<uint8_t>& out) {
@@ -92,111 +93,150 @@ void putButton(uint8_t* p, const MenuButton& b, int up, int down, int left, int 
     std::copy(cmd.begin(), cmd.end(), p + 10);
 }
 
+// The highlight information of a page (navigation pack bytes 96 on): one
+// group of buttons, selected and activated in the same colours.
+std::vector<uint8_t> highlightOf(const MenuPagePlan& plan, bool still) {
+    std::vector<uint8_t> h(142 - 96 + 36 * 18, 0);
+    uint8_t* pci = h.data() - 96;
+    const std::vector<MenuButton>& buttons = plan.page->buttons;
+    const int n = (int)std::min<size_t>(buttons.size(), 36);
+    be32(pci + 102, 0xFFFFFFFF);
+    be32(pci + 106, 0xFFFFFFFF);
+    pci[110] = 0x10;  // one group of up to 36 buttons, 4:3
+    pci[113] = (uint8_t)n;
+    pci[114] = (uint8_t)n;
+    // A still page selects its first button; a motion page keeps the
+    // selection while it loops (its chain selects the first on entry).
+    pci[116] = still && n ? 1 : 0;
+    for (int c = 0; c < 3; ++c) {
+        be32(pci + 118 + 8 * c, 0x02100FFF);
+        be32(pci + 122 + 8 * c, 0x02100FFF);
+    }
+    auto valid = [&](int b) { return b >= 1 && b <= n; };
+    for (int b = 0; b < n; ++b) {
+        const MenuButton& btn = buttons[b];
+        int i = b + 1;
+        int prev = i > 1 ? i - 1 : n, next = i < n ? i + 1 : 1;
+        putButton(pci + 142 + 18 * b, btn, valid(btn.up) ? btn.up : prev, valid(btn.down) ? btn.down : next,
+                  valid(btn.toLeft) ? btn.toLeft : prev, valid(btn.toRight) ? btn.toRight : next,
+                  b < (int)plan.commands.size() ? plan.commands[b] : Command{});
+    }
+    return h;
+}
+
+// A still page: its picture once, ending the sequence.
+class StillPage : public GopSource {
+public:
+    StillPage(const TvFormat& fmt, const MenuPage& page) : m_format(fmt), m_page(page) {}
+    HRESULT next(Gop* gop, bool* more) override {
+        *more = !m_done;
+        if (m_done) return S_OK;
+        m_done = true;
+        if (m_page.pixels.size() != (size_t)m_format.width * m_format.height) return E_INVALIDARG;
+        Gop g;
+        mpegcodec::YuvPicture picture = mpegcodec::PictureFromRgb(m_page.pixels.data(), m_format.width, m_format.height);
+        g.bytes = mpegcodec::StillEncoder(StillSettings(m_format), picture).firstFrame(0);
+        std::vector<uint8_t> end = mpegcodec::StillEncoder::sequenceEnd();
+        g.bytes.insert(g.bytes.end(), end.begin(), end.end());
+        CodedPicture p;
+        p.size = g.bytes.size();
+        p.pts = 0;
+        p.dts = -(int64_t)m_format.frameTicks;
+        g.pictures.push_back(p);
+        g.end = m_format.frameTicks;
+        g.cellStart = true;
+        g.sequenceEnd = true;
+        *gop = std::move(g);
+        return S_OK;
+    }
+
+private:
+    TvFormat m_format;
+    const MenuPage& m_page;
+    bool m_done = false;
+};
+
+// A motion page's frames, asked for one by one.
+class MotionPictures : public PictureSource {
+public:
+    MotionPictures(MotionFrames* motion, int menu, int page) : m_motion(motion), m_menu(menu), m_page(page) {}
+    HRESULT picture(uint64_t index, std::vector<uint32_t>* pixels) override {
+        HRESULT hr = m_motion->frame(m_menu, m_page, (uint32_t)index, pixels);
+        if (SUCCEEDED(hr)) hr = m_motion->frameDone(m_menu, m_page, (uint32_t)index);
+        return hr;
+    }
+
+private:
+    MotionFrames* m_motion;
+    int m_menu, m_page;
+};
+
 }  // namespace
 
-HRESULT WriteMenuVob(const std::wstring& path, const MenuInput& menu, const TvFormat& fmt, int titles,
+HRESULT WriteMenuVob(const std::wstring& path, const std::vector<MenuPagePlan>& pages, const MenuSettings& settings,
                      MenuLayout* layout) {
     VobFiles files;
     HRESULT hr = files.open(path, path, false);
     if (FAILED(hr)) return hr;
-    const int pages = (int)menu.pages.size();
-    for (int i = 0; i < 16; ++i) layout->palette[i] = ycrcb(menu.highlight[i % 3]);
-    const uint64_t F = fmt.frameTicks;
-    for (int p = 0; p < pages && SUCCEEDED(hr); ++p) {
-        const MenuPage& page = menu.pages[p];
-        mpegcodec::YuvPicture picture = mpegcodec::PictureFromRgb(page.pixels.data(), fmt.width, fmt.height);
-        std::vector<uint8_t> video = mpegcodec::StillEncoder(StillSettings(fmt), picture).firstFrame(0);
-        std::vector<uint8_t> end = mpegcodec::StillEncoder::sequenceEnd();
-        video.insert(video.end(), end.begin(), end.end());
-        std::vector<uint8_t> spu = buildSubpicture(page, fmt.width, fmt.height);
-        std::vector<uint8_t> unit(kSector, 0);
-        uint64_t scr = 0;
-        PutNavPack(unit.data(), scr);
-        int refEnd = 0;
-        for (size_t at = 0; at < video.size();) {
-            size_t k = unit.size();
-            unit.resize(k + kSector);
-            scr += 147;
-            at += PutPesPack(&unit[k], scr, 0xE0, nullptr, 0, video.data() + at, video.size() - at,
-                             at == 0 ? kMenuPts : kNoTime, at == 0 ? kMenuPts - F : kNoTime);
-            refEnd = (int)(k / kSector);
+    const TvFormat& fmt = settings.format;
+    const bool still = settings.motionFrames == 0;
+    bool music = false;
+    for (const MenuPagePlan& p : pages) music = music || (!still && p.page->music && p.page->musicSamples);
+    if (music) layout->audio.push_back(AudioAttributes());
+    for (size_t i = 0; i < pages.size() && SUCCEEDED(hr); ++i) {
+        const MenuPagePlan& plan = pages[i];
+        const MenuPage& page = *plan.page;
+        std::vector<uint32_t> palette(16);
+        for (int c = 0; c < 16; ++c) palette[c] = ycrcb(plan.menu->highlight[c % 3]);
+        std::unique_ptr<GopSource> video;
+        std::unique_ptr<MotionPictures> frames;
+        if (still) {
+            video.reset(new StillPage(fmt, page));
+        } else {
+            frames.reset(new MotionPictures(settings.motion, plan.menuNumber, plan.pageNumber));
+            video = FrameGops(frames.get(), settings.motionFrames, {}, fmt, music ? 7900000 : 9000000);
         }
-        const uint8_t sub = 0x20;
-        for (size_t at = 0; at < spu.size();) {
-            size_t k = unit.size();
-            unit.resize(k + kSector);
-            scr += 147;
-            at += PutPesPack(&unit[k], scr, 0xBD, &sub, 1, spu.data() + at, spu.size() - at,
-                             at == 0 ? kMenuPts : kNoTime, kNoTime);
+        std::vector<std::unique_ptr<PackStream>> owned;
+        owned.push_back(SubpictureStream(buildSubpicture(page, fmt.width, fmt.height), 0));
+        std::unique_ptr<PcmSource> padded;
+        if (music) {
+            uint64_t samples = (uint64_t)settings.motionFrames * fmt.frameTicks * 8 / 15;
+            padded = PaddedPcm(page.music, page.music ? page.musicSamples : 0, samples);
+            owned.push_back(LpcmStream(padded.get(), samples, 0));
         }
-        uint32_t count = (uint32_t)(unit.size() / kSector);
-        uint32_t sector = files.sectors();
-        uint8_t* pci = unit.data() + kPciAt;
-        uint8_t* dsi = unit.data() + kDsiAt;
-        be32(pci + 0, sector);
-        be32(pci + 12, (uint32_t)kMenuPts);
-        be32(pci + 16, (uint32_t)(kMenuPts + F));
-        be32(pci + 20, (uint32_t)(kMenuPts + F));  // the sequence ends with the still
-        PutDvdTime(pci + 24, 0, fmt.pal);
-        // Highlight: the buttons, selected and activated in the same colours.
-        size_t n = std::min<size_t>(page.buttons.size(), 36);
-        be16(pci + 96, n ? 1 : 0);
-        be32(pci + 98, (uint32_t)kMenuPts);
-        be32(pci + 102, 0xFFFFFFFF);
-        be32(pci + 106, 0xFFFFFFFF);
-        pci[110] = 0x10;  // one group of up to 36 buttons, 4:3
-        pci[113] = (uint8_t)n;
-        pci[114] = (uint8_t)n;
-        pci[116] = n ? 1 : 0;
-        for (int c = 0; c < 3; ++c) {
-            be32(pci + 118 + 8 * c, 0x02100FFF);
-            be32(pci + 122 + 8 * c, 0x02100FFF);
+        std::vector<PackStream*> streams;
+        for (auto& s : owned) streams.push_back(s.get());
+        MuxSettings mux;
+        mux.format = fmt;
+        mux.vobId = (uint16_t)(i + 1);
+        mux.highlight = highlightOf(plan, still);
+        TitleLayout cell;
+        if (!still) hr = settings.motion->pageStart(plan.menuNumber, plan.pageNumber);
+        if (SUCCEEDED(hr)) hr = MuxTitle(files, *video, streams, mux, &cell);
+        if (!still) {
+            HRESULT ended = settings.motion->pageEnd(plan.menuNumber, plan.pageNumber);
+            if (SUCCEEDED(hr)) hr = ended;
         }
-        for (size_t b = 0; b < n; ++b) {
-            const MenuButton& btn = page.buttons[b];
-            int i = (int)b + 1, last = (int)n;
-            int up = i > 1 ? i - 1 : last, down = i < last ? i + 1 : 1;
-            Command cmd = btn.title ? SetChapterAndLink(btn.chapter, pages + btn.title) : LinkPage(btn.page);
-            putButton(pci + 142 + 18 * b, btn, up, down, up, down, cmd);
-        }
-        be32(dsi + 0, 0);
-        be32(dsi + 4, sector);
-        be32(dsi + 8, count - 1);
-        be32(dsi + 12, (uint32_t)refEnd);
-        be16(dsi + 24, (uint32_t)(p + 1));
-        dsi[27] = 1;
-        be32(dsi + 44, (uint32_t)kMenuPts);
-        be32(dsi + 48, (uint32_t)(kMenuPts + F));
-        for (int i = 234; i < 402; i += 4) be32(dsi + i, 0x3FFFFFFF);
-        be32(dsi + 418, (uint32_t)(refEnd + 1));  // the sub-picture follows the picture
-        hr = files.write(unit.data(), count);
-
-        CellEntry cell;
-        cell.firstSector = sector;
-        cell.lastVobuStart = sector;
-        cell.lastSector = sector + count - 1;
-        cell.ticks = F;
+        if (FAILED(hr)) break;
         ChainPlan chain;
-        chain.cells.push_back(cell);
-        chain.ticks = F;
-        chain.cellStill = 0xFF;
-        chain.palette = layout->palette;
+        chain.cells = cell.cells;
+        chain.ticks = cell.ticks;
+        chain.palette = palette;
         chain.subpicture = true;
-        chain.audio = false;
-        chain.vobId = (uint16_t)(p + 1);
+        chain.audioStreams = music ? 1 : 0;
+        chain.vobId = (uint16_t)(i + 1);
+        if (still) {
+            chain.cellStill = 0xFF;
+        } else {
+            chain.pre.push_back(SetButton(1));
+            chain.post.push_back(LinkCell(1));
+        }
         layout->pages.push_back(chain);
-        VobuEntry v;
-        v.sector = sector;
-        layout->vobus.push_back(v);
+        layout->vobus.insert(layout->vobus.end(), cell.vobus.begin(), cell.vobus.end());
+        if (settings.progress && !settings.progress(still ? 1 : settings.motionFrames)) hr = E_ABORT;
     }
     HRESULT closed = files.close();
     if (SUCCEEDED(hr)) hr = closed;
-    for (int t = 1; t <= titles; ++t) {
-        ChainPlan helper;
-        helper.audio = false;
-        helper.pre.push_back(JumpTitle(t));
-        layout->helpers.push_back(helper);
-    }
     layout->vobSectors = files.sectors();
     return hr;
 }

@@ -423,8 +423,14 @@ bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* a
     std::string why;
     bool laid = false;
     // Beyond a few seconds a later start only fills the buffers sooner.
-    const uint64_t latest = video.startupDelay + 3 * 90000;
-    uint64_t start = std::max<uint64_t>(packTicks * 3, video.startupDelay), step = packTicks;
+    // The first picture shown: the audio keeps its place beside it; audio
+    // that begins earlier puts the start off until it can come first.
+    uint64_t shown = video.units[0].pts;
+    for (const AccessUnit& au : video.units) shown = std::min(shown, au.pts);
+    const long long audioAhead = withAudio ? (long long)(shown - firstDts) + audio->delay : 0;
+    const uint64_t earliest = audioAhead < 0 ? (uint64_t)-audioAhead + packTicks * 6 : 0;
+    const uint64_t latest = std::max(video.startupDelay, earliest) + 3 * 90000;
+    uint64_t start = std::max({packTicks * 3, video.startupDelay, earliest}), step = packTicks;
     for (int attempt = 0; start <= latest && !laid; ++attempt, start += step) {
         if (attempt >= 16) step += step / 2;
         for (size_t i = 0; i < v.units.size(); ++i) {
@@ -435,10 +441,9 @@ bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* a
             v.units[i].removal = v.units[i].dts;
         }
         if (withAudio)
-            for (size_t i = 0; i < a.units.size(); ++i) {
-                // The first sample sounds with the first picture.
-                a.units[i].pts = a.units[i].removal = v.units[0].pts + audio->frames[i].pts;
-            }
+            for (size_t i = 0; i < a.units.size(); ++i)
+                a.units[i].pts = a.units[i].removal = (uint64_t)((long long)(start + (shown - firstDts)) +
+                                                                  audio->delay + (long long)audio->frames[i].pts);
         Interleaver mux(format, &v, withAudio ? &a : nullptr);
         laid = mux.run(bytes, placements, unitSectors, &why);
     }

@@ -87,6 +87,15 @@ bool VideoEncoder::encode(const YuvPicture& frame, bool startGroup) {
     return true;
 }
 
+VideoStream VideoEncoder::take() {
+    VideoStream out;
+    out.settings = m_stream.settings;
+    out.startupDelay = m_stream.startupDelay;
+    std::swap(out.bytes, m_stream.bytes);
+    std::swap(out.units, m_stream.units);
+    return out;
+}
+
 VideoStream VideoEncoder::finish() {
     WriteSequenceEnd(m_stream.bytes);
     return std::move(m_stream);

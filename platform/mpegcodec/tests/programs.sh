@@ -10,7 +10,8 @@
 # on average and 33 dB in every frame against the source. vcdimager takes
 # the Video CD and SVCD streams without a warning (and finds the SVCD scan
 # information already right); dvdauthor builds a DVD folder from the DVD
-# stream and lsdvd lists its title.
+# stream and lsdvd lists its title. Compliant Video CD and SVCD files of
+# ffmpeg are re-multiplexed unchanged; others are refused with the reason.
 # Usage: programs.sh <wine-exec.sh> <MpegEncode.exe> <work folder>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -83,5 +84,44 @@ svcd pal 4:3 480x576 15 mpeg2video 2600000 229376 0 2324 150 44100
 svcd ntsc 4:3 480x480 18 mpeg2video 2600000 229376 0 2324 150 44100
 vcd pal 4:3 352x288 15 mpeg1video 1150000 40960 1150000 2324 75 44100
 vcd ntsc 4:3 352x240 18 mpeg1video 1150000 40960 1150000 2324 75 44100"
+
+# Re-multiplexing: ffmpeg's own Video CD and SVCD files carried unchanged
+# (their elementary streams byte for byte) into the suite's packs, which
+# vcdimager takes; files beyond the format refused with their reason.
+# target format size rate expected (refusal text, or "-")
+while read -r target format size rate expected; do
+    case=remux-$target src=$case.source.mpg stream=$case.mpg
+    vargs="-target $target"
+    [ "$target" = fast-vcd ] && vargs="-f vcd -c:v mpeg1video -b:v 2000k -minrate 2000k -maxrate 2000k \
+        -bufsize 327680 -g 15 -c:a mp2 -ar 44100 -b:a 224k"
+    # shellcheck disable=SC2086
+    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=$rate" -i tones.wav -t 3 $vargs \
+        -s "$size" -aspect 4:3 "$src"
+    encode remux "$format" "$src" "$stream" >"$stream.units" 2>"$stream.err"
+    status=$?
+    if [ "$expected" != - ]; then
+        [ $status -ne 0 ] && grep -q "$expected" "$stream.err" ||
+            fail "$case: not refused for $expected: $(head -2 "$stream.err")"
+        echo "$case: refused: $(head -1 "$stream.err")"
+        continue
+    fi
+    [ $status -eq 0 ] || { fail "$case: refused: $(head -2 "$stream.err")"; continue; }
+    check=$(python3 "$here/ps_check.py" "$stream" --pack 2324 --packs-per-second "$([ "$format" = vcd ] && echo 75 || echo 150)" \
+        --video "$case.video" --audio "$case.mp2") || fail "$case: $check"
+    ffmpeg -nostdin -v error -y -i "$src" -map 0:v -c copy -f rawvideo "$case.source.video"
+    ffmpeg -nostdin -v error -y -i "$src" -map 0:a -c copy -f mp2 "$case.source.mp2"
+    cmp -s "$case.video" "$case.source.video" || fail "$case: the video stream is not the source's"
+    cmp -s "$case.mp2" "$case.source.mp2" || fail "$case: the audio stream is not the source's"
+    ffmpeg -nostdin -v error -xerror -i "$stream" -f null - 2>"$stream.decode" ||
+        fail "$case: ffmpeg -xerror: $(head -3 "$stream.decode")"
+    mkdir -p "$case.vcd"
+    vcdimage "$case" "$([ "$format" = vcd ] && echo vcd2 || echo svcd)" "$stream" image ||
+        fail "$case: vcdimager: $(grep -iE "warn|error" "$case.image.log" | head -3)"
+    echo "$case: streams unchanged; $check"
+    rm -f "$case.vcd"/*.bin
+done <<<"pal-vcd vcd 352x288 25 -
+ntsc-svcd svcd 480x480 30000/1001 -
+pal-svcd svcd 720x576 25 pictures of 720 x 576
+fast-vcd vcd 352x288 25 video bit rate of 2000000"
 
 finish

@@ -4,6 +4,7 @@
 //   MpegEncode still <svcd|vcd> <pal|ntsc> <normal|high> <frame.yuv> <out>
 //   MpegEncode audio <dvd|svcd|vcd> <source file> <out.mp2> [bit rate] [channels]
 //   MpegEncode program <dvd|svcd|vcd> <pal|ntsc> <4:3|16:9> <frames.yuv> <audio file|-> <out> [group starts...]
+//   MpegEncode remux <svcd|vcd> <in.mpg> <out>
 // Prints one line per picture (type, offset, size, dts, vbv_delay) or per
 // audio frame (offset, size, pts); a program stream ends with the sectors
 // of its intra pictures ("intra" and the numbers).
@@ -52,6 +53,12 @@ void ListPictures(const VideoStream& st) {
                (unsigned long long)u.dts, u.vbvDelay);
 }
 
+void PrintIntraSectors(const MuxedStream& m) {
+    printf("intra");
+    for (uint32_t sector : m.intraSectors) printf(" %u", sector);
+    printf("\n");
+}
+
 // Codes the frames of a file; false with a message when it cannot be read.
 bool EncodeFrames(const VideoSettings& s, const char* path, const std::set<int>& starts, VideoStream* st) {
     FILE* in = fopen(path, "rb");
@@ -91,17 +98,30 @@ int EncodeAudio(DiscFormat format, int argc, char** argv) {
 int main(int argc, char** argv) {
     DiscFormat format;
     const std::string mode = argc > 2 ? argv[1] : "";
-    const bool known = mode == "video" || mode == "still" || mode == "audio" || mode == "program";
-    if (!known || argc < (mode == "audio" ? 5 : mode == "program" ? 8 : 7) || !ParseFormat(argv[2], &format)) {
+    const bool known = mode == "video" || mode == "still" || mode == "audio" || mode == "program" || mode == "remux";
+    const int least = mode == "audio" || mode == "remux" ? 5 : mode == "program" ? 8 : 7;
+    if (!known || argc < least || !ParseFormat(argv[2], &format)) {
         fprintf(stderr,
                 "usage: MpegEncode video <dvd|svcd|vcd> <pal|ntsc> <4:3|16:9> <frames.yuv> <out> [rate] [starts...]\n"
                 "       MpegEncode still <svcd|vcd> <pal|ntsc> <normal|high> <frame.yuv> <out>\n"
                 "       MpegEncode audio <dvd|svcd|vcd> <file> <out.mp2> [bit rate] [channels]\n"
                 "       MpegEncode program <dvd|svcd|vcd> <pal|ntsc> <4:3|16:9> <frames.yuv> <audio|-> <out> "
-                "[starts...]\n");
+                "[starts...]\n"
+                "       MpegEncode remux <svcd|vcd> <in.mpg> <out>\n");
         return 2;
     }
     if (mode == "audio") return EncodeAudio(format, argc, argv);
+    if (mode == "remux") {
+        MuxedStream muxed;
+        std::string error;
+        if (!Remultiplex(format, argv[3], &muxed, &error)) {
+            fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        if (!WriteFile(argv[4], muxed.bytes)) return 1;
+        PrintIntraSectors(muxed);
+        return 0;
+    }
     if (strcmp(argv[3], "pal") && strcmp(argv[3], "ntsc")) {
         fprintf(stderr, "unknown TV system %s\n", argv[3]);
         return 2;
@@ -153,8 +173,6 @@ int main(int argc, char** argv) {
     }
     if (!WriteFile(argv[7], muxed.bytes)) return 1;
     ListPictures(video);
-    printf("intra");
-    for (uint32_t sector : muxed.intraSectors) printf(" %u", sector);
-    printf("\n");
+    PrintIntraSectors(muxed);
     return 0;
 }

@@ -37,6 +37,11 @@ struct MenuButton {
     int title = 0;      // 1-based title to play; 0: a page button
     int chapter = 1;    // 1-based chapter of that title to start at
     int page = 0;       // 1-based page a page button shows
+    int menu = -1;      // the menu of that page: -1 this one, 0 the main
+                        // menu, n the chapter menu of title n
+    // 1-based buttons that the arrow keys select from this one; 0: the
+    // previous (up, left) or next (down, right) button, wrapping round.
+    int up = 0, down = 0, toLeft = 0, toRight = 0;
 };
 struct MenuPage {
     std::vector<uint32_t> pixels;   // 0x00RRGGBB, width x height of the TV format
@@ -44,6 +49,9 @@ struct MenuPage {
     // 1 its text, 2 the text's border or shadow, 3 unused.
     std::vector<uint8_t> overlay;
     std::vector<MenuButton> buttons;
+    // Music of a motion page, looping with it (48 kHz 16-bit stereo).
+    PcmSource* music = nullptr;
+    uint64_t musicSamples = 0;
 };
 struct MenuInput {
     std::vector<MenuPage> pages;

@@ -48,7 +48,8 @@ YuvPicture ScalePicture(const YuvPicture& picture, int width, int height);
 // ----------------------------------------------------------- video coding
 
 enum class Standard { Mpeg1, Mpeg2 };
-enum class PictureType { I = 1, P = 2 };
+// B pictures are never coded here; they come with re-multiplexed streams.
+enum class PictureType { I = 1, P = 2, B = 3 };
 
 struct VideoSettings {
     Standard standard = Standard::Mpeg2;
@@ -111,6 +112,10 @@ public:
     bool encode(const YuvPicture& frame, bool startGroup = false);
     // Ends the stream with a sequence end code and returns it.
     VideoStream finish();
+    // Hands over what was coded since the start or the last take (offsets
+    // from the start of its bytes); coding goes on after it, and finish()
+    // then returns the rest.
+    VideoStream take();
     const VideoStream& stream() const { return m_stream; }
 
 private:
@@ -170,6 +175,7 @@ struct AudioStream {
     std::vector<uint8_t> bytes;
     std::vector<AudioFrame> frames;
     uint64_t samples = 0;  // sample frames of the source at the stream's rate
+    long long delay = 0;   // 90 kHz from the first picture shown to the first frame heard
 };
 
 class AudioResampling;
@@ -194,6 +200,10 @@ public:
     // Interleaved 16-bit samples.
     void encodePcm16(const int16_t* samples, size_t frames);
     AudioStream finish();
+    // Hands over the frames coded since the start or the last take (offsets
+    // from the start of its bytes, times from the stream's start); coding
+    // goes on after it, and finish() then returns the rest.
+    AudioStream take();
 
 private:
     void codeWhole();
@@ -205,6 +215,7 @@ private:
     Layer2Coder* m_coder;
     std::vector<float> m_pending;  // samples at the output rate, not yet coded
     uint64_t m_inputFrames = 0;
+    uint64_t m_framesTaken = 0;    // coded frames handed over by take()
 };
 
 // ------------------------------------------------------------ multiplexing
@@ -225,6 +236,14 @@ struct MuxedStream {
 // carried within the format's rate and buffers.
 bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* audio, MuxedStream* out,
                std::string* error);
+
+// Re-multiplexes a Video CD's MPEG-1 system stream or an SVCD's MPEG-2
+// program stream for the format without coding anything again: its video
+// and its first audio stream, byte for byte, in the format's packs. False,
+// with the reason, for a file that is not of the format (its stream kind,
+// picture size, frame rate, shape, bit rate, buffer, groups or audio as the
+// suite's video library reads them) or that cannot be read.
+bool Remultiplex(DiscFormat format, const std::string& path, MuxedStream* out, std::string* error);
 
 // Reads a media file's audio through the suite's video library (Q32VIDEO)
 // and codes it. False, with a reason, when the file cannot be read or
