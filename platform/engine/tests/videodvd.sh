@@ -330,5 +330,32 @@ for letter in E G; do
 done
 echo "image and burns: checked"
 
+# Refusals: sources a DVD does not take as they are (named with the reason),
+# a description that names a title that does not exist, and a cancelled
+# build: each fails and leaves no DVD behind.
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=25" -t 1 -c:v mpeg2video -f dvd "$out/pal.src/large.mpg"
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=720x576:rate=25" -f lavfi -i "sine=sample_rate=44100" -t 1 \
+    -target pal-dvd -c:a mp2 -b:a 224k -ar 44100 "$out/pal.src/cd-rate.mpg"
+refused() {  # <case> <exit code (the result's low byte)> <text the message holds> <description lines...>
+    local name=$1 code=$2 text=$3
+    shift 3
+    printf '%s\n' "tv pal" "$@" >"$out/pal.src/$name.txt"
+    rm -rf "$out/$name"
+    author folder "$(win "$out/pal.src/$name.txt")" "$(win "$out/$name")" >"$out/$name.author" 2>&1
+    local rc=$?
+    [ "$rc" = "$code" ] || fail "$name: exit code $rc, not $code"
+    grep -q "$text" "$out/$name.author" || fail "$name: the message does not say \"$text\": $(tail -2 "$out/$name.author")"
+    [ -z "$(find "$out/$name" -type f 2>/dev/null)" ] || fail "$name: files left behind"
+}
+refused large 1 "large.mpg: 1280 x 720 at 25.000 frames/s, not a PAL DVD's picture" title "  stream large.mpg"
+refused cd-rate 1 "cd-rate.mpg: its sound is not sampled at 48 kHz" title "  stream cd-rate.mpg"
+refused no-title 87 "" title "  still pic1.ppm 25" "menu main" "  page main1.ppm" "  button 90 80 400 130 play 2"
+printf 'tv pal\ntitle\n  frames pic1.ppm 100\n  sound tone.wav\n' >"$out/pal.src/cancel.txt"
+rm -rf "$out/cancel"
+author --cancel-at 50 folder "$(win "$out/pal.src/cancel.txt")" "$(win "$out/cancel")" >"$out/cancel.author" 2>&1
+[ "$?" = 4 ] || fail "cancelled build: $(tail -1 "$out/cancel.author")"
+[ -z "$(find "$out/cancel" -type f 2>/dev/null)" ] || fail "cancelled build: files left behind"
+echo "refusals: checked"
+
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
