@@ -6,6 +6,7 @@
 //
 //   TxVcdAuthor image <description> <image.ixa|image.ixb>
 //   TxVcdAuthor burn <description> <drive letter>
+//   TxVcdAuthor burn-image <image.ixa|image.ixb> <drive letter>
 //   an option "--cancel-at <percent>" before the command cancels there
 //
 // Description, one statement per line ('#' starts a comment; paths are
@@ -245,11 +246,12 @@ HRESULT run(int argc, char** argv, double* seconds) {
     }
     if (argc < 4) return E_INVALIDARG;
     const std::string command = argv[1];
+    CancelAtProgress progress(cancelAt);
+    if (command == "burn-image") return burnImage(argv[2], (char)toupper((unsigned char)argv[3][0]), &progress);
     Description d;
     HRESULT hr = parse(argv[2], &d);
     if (SUCCEEDED(hr)) hr = layExtras(&d);
     if (FAILED(hr)) return hr;
-    CancelAtProgress progress(cancelAt);
     auto built = [&](uint64_t done, uint64_t total) {
         return cancelAt < 0 || !total || done * 100 < total * (uint64_t)cancelAt;
     };

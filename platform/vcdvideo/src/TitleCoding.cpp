@@ -123,7 +123,10 @@ HRESULT CodePictures(const FormatFacts& f, const VcdProject& project, const Titl
             frames += title.stills[i].frames;
         }
     }
+    chapters.push_back(0);
     std::sort(chapters.begin(), chapters.end());
+    chapters.erase(std::unique(chapters.begin(), chapters.end()), chapters.end());
+    while (!chapters.empty() && chapters.back() >= frames) chapters.pop_back();
     if (!frames) return Fail(problem, VCD_E_BAD_PROJECT, "a title without frames");
     Picture picture;
     mpegcodec::YuvPicture yuv;
@@ -161,17 +164,59 @@ HRESULT CodePictures(const FormatFacts& f, const VcdProject& project, const Titl
     return progress && !progress(1.0) ? E_ABORT : S_OK;
 }
 
-// A compliant stream re-multiplexed for the format, its elementary streams
-// unchanged.
-HRESULT RemultiplexStream(const FormatFacts& f, const Title& title, TrackStream* out, const StreamProgress& progress,
-                          std::string* problem) {
-    mpegcodec::MuxedStream muxed;
+// A compliant stream already in the format's packs (2324 bytes each, with
+// the pack headers of its MPEG version, or empty sectors of zeros), as a
+// Video CD or SVCD maker writes it, is carried pack for pack; false, with
+// `out` emptied, when it is not.
+bool CarryPacks(const FormatFacts& f, const std::wstring& path, TrackStream* out, const StreamProgress& progress,
+                HRESULT* hr) {
+    *hr = S_OK;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size = {};
+    bool packed = GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart % kPackBytes == 0;
+    std::vector<uint8_t> buffer(kPackBytes * 256);
+    for (uint64_t done = 0; packed && SUCCEEDED(*hr) && done < (uint64_t)size.QuadPart;) {
+        DWORD got = 0;
+        const DWORD want = (DWORD)std::min<uint64_t>(buffer.size(), (uint64_t)size.QuadPart - done);
+        if (!ReadFile(h, buffer.data(), want, &got, nullptr) || got != want) {
+            *hr = HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+            break;
+        }
+        for (DWORD at = 0; packed && at < got; at += kPackBytes) {
+            const uint8_t* p = &buffer[at];
+            packed = (!p[0] && !p[1] && p[2] == 1 && p[3] == 0xBA && ((p[4] & 0xC0) == 0x40) == (f.kind == DiscKind::Svcd)) ||
+                     std::all_of(p, p + kPackBytes, [](uint8_t b) { return b == 0; });  // an empty sector
+        }
+        if (packed) *hr = out->append(buffer.data(), got);
+        done += got;
+        if (SUCCEEDED(*hr) && progress && !progress(0.9 * double(done) / double(size.QuadPart))) *hr = E_ABORT;
+    }
+    CloseHandle(h);
+    if (!packed) out->clear();
+    return packed && SUCCEEDED(*hr);
+}
+
+// A compliant stream: carried pack for pack when it is in the format's
+// packs already, else re-multiplexed; its elementary streams unchanged
+// either way.
+HRESULT StreamTitle(const FormatFacts& f, const Title& title, TrackStream* out, const StreamProgress& progress,
+                    std::string* problem) {
+    const std::string path = Ansi(title.source);
     std::string error;
-    if (!mpegcodec::Remultiplex(CodecFormat(f), Ansi(title.source), &muxed, &error))
-        return Fail(problem, VCD_E_SOURCE_NOT_COMPLIANT, Ansi(title.source) + ": " + error);
-    if (progress && !progress(0.8)) return E_ABORT;
-    HRESULT hr = out->append(muxed.bytes.data(), muxed.bytes.size());
-    if (FAILED(hr)) return hr;
+    if (!mpegcodec::CheckDiscStream(CodecFormat(f), path, &error))
+        return Fail(problem, VCD_E_SOURCE_NOT_COMPLIANT, error);
+    HRESULT hr = S_OK;
+    if (!CarryPacks(f, title.source, out, progress, &hr)) {
+        if (FAILED(hr)) return Fail(problem, hr, path + ": cannot be read");
+        mpegcodec::MuxedStream muxed;
+        if (!mpegcodec::Remultiplex(CodecFormat(f), path, &muxed, &error))
+            return Fail(problem, VCD_E_SOURCE_NOT_COMPLIANT, path + ": " + error);
+        if (progress && !progress(0.8)) return E_ABORT;
+        hr = out->append(muxed.bytes.data(), muxed.bytes.size());
+        if (FAILED(hr)) return hr;
+    }
     out->seconds = out->span();
     out->chapterPacks = ChapterPacks(*out, title.chapterFrames);
     return S_OK;
@@ -197,7 +242,7 @@ HRESULT CodeTitle(const FormatFacts& format, const VcdProject& project, const Ti
                   const StreamProgress& progress, std::string* problem) {
     switch (title.kind) {
     case Title::Kind::Stream:
-        return RemultiplexStream(format, title, out, progress, problem);
+        return StreamTitle(format, title, out, progress, problem);
     case Title::Kind::Frames:
     case Title::Kind::Stills:
     default:

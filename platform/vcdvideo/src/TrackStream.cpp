@@ -38,6 +38,15 @@ HRESULT TrackStream::append(const uint8_t* packs, size_t bytes) {
     return S_OK;
 }
 
+void TrackStream::clear() {
+    m_info.clear();
+    audio = false;
+    if (m_file != INVALID_HANDLE_VALUE) {
+        SetFilePointer(m_file, 0, nullptr, FILE_BEGIN);
+        SetEndOfFile(m_file);
+    }
+}
+
 HRESULT TrackStream::read(uint32_t first, uint32_t count, uint8_t* out) const {
     if (first > m_info.size() || count > m_info.size() - first) return E_INVALIDARG;
     LARGE_INTEGER at;

@@ -24,6 +24,8 @@ public:
     // Appends whole packs (a multiple of 2324 bytes), scanning each.
     HRESULT append(const uint8_t* packs, size_t bytes);
     HRESULT read(uint32_t first, uint32_t count, uint8_t* out) const;
+    // Drops every pack.
+    void clear();
 
     uint32_t packs() const { return (uint32_t)m_info.size(); }
     // Seconds from the earliest time stamp of the packs to the latest.

@@ -40,14 +40,14 @@ using discfs::kSubVideo;
 
 uint32_t Sectors(uint64_t bytes) { return uint32_t((bytes + kBlock - 1) / kBlock); }
 
-std::string VolumeLabel(const VcdProject& p) {
-    std::string label = p.volumeLabel.empty() ? (p.kind == DiscKind::Vcd ? "VIDEOCD" : "SUPERVCD") : p.volumeLabel;
-    if (label.size() > 32) label.resize(32);
-    for (char& c : label) {
+// A text as ISO 9660 d-characters (upper-case letters, digits and '_').
+std::string DCharacters(std::string text, size_t limit) {
+    if (text.size() > limit) text.resize(limit);
+    for (char& c : text) {
         c = (char)toupper((unsigned char)c);
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) c = '_';
     }
-    return label;
+    return text;
 }
 
 std::string Narrow(const std::wstring& w) {
@@ -220,15 +220,14 @@ private:
         const int segmentFolder = m_segments.empty() ? -1 : m_fs.addFolder(root, "SEGMENT");
         const int info = m_fs.addFolder(root, vcd ? "VCD" : "SVCD");
         std::vector<std::pair<int, const discfs::Node*>> extraFiles;
-        std::vector<int> extraFolders;
         if (m_p.extras) {
-            hr = addExtras(m_p.extras, root, &extraFolders, &extraFiles);
+            hr = addExtras(m_p.extras, root, &extraFiles);
             if (FAILED(hr)) return hr;
         }
 
         // Information area.
         m_info.kind = m_p.kind;
-        m_info.albumId = m_p.albumId;
+        m_info.albumId = DCharacters(m_p.albumId, 16);
         m_info.psdBytes = (uint32_t)m_playback.psd.size();
         m_info.lists = (uint32_t)m_playback.lists.size();
         m_info.extendedPlayback = vcd;
@@ -312,11 +311,7 @@ private:
             m_scanAt = at;
             at += scanSectors();
         }
-        // The extra files' folders, then their files.
-        for (int f : extraFolders) {
-            m_fs.placeFolder(f, at);
-            at += m_fs.folderSectors(f);
-        }
+        // The extra files.
         for (auto& e : extraFiles) {
             const uint64_t size = e.second->size;
             if (size > 0xFFFFFFFFull) return fail(VCD_E_TOO_MANY, "an extra file is larger than a CD");
@@ -348,20 +343,17 @@ private:
         }
         if ((uint64_t)end + kPostgap > 449850) return fail(VCD_E_TOO_MANY, "the disc is longer than 99 minutes");
 
-        // The directories from sector 18, then the path tables: all before
-        // the information area.
+        // The directories from sector 18 in path-table order, then the path
+        // tables: all before the information area.
         uint32_t dirAt = 18;
-        const std::vector<int> folders = m_fs.folders();
-        for (size_t i = 0; i < folders.size(); ++i) {
-            const int f = folders[i];
-            if (std::find(extraFolders.begin(), extraFolders.end(), f) != extraFolders.end()) continue;
+        for (int f : m_fs.folders()) {
             m_fs.placeFolder(f, dirAt);
             dirAt += m_fs.folderSectors(f);
         }
         m_pathL = dirAt;
         m_pathM = dirAt + m_fs.pathTableSectors();
         if (m_pathM + m_fs.pathTableSectors() > kInfoSector)
-            return fail(VCD_E_TOO_MANY, "the root folder holds too many extra files");
+            return fail(VCD_E_TOO_MANY, "the extra files need more folder records than the file system holds");
 
         // Now that every sector is known: the information files.
         m_info = facts(front, m_info);
@@ -404,8 +396,7 @@ private:
 
     // Adds the extra files under `folder`, names made fit for ISO 9660
     // (level 1 names, unique in their folder, the standard names kept).
-    HRESULT addExtras(const discfs::Node* node, int folder, std::vector<int>* folders,
-                      std::vector<std::pair<int, const discfs::Node*>>* files) {
+    HRESULT addExtras(const discfs::Node* node, int folder, std::vector<std::pair<int, const discfs::Node*>>* files) {
         discfs::UniqueNames names(12, true, 8), folderNames(8, false);
         for (size_t i = 0; i < node->childCount(); ++i) {
             const discfs::Node* c = node->child(i);
@@ -414,9 +405,7 @@ private:
                 int existing = m_fs.child(folder, name);
                 // A folder of the standard's keeps its own name.
                 if (existing >= 0) name = Narrow(folderNames.make(discfs::IsoName(c->name() + L"_", true, 1)));
-                const int f = m_fs.addFolder(folder, name);
-                folders->push_back(f);
-                HRESULT hr = addExtras(c, f, folders, files);
+                HRESULT hr = addExtras(c, m_fs.addFolder(folder, name), files);
                 if (FAILED(hr)) return hr;
             } else {
                 if (!c->prior.empty() || (c->sourcePath.empty() && !c->content))
@@ -439,7 +428,7 @@ private:
         const bool vcd = m_p.kind == DiscKind::Vcd;
         // The first track's regions besides the segments and extra files.
         XaFileSystem::Volume volume;
-        volume.label = VolumeLabel(m_p);
+        volume.label = DCharacters(m_p.volumeLabel.empty() ? (vcd ? "VIDEOCD" : "SUPERVCD") : m_p.volumeLabel, 32);
         volume.sectors = m_firstTrack;
         volume.pathTableL = m_pathL;
         volume.pathTableM = m_pathM;
@@ -458,13 +447,10 @@ private:
         bytes(16, m_fs.primaryDescriptor(volume), 0, kSubData | kSubEndOfRecord);
         bytes(17, XaFileSystem::terminator(), 0, record);
         std::vector<uint8_t> dirs;
-        for (int f : m_fs.folders())
-            if (m_fs.folderLba(f) < kInfoSector) {
-                std::vector<uint8_t> r = m_fs.folderRecords(f);
-                dirs.insert(dirs.end(), r.begin(), r.end());
-            } else {
-                bytes(m_fs.folderLba(f), m_fs.folderRecords(f), 1, record);
-            }
+        for (int f : m_fs.folders()) {
+            std::vector<uint8_t> r = m_fs.folderRecords(f);
+            dirs.insert(dirs.end(), r.begin(), r.end());
+        }
         bytes(18, dirs, 0, record);
         bytes(m_pathL, m_fs.pathTable(false), 0, record);
         bytes(m_pathM, m_fs.pathTable(true), 0, record);
