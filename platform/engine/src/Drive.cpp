@@ -8,6 +8,7 @@
 
 #include "LayoutDocument.h"
 #include "ProcessStamp.h"
+#include "TrackTable.h"
 #include "WorldCheck.h"
 
 namespace txengine {
@@ -125,14 +126,15 @@ DWORD Drive::freeBlocks(const RecorderState& r) {
     return r.capacity > r.used ? r.capacity - r.used : 0;
 }
 
+// The speeds of the disc the drive sees: behind an open tray it sees none.
 std::vector<DWORD> Drive::writeSpeeds(const RecorderState& r) {
-    std::vector<DWORD> v = (r.medium && r.medium->dvd) ? r.writeSpeedsDvd : r.writeSpeedsCd;
+    std::vector<DWORD> v = (r.hasDisc() && r.medium->dvd) ? r.writeSpeedsDvd : r.writeSpeedsCd;
     std::sort(v.begin(), v.end(), [](DWORD a, DWORD b) { return a > b; });
     return v;
 }
 
 std::vector<DWORD> Drive::readSpeeds(const RecorderState& r) {
-    std::vector<DWORD> v = (r.medium && r.medium->dvd) ? r.readSpeedsDvd : r.readSpeedsCd;
+    std::vector<DWORD> v = (r.hasDisc() && r.medium->dvd) ? r.readSpeedsDvd : r.readSpeedsCd;
     std::sort(v.begin(), v.end(), [](DWORD a, DWORD b) { return a > b; });
     return v;
 }
@@ -279,10 +281,19 @@ int Drive::readDiscInformation(BYTE* buffer, int length, Sense* sense) const {
     bool erasable = r.medium->blankable || r.medium->overwritable;
     d[2] = (BYTE)((erasable ? 0x10 : 0) | (lastSession << 2) | status);
     d[3] = 1;
-    int sessions = std::max(r.sessions, 1) + (status == 1 ? 1 : 0);
-    int lastTrack = std::max(r.tracks, 1) + (status == 1 ? 1 : 0);
+    // The last session as the track table has it; on an appendable disc the
+    // open session after it, whose one track is the blank one.
+    ENGINE_SESSION_RECORD last;
+    lastSessionRecord(r, &last);
+    int sessions = 1, firstTrack = 1, lastTrack = 1;
+    if (last.nSessionNumber > 0) {
+        const bool open = status == 1;
+        sessions = last.nSessionNumber + (open ? 1 : 0);
+        firstTrack = open ? last.nLastTrack + 1 : last.nFirstTrack;
+        lastTrack = last.nLastTrack + (open ? 1 : 0);
+    }
     d[4] = (BYTE)sessions;
-    d[5] = (BYTE)(sessions > 1 ? lastTrack : 1);  // first track of the last session
+    d[5] = (BYTE)firstTrack;  // first track of the last session
     d[6] = (BYTE)lastTrack;
     d[7] = 0x20;  // unrestricted use
     d[8] = 0x00;  // CD-DA or CD-ROM

@@ -11,6 +11,7 @@
 
 #include "DeviceClient.h"
 #include "DriveAccess.h"
+#include "DvdVideoContent.h"
 #include "LayoutDocument.h"
 
 namespace txengine {
@@ -77,6 +78,7 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
     const bool raw = audio || mode2;
     const bool simulate = (flags & ENGINE_BURN_SIMULATE) != 0;
     std::string content;
+    bool video = false;
     RecorderState state;
     if (SUCCEEDED(hr)) {
         hr = drive->runTask(
@@ -95,6 +97,7 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
                 std::wstring target = toWide(content.c_str());
                 std::wstring part = target + L".part";
                 HRESULT result = writeDataTracks(reader, part, task);
+                video = SUCCEEDED(result) && data && ContentHoldsDvdVideo(part);
                 if (SUCCEEDED(result)) drive->deleteKeptImages(state);
                 if (SUCCEEDED(result) && raw) {
                     std::wstring kept = target + (path.substr(path.size() - 4));
@@ -122,7 +125,7 @@ HRESULT STDMETHODCALLTYPE DeviceClient::Burn(const char* imagePath, IUnknown* re
                     r.trackTable.push_back(e);
                 }
                 r.condition = (info.flags & discfs::kDiscClosed) ? DiscCondition::Closed : DiscCondition::Appendable;
-                r.content = data || mode2 ? "data" : "audio";
+                r.content = video ? "video" : data || mode2 ? "data" : "audio";
                 r.fileSystem = data || mode2 ? "iso9660" : "none";
             });
     }

@@ -68,11 +68,7 @@ HRESULT WriteDvdCopies(const AUDIO_BURN_REQUEST* request, const std::string& fol
                                   request->bTestWrite, request->bRecorderOption);
         if (FAILED(result) && SUCCEEDED(failed)) failed = result;
         job.Step(-1);
-        if (c + 1 < copies) {
-            if (gfnAppAutoEject()) gfnLoadEjectDisc(drive, TRUE);
-            if (AfxMessageBox(IDS_NEXT_DISC, MB_OKCANCEL) != IDOK) return E_ABORT;
-            ::Sleep(300);
-        }
+        if (c + 1 < copies && !gfnAskNextDisc(drive)) return E_ABORT;
     }
     return FAILED(failed) ? failed : result;
 }
@@ -109,11 +105,11 @@ UINT RunDvdJob(AUDIO_BURN_REQUEST* request, BOOL menu) {
             if (SUCCEEDED(hr) && !list) hr = E_FAIL;
             if (SUCCEEDED(hr)) {
                 const int count = request->pRecords ? (int)request->pRecords->GetSize() : 0;
-                hr = gfnBuildAudioTrackList(list, request, count, nullptr);
+                hr = gfnBuildAudioTrackList(list, request, count, kDvdRate, nullptr);
             }
             if (SUCCEEDED(hr)) {
                 CProgressSink scope(nullptr, 100, TRUE);
-                hr = writer->WriteFolder(list, folder, temp, 0, 0, scope.GetProgressEvents());
+                hr = writer->WriteFolder(list, folder, temp, gfnAudioDvdTvSystem(), 0, scope.GetProgressEvents());
             }
             if (list) list->Release();
             if (holder) holder->Release();

@@ -1,5 +1,7 @@
 #include "AudioWorkerParts.h"
 
+#include "AudioDVDConfig.h"
+
 #include "DiscReadyChecks.h"
 #include "ProgressSink.h"
 #include "TrackRecords.h"
@@ -18,6 +20,8 @@ DWORD gfnAudioWriteFlags(const AUDIO_BURN_REQUEST* request, BOOL disc) {
     if (disc && !request->bTestWrite) flags |= 0x4;
     return flags;
 }
+
+int gfnAudioDvdTvSystem() { return theAudioDVDConfig.m_byTVSystem == 1 ? 1 : 0; }
 
 int gfnAudioCopyCount(const AUDIO_BURN_REQUEST* request) {
     int copies = request->nCopies;
@@ -91,11 +95,7 @@ HRESULT gfnWriteAudioCopies(const AUDIO_BURN_REQUEST* request, CAudioRecorder& r
             if (FAILED(result)) return result;
         }
         job.Step(-1);
-        if (c + 1 < copies) {
-            if (gfnAppAutoEject()) gfnLoadEjectDisc(drive, TRUE);
-            if (AfxMessageBox(IDS_NEXT_DISC, MB_OKCANCEL) != IDOK) return E_ABORT;
-            ::Sleep(300);
-        }
+        if (c + 1 < copies && !gfnAskNextDisc(drive)) return E_ABORT;
     }
     return result;
 }
