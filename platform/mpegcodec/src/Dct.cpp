@@ -1,5 +1,8 @@
 #include "Dct.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace mpegcodec {
 
 namespace {
@@ -46,21 +49,20 @@ void Forward8(const In* s, int step, int* d, int dstep, int up, int sumDown, int
     d[dstep] = Descale(b7 + a1 + a4, down);
 }
 
-// One 8-point inverse transform (in 64 bits: coefficients reach 12 bits);
-// the outputs scaled by 2 sqrt(2) against
+// One 8-point inverse transform, its sums in Acc; the outputs scaled by 2 sqrt(2) against
 // the orthonormal inverse, times 2^(kConstBits), then descaled by `down`.
-template <typename In>
+template <typename Acc, typename In>
 void Inverse8(const In* s, int step, int* d, int dstep, int down) {
-    long long z2 = s[2 * step], z3 = s[6 * step];
-    long long z1 = (z2 + z3) * c0541;
-    const long long e2 = z1 - z3 * c1847, e3 = z1 + z2 * c0765;
+    Acc z2 = s[2 * step], z3 = s[6 * step];
+    Acc z1 = (z2 + z3) * c0541;
+    const Acc e2 = z1 - z3 * c1847, e3 = z1 + z2 * c0765;
     z2 = s[0];
     z3 = s[4 * step];
-    const long long e0 = (z2 + z3) << kConstBits, e1 = (z2 - z3) << kConstBits;
-    const long long t10 = e0 + e3, t13 = e0 - e3, t11 = e1 + e2, t12 = e1 - e2;
-    long long o0 = s[7 * step], o1 = s[5 * step], o2 = s[3 * step], o3 = s[step];
-    long long a1 = o0 + o3, a2 = o1 + o2, a3 = o0 + o2, a4 = o1 + o3;
-    const long long z5 = (a3 + a4) * c1175;
+    const Acc e0 = (z2 + z3) << kConstBits, e1 = (z2 - z3) << kConstBits;
+    const Acc t10 = e0 + e3, t13 = e0 - e3, t11 = e1 + e2, t12 = e1 - e2;
+    Acc o0 = s[7 * step], o1 = s[5 * step], o2 = s[3 * step], o3 = s[step];
+    Acc a1 = o0 + o3, a2 = o1 + o2, a3 = o0 + o2, a4 = o1 + o3;
+    const Acc z5 = (a3 + a4) * c1175;
     o0 *= c0298;
     o1 *= c2053;
     o2 *= c3072;
@@ -96,18 +98,26 @@ void ForwardDct(const int16_t in[64], int out[64]) {
 
 void InverseDct(const int16_t in[64], int16_t out[64]) {
     int tmp[64], res[64];
+    // Columns in 32 bits: coefficients of 12 bits keep the sums well
+    // within them.
+    int peak = 0;
     for (int x = 0; x < 8; ++x) {
         const int16_t* c = in + x;
         // A column of zeros but its first stays flat.
         if (!c[8] && !c[16] && !c[24] && !c[32] && !c[40] && !c[48] && !c[56]) {
             const int v = c[0] * (1 << kPassBits);
             for (int y = 0; y < 8; ++y) tmp[y * 8 + x] = v;
-            continue;
+        } else {
+            Inverse8<int>(c, 8, tmp + x, 8, kConstBits - kPassBits);
         }
-        Inverse8(c, 8, tmp + x, 8, kConstBits - kPassBits);
     }
-    // The two passes scale by 8: three bits, and the kept two, go.
-    for (int y = 0; y < 8; ++y) Inverse8(tmp + y * 8, 1, res + y * 8, 1, kConstBits + kPassBits + 3);
+    for (int v : tmp) peak = std::max(peak, std::abs(v));
+    // Rows: 32 bits for what real pictures give, 64 beyond. The two passes
+    // scale by 8: three bits, and the kept two, go.
+    for (int y = 0; y < 8; ++y) {
+        if (peak < (1 << 16)) Inverse8<int>(tmp + y * 8, 1, res + y * 8, 1, kConstBits + kPassBits + 3);
+        else Inverse8<long long>(tmp + y * 8, 1, res + y * 8, 1, kConstBits + kPassBits + 3);
+    }
     for (int i = 0; i < 64; ++i) out[i] = (int16_t)(res[i] < -256 ? -256 : res[i] > 255 ? 255 : res[i]);
 }
 

@@ -1,5 +1,8 @@
 #include "PictureCoder.h"
 
+#include <windows.h>
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +38,43 @@ void Predict(const uint8_t* plane, int stride, int x, int y, int hx, int hy, int
     }
 }
 
-int Sad16(const uint8_t* a, int strideA, const uint8_t* b, int strideB, int limit) {
+// Sum of absolute differences of two 16x16 blocks, stopping once it
+// reaches limit; sixteen bytes at a time where the processor has SSE2.
+int Sad16Plain(const uint8_t* a, int strideA, const uint8_t* b, int strideB, int limit) {
     int s = 0;
     for (int j = 0; j < 16; ++j, a += strideA, b += strideB) {
         for (int i = 0; i < 16; ++i) s += std::abs(a[i] - b[i]);
         if (s >= limit) return s;
     }
     return s;
+}
+
+__attribute__((target("sse2"))) int Sad16Sse2(const uint8_t* a, int strideA, const uint8_t* b, int strideB,
+                                               int limit) {
+    int s = 0;
+    for (int j = 0; j < 16; j += 4) {
+        __m128i sum = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k, a += strideA, b += strideB)
+            sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_loadu_si128((const __m128i*)a),
+                                                  _mm_loadu_si128((const __m128i*)b)));
+        s += _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
+        if (s >= limit) return s;
+    }
+    return s;
+}
+
+bool HasSse2() {
+    // Asked of the system, which knows whether it keeps the registers.
+    typedef BOOL(WINAPI * FeatureFn)(DWORD);
+    static const FeatureFn present =
+        (FeatureFn)GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsProcessorFeaturePresent");
+    static const bool sse2 = present && present(PF_XMMI64_INSTRUCTIONS_AVAILABLE);
+    return sse2;
+}
+
+int Sad16(const uint8_t* a, int strideA, const uint8_t* b, int strideB, int limit) {
+    static const bool sse2 = HasSse2();
+    return sse2 ? Sad16Sse2(a, strideA, b, strideB, limit) : Sad16Plain(a, strideA, b, strideB, limit);
 }
 
 struct Levels {
