@@ -82,6 +82,10 @@ private:
             saveTitle = m_saveTitle;
         }
         if (TextOf(window) == saveTitle) {
+            // Once: a dialog still busy with the first OK must not get a
+            // second one (the system's dialog does not survive that).
+            if (window == m_saveAnswered) return;
+            m_saveAnswered = window;
             std::string path;
             {
                 std::lock_guard<std::mutex> hold(m_lock);
@@ -120,5 +124,6 @@ private:
     std::string m_saveTitle = "Save the copy as";
     std::vector<std::string> m_boxes;
     std::vector<HWND> m_answered;
+    HWND m_saveAnswered = nullptr;
     std::thread m_thread;
 };

@@ -6,7 +6,9 @@
 # a DVD-Video folder burned straight to a DVD-R).  xorriso (ISO 9660 and
 # Joliet) and 7-Zip (UDF) extract every data disc and each file is compared
 # with its source; the audio tracks are compared sample for sample with
-# their WAV files as ffmpeg decodes them; lsdvd lists the DVD-Video disc.
+# their WAV files as ffmpeg decodes them; lsdvd lists the DVD-Video disc and
+# each of its title sets lies at the sectors VIDEO_TS.IFO and its own IFO
+# give.
 # Usage: readback.sh <gtest-run.sh> <burnmanager_tests.exe> <DVD fixtures> <work folder>
 set -u
 gtest_run=$1 tests=$2 dvds=$3 out=$4
@@ -78,7 +80,8 @@ else
     fail "audio-cd: no image kept with the disc"
 fi
 
-# The DVD-Video disc: its files as the folder holds them and lsdvd's titles.
+# The DVD-Video disc: its files as the folder holds them, lsdvd's titles and
+# the title sets where the tables say.
 video=$out/video-dvd.disc
 if [ -s "$video" ]; then
     read_disc video-dvd "$dvds/two"
@@ -86,6 +89,7 @@ if [ -s "$video" ]; then
         || fail "lsdvd: $(tail -3 "$out/video-dvd.lsdvd.err")"
     titles=$(grep -c '^Title: ' "$out/video-dvd.lsdvd")
     [ "$titles" = 2 ] || fail "lsdvd lists $titles titles, not 2"
+    bash "$(dirname "$0")/../../../testkit/dvd_tables.sh" "$video" || fail "video-dvd: files away from where the tables say"
 else
     fail "video-dvd: no disc content"
 fi

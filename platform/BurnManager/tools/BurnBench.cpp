@@ -1,8 +1,8 @@
-// Times a burn of one image file through the burn manager (CXBurnFactory::
-// BurnEx with an image source) beside the engine's own image burner, each to
-// a blank disc of its own recorder of the world TXENGINE_WORLD names.
-// Usage: BurnBench image.iso burnManagerDrive engineDrive order
-// (order "ab": the burn manager first).
+// Times a burn of one image file to the blank disc of a recorder of the
+// world TXENGINE_WORLD names: through the burn manager (CXBurnFactory::
+// BurnEx with an image source) or through the engine's own image burner.
+// Usage: BurnBench image.iso drive manager|engine
+// One side per run, so that a script keeps one disc's content at a time.
 
 #include <burnmanager/BurnManager.h>
 
@@ -74,22 +74,16 @@ HRESULT ThroughEngine(const char* image, char drive, double* seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        fprintf(stderr, "usage: BurnBench image.iso burnManagerDrive engineDrive ab|ba\n");
+    const bool manager = argc == 4 && strcmp(argv[3], "manager") == 0;
+    if (argc != 4 || (!manager && strcmp(argv[3], "engine") != 0)) {
+        fprintf(stderr, "usage: BurnBench image.iso drive manager|engine\n");
         return 2;
     }
     CoInitialize(NULL);
-    double manager = 0, engine = 0;
-    HRESULT a, b;
-    if (strcmp(argv[4], "ba") == 0) {
-        b = ThroughEngine(argv[1], argv[3][0], &engine);
-        a = ThroughBurnManager(argv[1], argv[2][0], &manager);
-    } else {
-        a = ThroughBurnManager(argv[1], argv[2][0], &manager);
-        b = ThroughEngine(argv[1], argv[3][0], &engine);
-    }
-    printf("burn manager %.2f s (0x%08lX)   engine %.2f s (0x%08lX)   ratio %.3f\n", manager, (unsigned long)a,
-           engine, (unsigned long)b, engine > 0 ? manager / engine : 0.0);
+    double seconds = 0;
+    const HRESULT hr = manager ? ThroughBurnManager(argv[1], argv[2][0], &seconds)
+                               : ThroughEngine(argv[1], argv[2][0], &seconds);
+    printf("%s %.2f s (0x%08lX)\n", argv[3], seconds, (unsigned long)hr);
     CoUninitialize();
-    return FAILED(a) || FAILED(b) ? 1 : 0;
+    return FAILED(hr) ? 1 : 0;
 }

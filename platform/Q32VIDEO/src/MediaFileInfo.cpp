@@ -97,8 +97,12 @@ int uVideoReadAudioBegin(MEDIA_FILE_INFO* info, DWORD) {
     if (!info || info->pReader) return 0;
     char path[MAX_PATH];
     lstrcpynA(path, info->szPath, MAX_PATH);
-    std::unique_ptr<AudioReader> reader = openAudioReader(path);
-    if (!reader) return 0;
+    std::string reason;
+    std::unique_ptr<AudioReader> reader = openSoundReader(path, &reason);
+    if (!reader) {
+        setLastError(path, reason);
+        return 0;
+    }
     info->pReader = reader.release();
     return 1;
 }

@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include "ContainerKind.h"
+#include "avi/AviSource.h"
+#include "still/StillSource.h"
 #include "MediaProbe.h"
 #include "VideoSource.h"
+#include "mpeg/MpegSound.h"
 #include "mpeg/MpegSource.h"
 
 namespace q32video {
@@ -59,6 +62,32 @@ bool readHead(const std::string& path, std::vector<BYTE>* head) {
 
 }  // namespace
 
+std::unique_ptr<AudioReader> openSoundReader(const std::string& path, std::string* reason) {
+    std::vector<BYTE> head;
+    if (path.empty() || !readHead(path, &head)) {
+        *reason = "it cannot be opened";
+        return nullptr;
+    }
+    const Container c = identifyContainer(head.data(), head.size());
+    if (c == Container::mpegProgram || c == Container::mpegVideo) {
+        MpegFile file;
+        int stream = -1;
+        SoundInfo info;
+        if (file.readStreams(path) != MpegFile::kOk) {
+            *reason = file.error;
+            return nullptr;
+        }
+        if (!describeMpegSound(file, &stream, &info, reason)) return nullptr;
+        std::unique_ptr<AudioReader> r = openMpegSound(file, stream, info);
+        if (!r) *reason = "its sound cannot be decoded";
+        return r;
+    }
+    if (c == Container::avi) return openAviSound(path, reason);
+    std::unique_ptr<AudioReader> r = openAudioReader(path.c_str());
+    if (!r) *reason = "its sound cannot be decoded or the file is damaged";
+    return r;
+}
+
 std::unique_ptr<VideoSource> openVideoSource(const std::string& path, MediaDescription* found, std::string* reason) {
     *found = MediaDescription();
     std::vector<BYTE> head;
@@ -79,15 +108,9 @@ std::unique_ptr<VideoSource> openVideoSource(const std::string& path, MediaDescr
         return nullptr;
     }
     case Container::avi:
-        found->kind = UVIDEO_KIND_VIDEO;
-        found->streamFormat = UVIDEO_SF_AVI;
-        *reason = "AVI files are not read yet";
-        return nullptr;
+        return openAviSource(path, found, reason);
     case Container::picture:
-        found->kind = UVIDEO_KIND_PICTURE;
-        found->streamFormat = UVIDEO_SF_PICTURE;
-        *reason = "pictures are not read yet";
-        return nullptr;
+        return openStillSource(path, found, reason);
     case Container::transport:
     case Container::mp4:
     case Container::other:

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "AcmDecoder.h"
+#include "CodecReader.h"
 #include "Q32VIDEO.h"
 
 namespace q32video {
@@ -163,8 +164,6 @@ bool probe(const char* path, MediaProbe* p, std::vector<BYTE>* mp3Data) {
 
 // ---- readers ----
 
-void fillSilence(BYTE* out, DWORD bytes, DWORD bits) { memset(out, bits == 8 ? 0x80 : 0, bytes); }
-
 // PCM and float WAV: straight from the file.
 class PcmReader : public AudioReader {
 public:
@@ -218,94 +217,40 @@ private:
     std::vector<BYTE> m_raw;
 };
 
-// Compressed audio through a codec of the system: decoded front to back
-// into a window of PCM; a read before the window starts over.
-class CodecReader : public AudioReader {
+// The compressed bytes of a file.
+class FileBytes : public ByteStream {
 public:
-    CodecReader(const char* path, const MediaProbe& p) : m_file(path), m_probe(p) {
-        blockBytes = p.channels * 2;
-        if (p.codec == MediaCodec::mp3) {
-            m_begin = p.mp3.audioStart;
-            m_end = p.mp3.audioEnd;
-            m_skip = p.mp3.skipSamples;
-            m_slack = 2 * (DWORD)p.mp3.first.samplesPerFrame;
-        } else {
-            const DWORD block = p.wav.wfx()->nBlockAlign;
-            const DWORD blocks = p.wav.dataBytes / block;
-            m_begin = p.wav.dataOffset;
-            m_end = m_begin + blocks * block;
-            m_skip = 0;
-            // A last block cut short is left out: its samples may come short.
-            m_slack = blocks ? p.samples / blocks + 1 : p.samples;
-        }
-    }
-
-    bool open() {
-        const WAVEFORMATEX* f = m_probe.codec == MediaCodec::mp3 ? (const WAVEFORMATEX*)m_probe.mp3Format.data()
-                                                                  : m_probe.wav.wfx();
-        if (!m_file.ok() || !m_decoder.open(f) || m_decoder.output().nChannels != m_probe.channels) return false;
-        restart();
-        return true;
-    }
-
-    bool read(DWORD start, DWORD count, BYTE* out) override {
-        // Raw decoded frames hold the codec's delay before the real ones.
-        const unsigned long long first = (unsigned long long)start + m_skip;
-        const unsigned long long total = (unsigned long long)m_probe.samples + m_skip;
-        const unsigned long long last = first + count < total ? first + count : total;
-        if (first < m_windowStart) restart();
-        while (!m_finished && m_windowStart + m_pcm.size() / blockBytes < last)
-            if (!feed()) return false;
-        const unsigned long long windowEnd = m_windowStart + m_pcm.size() / blockBytes;
-        // A stream that ends early has lost frames: only the codec's own
-        // latency at the very end may come short.
-        if (last > windowEnd && last - windowEnd > m_slack) return false;
-        DWORD done = 0;
-        if (first < windowEnd && first < last) {
-            const unsigned long long upto = last < windowEnd ? last : windowEnd;
-            done = (DWORD)(upto - first);
-            memcpy(out, m_pcm.data() + (size_t)(first - m_windowStart) * blockBytes, (size_t)done * blockBytes);
-        }
-        fillSilence(out + (size_t)done * blockBytes, (count - done) * blockBytes, 16);
-        // Frames before this read are not kept: a read of them starts over.
-        if (first > m_windowStart) {
-            const unsigned long long drop = (first < windowEnd ? first : windowEnd) - m_windowStart;
-            m_pcm.erase(m_pcm.begin(), m_pcm.begin() + (size_t)drop * blockBytes);
-            m_windowStart += drop;
-        }
-        return true;
+    explicit FileBytes(const char* path) : m_file(path) {}
+    bool read(unsigned long long offset, BYTE* out, DWORD bytes) override {
+        DWORD got = 0;
+        return offset <= 0xFFFFFFFFu && m_file.readAt((DWORD)offset, out, bytes, &got) && got == bytes;
     }
 
 private:
-    void restart() {
-        m_decoder.reset();
-        m_pcm.clear();
-        m_windowStart = 0;
-        m_next = m_begin;
-        m_finished = false;
-    }
-
-    bool feed() {
-        BYTE chunk[32768];
-        const DWORD want = m_end - m_next < sizeof(chunk) ? m_end - m_next : (DWORD)sizeof(chunk);
-        DWORD got = 0;
-        if (want && (!m_file.readAt(m_next, chunk, want, &got) || got != want)) return false;
-        m_next += want;
-        const bool end = m_next >= m_end;
-        if (!m_decoder.decode(chunk, want, end, m_pcm)) return false;
-        if (m_pcm.size() % blockBytes) return false;
-        m_finished = end;
-        return true;
-    }
-
     FileHandle m_file;
-    MediaProbe m_probe;
-    AcmDecoder m_decoder;
-    std::vector<BYTE> m_pcm;
-    unsigned long long m_windowStart = 0;
-    DWORD m_begin = 0, m_end = 0, m_next = 0, m_skip = 0, m_slack = 0;
-    bool m_finished = true;
 };
+
+CodecStream codecStream(const MediaProbe& p) {
+    CodecStream s;
+    s.channels = p.channels;
+    s.samples = p.samples;
+    if (p.codec == MediaCodec::mp3) {
+        s.format = p.mp3Format;
+        s.begin = p.mp3.audioStart;
+        s.end = p.mp3.audioEnd;
+        s.skip = p.mp3.skipSamples;
+        s.slack = 2 * (DWORD)p.mp3.first.samplesPerFrame;
+    } else {
+        s.format = p.wav.format;
+        const DWORD block = p.wav.wfx()->nBlockAlign;
+        const DWORD blocks = p.wav.dataBytes / block;
+        s.begin = p.wav.dataOffset;
+        s.end = s.begin + (unsigned long long)blocks * block;
+        // A last block cut short is left out: its samples may come short.
+        s.slack = blocks ? p.samples / blocks + 1 : p.samples;
+    }
+    return s;
+}
 
 }  // namespace
 
@@ -323,7 +268,7 @@ std::unique_ptr<AudioReader> openAudioReader(const char* path) {
         if (!r->ok()) return nullptr;
         return std::unique_ptr<AudioReader>(r.release());
     }
-    std::unique_ptr<CodecReader> r(new CodecReader(path, p));
+    std::unique_ptr<CodecReader> r(new CodecReader(std::unique_ptr<ByteStream>(new FileBytes(path)), codecStream(p)));
     if (!r->open()) return nullptr;
     return std::unique_ptr<AudioReader>(r.release());
 }

@@ -11,6 +11,7 @@
 
 #include "FrameOutput.h"
 #include "MediaDescription.h"
+#include "MediaProbe.h"
 
 namespace q32video {
 
@@ -55,6 +56,10 @@ protected:
     SoundInfo m_sound;
     bool m_hasSound = false;
 };
+
+// A reader of the sound of `path`, whatever kind of file it is; null with
+// the reason.
+std::unique_ptr<AudioReader> openSoundReader(const std::string& path, std::string* reason);
 
 // Opens `path` as whatever it is.  Null with the reason (without the path)
 // when it cannot be read; *found then says what the file was found to be,

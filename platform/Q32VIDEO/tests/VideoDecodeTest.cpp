@@ -9,52 +9,12 @@
 
 #include "Q32VIDEO.h"
 #include "VideoFixtures.h"
+#include "VideoFrames.h"
 #include "testkit/TempDir.h"
 
 namespace {
 
 class VideoDecode : public VideoFixtures {};
-
-// An open file with a read in the given format.
-struct Reader {
-    Reader(const std::string& path, WORD bits, DWORD compression, DWORD mode = UVIDEO_READ_FRAMES) {
-        memset(&data, 0, sizeof(data));
-        data.cbSize = sizeof(data);
-        file = uVideoOpenFile(path.c_str(), &data);
-        if (!file) return;
-        BITMAPINFOHEADER format = {};
-        format.biSize = sizeof(format);
-        format.biWidth = (LONG)data.dwWidth;
-        format.biHeight = (LONG)data.dwHeight;
-        format.biBitCount = bits;
-        format.biCompression = compression;
-        read = uVideoReadVideoBegin(file, &format, mode);
-    }
-    ~Reader() {
-        uVideoReadVideoEnd(read);
-        uVideoCloseFile(file);
-    }
-    // The frame's pixels (after the header), or "" when it cannot be read.
-    std::string frame(DWORD index, std::string* second = nullptr) {
-        BITMAPINFOHEADER* dib = nullptr;
-        BITMAPINFOHEADER* other = nullptr;
-        if (!read || uVideoReadVideo(read, index, &dib, second ? &other : nullptr) != 1 || !dib) return "";
-        if (second) *second = other ? std::string((const char*)(other + 1), other->biSizeImage) : "";
-        return std::string((const char*)(dib + 1), dib->biSizeImage);
-    }
-    VIDDATA data;
-    HVIDEOFILE file = nullptr;
-    HVIDEOREAD read = nullptr;
-};
-
-double psnr(const BYTE* a, const BYTE* b, size_t n) {
-    double sum = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double d = (double)a[i] - b[i];
-        sum += d * d;
-    }
-    return sum == 0 ? 99.0 : 10 * log10(255.0 * 255.0 * n / sum);
-}
 
 // Every frame, in ffmpeg's order, against ffmpeg's own decode: luma and
 // both chroma planes at 50 dB or better (decoders whose inverse DCTs both
@@ -64,7 +24,7 @@ TEST_F(VideoDecode, EveryFrameMatchesTheReferenceDecoder) {
     for (const char* name : files) {
         SCOPED_TRACE(name);
         const std::string reference = testkit::readFile(fx(std::string(name) + ".yuv"));
-        Reader r(fx(name), 12, UVIDEO_FOURCC_I420);
+        VideoReader r(fx(name), 12, UVIDEO_FOURCC_I420);
         ASSERT_TRUE(r.read != nullptr) << uVideoGetLastError();
         const size_t w = r.data.dwWidth, h = r.data.dwHeight, luma = w * h, chroma = (w / 2) * (h / 2);
         const size_t frameBytes = luma + 2 * chroma;
@@ -90,7 +50,7 @@ TEST_F(VideoDecode, EveryFrameMatchesTheReferenceDecoder) {
 TEST_F(VideoDecode, FramesReadInAnyOrderEqualFramesReadInSequence) {
     for (const char* name : {"pal-tff.mpg", "dvdset\\VTS_01_1.VOB"}) {
         SCOPED_TRACE(name);
-        Reader sequence(fx(name), 24, BI_RGB);
+        VideoReader sequence(fx(name), 24, BI_RGB);
         ASSERT_TRUE(sequence.read != nullptr) << uVideoGetLastError();
         const DWORD n = sequence.data.dwFrameCount;
         std::vector<std::string> frames;
@@ -99,7 +59,7 @@ TEST_F(VideoDecode, FramesReadInAnyOrderEqualFramesReadInSequence) {
         for (DWORD f = 0; f < n; ++f) order[f] = (f * 37 + 11) % n;  // n is no multiple of 37
         order.push_back(n - 1);
         order.push_back(0);
-        Reader shuffled(fx(name), 24, BI_RGB);
+        VideoReader shuffled(fx(name), 24, BI_RGB);
         for (DWORD f : order) EXPECT_TRUE(shuffled.frame(f) == frames[f]) << "frame " << f;
         EXPECT_EQ("", shuffled.frame(n));
         EXPECT_NE(std::string::npos, std::string(uVideoGetLastError()).find(name));
@@ -109,7 +69,7 @@ TEST_F(VideoDecode, FramesReadInAnyOrderEqualFramesReadInSequence) {
 // RGB frames follow BT.601's formula from the decoded YUV (studio range).
 TEST_F(VideoDecode, FlatColoursBecomeTheirBt601Rgb) {
     const std::string reference = testkit::readFile(fx("colours.m2v.yuv"));
-    Reader r(fx("colours.m2v"), 24, BI_RGB);
+    VideoReader r(fx("colours.m2v"), 24, BI_RGB);
     ASSERT_TRUE(r.read != nullptr) << uVideoGetLastError();
     const size_t frameBytes = 64 * 64 * 3 / 2;
     ASSERT_EQ(reference.size(), frameBytes * r.data.dwFrameCount);
@@ -131,7 +91,7 @@ TEST_F(VideoDecode, FlatColoursBecomeTheirBt601Rgb) {
 
 // Mode 7 gives beside each frame the frame as its later field shows it.
 TEST_F(VideoDecode, TheSecondFrameIsTheLaterField) {
-    Reader tff(fx("pal-tff.mpg"), 24, BI_RGB, UVIDEO_READ_FRAMES_AND_FIELD);
+    VideoReader tff(fx("pal-tff.mpg"), 24, BI_RGB, UVIDEO_READ_FRAMES_AND_FIELD);
     ASSERT_TRUE(tff.read != nullptr) << uVideoGetLastError();
     std::string second;
     const std::string frame = tff.frame(7, &second);
@@ -147,7 +107,7 @@ TEST_F(VideoDecode, TheSecondFrameIsTheLaterField) {
         }
     EXPECT_EQ(0, kept);
     EXPECT_EQ(0, rebuilt);
-    Reader progressive(fx("ntsc-closed.mpg"), 24, BI_RGB, UVIDEO_READ_FRAMES_AND_FIELD);
+    VideoReader progressive(fx("ntsc-closed.mpg"), 24, BI_RGB, UVIDEO_READ_FRAMES_AND_FIELD);
     ASSERT_TRUE(progressive.read != nullptr);
     const std::string whole = progressive.frame(3, &second);
     EXPECT_TRUE(whole == second);

@@ -42,6 +42,24 @@ tail -c +$((half + 1)) dvd-whole.vob > dvdset/VTS_01_2.VOB
 ff -f lavfi -i "color=black:s=64x64:r=25:d=0.4,format=yuv420p,geq=lum='16+mod(N*37\\,220)':cb='16+mod(N*53\\,225)':cr='16+mod(N*71\\,225)'" \
    -c:v mpeg2video -g 1 -qscale:v 1 -qmin 1 -intra_vlc 1 -f mpeg2video colours.m2v
 
+# AVI: uncompressed, Microsoft Video 1 and Cinepak (whose encoder is slow:
+# small and short), with PCM sound; ffmpeg's decode of each as 24-bit rows.
+for codec in "rawvideo -pix_fmt bgr24" msvideo1 cinepak; do
+  name=${codec%% *}
+  ff -f lavfi -i "testsrc2=size=192x144:rate=25:duration=1" -f lavfi -i "$(tone 440 22050 1)" \
+     -c:v $codec -c:a pcm_s16le -ac 2 -f avi "$name.avi"
+  ff -i "$name.avi" -f rawvideo -pix_fmt bgr24 "$name.avi.rgb"
+  ff -i "$name.avi" -map 0:a -c:a pcm_s16le -f wav "$name.avi.wav"
+done
+
+# Pictures, and ImageMagick's decode of each as 8-bit RGB.
+ff -f lavfi -i "testsrc2=size=160x120" -frames:v 1 still.png
+convert still.png -type TrueColor BMP3:still.bmp
+convert still.png -quality 90 still.jpg
+convert still.png still.gif
+convert still.png -compress none still.tif
+for f in still.png still.bmp still.jpg still.gif still.tif; do convert "$f" -depth 8 "rgb:$f.rgb"; done
+
 # Files the library refuses: 4:2:2, above main level, AC3 as the only
 # sound, MP4, a transport stream, field pictures, a program stream cut short.
 ff -f lavfi -i "testsrc2=size=352x288:rate=25:duration=0.5" -c:v mpeg2video -pix_fmt yuv422p -f mpeg2video r422.m2v
@@ -74,6 +92,11 @@ ff -i ntsc-closed.mpg -map 0:a:1 -c copy -f ac3 ntsc-closed.ac3.es
 # frame as it decodes them (NAME.yuv, planar 4:2:0).
 for f in m1v.m1v m1sys.mpg pal-tff.mpg pal-bff.m2v ntsc-closed.mpg dvd-whole.vob colours.m2v; do
   ff -i "$f" -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt yuv420p "$f.yuv"
+done
+
+# ffmpeg's decode of their sound (layer II, DVD LPCM).
+for f in m1sys.mpg pal-tff.mpg dvd-whole.vob; do
+  ff -i "$f" -map 0:a:0 -c:a pcm_s16le -f wav "$f.wav"
 done
 
 # What ffprobe says of each: its first video stream (frames counted by

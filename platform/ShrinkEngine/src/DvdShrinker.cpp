@@ -33,6 +33,11 @@ uint16_t Be16(const std::vector<uint8_t>& b, uint64_t at)
     return Holds(b, at, 2) ? (uint16_t)(b[(size_t)at] << 8 | b[(size_t)at + 1]) : 0;
 }
 
+uint16_t Be16Raw(const uint8_t* p)
+{
+    return (uint16_t)(p[0] << 8 | p[1]);
+}
+
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
     b[at] = (uint8_t)(v >> 24);
@@ -81,6 +86,76 @@ uint32_t LongestChain(const std::vector<uint8_t>& ifo)
         longest = std::max(longest, seconds);
     }
     return longest;
+}
+
+// A jump or call to the video manager's menus (or one of its chains),
+// which a copy of one title set no longer has, becomes a no-op: the title
+// then plays on, or ends, as on a disc without menus.
+void DropManagerJump(uint8_t* command)
+{
+    const int operation = command[1] & 0x0F;  // 6 JumpSS, 8 CallSS
+    const int domain = command[5] >> 6;       // 1 a manager menu, 3 a manager chain
+    if ((command[0] & 0xF0) == 0x30 && (operation == 6 || operation == 8) && (domain == 1 || domain == 3))
+        memset(command, 0, 8);
+}
+
+// The commands of one program chain (before, after and in its cells).
+void DropManagerJumpsOfChain(std::vector<uint8_t>& ifo, uint64_t pgc)
+{
+    if (!Holds(ifo, pgc, 0xE6))
+        return;
+    const uint16_t offset = Be16(ifo, pgc + 0xE4);
+    const uint64_t table = pgc + offset;
+    if (offset == 0 || !Holds(ifo, table, 8))
+        return;
+    const uint64_t count = (uint64_t)Be16(ifo, table) + Be16(ifo, table + 2) + Be16(ifo, table + 4);
+    for (uint64_t i = 0; i < count && Holds(ifo, table + 8 + i * 8, 8); ++i)
+        DropManagerJump(&ifo[(size_t)(table + 8 + i * 8)]);
+}
+
+// The chains of a chain table (8-byte head, 8-byte entries whose second
+// word is the chain's offset from the table).
+void DropManagerJumpsOfTable(std::vector<uint8_t>& ifo, uint64_t table)
+{
+    if (!Holds(ifo, table, 8))
+        return;
+    const int count = Be16(ifo, table);
+    for (int i = 0; i < count && Holds(ifo, table + 8 + (uint64_t)i * 8, 8); ++i)
+        DropManagerJumpsOfChain(ifo, table + Be32(ifo, table + 8 + (uint64_t)i * 8 + 4));
+}
+
+// A title set's IFO without jumps to the manager's menus: its titles'
+// chains and its menus' chains (one table per menu language).
+void DropManagerJumpsOfTitleSet(std::vector<uint8_t>& ifo)
+{
+    const uint64_t titles = (uint64_t)Be32(ifo, 0xCC) * kSector;
+    if (titles != 0)
+        DropManagerJumpsOfTable(ifo, titles);
+    const uint64_t menus = (uint64_t)Be32(ifo, 0xD0) * kSector;
+    if (menus == 0 || !Holds(ifo, menus, 8))
+        return;
+    const int languages = Be16(ifo, menus);
+    for (int i = 0; i < languages && Holds(ifo, menus + 8 + (uint64_t)i * 8, 8); ++i)
+        DropManagerJumpsOfTable(ifo, menus + Be32(ifo, menus + 8 + (uint64_t)i * 8 + 4));
+}
+
+// The same in the buttons of a menu VOB's navigation packs (whole sectors):
+// pack header, system header, then the presentation control packet whose
+// highlight information holds up to 36 buttons of 18 bytes, each with its
+// command in the last 8.
+void DropManagerJumpsOfButtons(uint8_t* sectors, size_t bytes)
+{
+    static const uint8_t kNavPack[] = {0, 0, 1, 0xBA};
+    for (size_t at = 0; at + kSector <= bytes; at += kSector) {
+        uint8_t* s = sectors + at;
+        if (memcmp(s, kNavPack, 4) != 0 || s[0x0E + 3] != 0xBB || s[0x26 + 3] != 0xBF || s[0x2C] != 0)
+            continue;
+        uint8_t* pci = s + 0x2D;
+        if ((Be16Raw(pci + 0x60) & 3) == 0)
+            continue;  // no highlight information
+        for (int button = 0; button < 36; ++button)
+            DropManagerJump(pci + 0x8E + button * 18 + 10);
+    }
 }
 
 std::string Megabytes(uint64_t bytes)
@@ -132,8 +207,10 @@ public:
         return ok;
     }
 
-    // A file of the source copied as it is under a name of the copy.
-    bool copy(const DvdFile& from, const std::string& name, std::string* why)
+    // A file of the source copied under a name of the copy, as it is or
+    // changed by edit (called on whole sectors, in order).
+    bool copy(const DvdFile& from, const std::string& name, std::string* why,
+              void (*edit)(uint8_t* sectors, size_t bytes) = nullptr)
     {
         HANDLE file = create(name, why);
         if (file == INVALID_HANDLE_VALUE)
@@ -146,7 +223,11 @@ public:
             if (!m_source.read(from.name, at, n, chunk.data())) {
                 *why = from.name + " cannot be read from " + m_source.label + ".";
                 ok = false;
-            } else if (!::WriteFile(file, chunk.data(), (DWORD)n, &written, nullptr) || written != n) {
+                break;
+            }
+            if (edit)
+                edit(chunk.data(), n);
+            if (!::WriteFile(file, chunk.data(), (DWORD)n, &written, nullptr) || written != n) {
                 *why = writeFailure(GetLastError());
                 ok = false;
             }
@@ -192,6 +273,7 @@ void RemoveCopy(const std::string& folder)
         FindClose(search);
     }
     RemoveDirectoryA(videoTs.c_str());
+    RemoveDirectoryA((folder + "\\AUDIO_TS").c_str());
     RemoveDirectoryA(folder.c_str());
 }
 
@@ -207,7 +289,9 @@ bool MakeFreshFolder(const std::string& output, std::string* folder)
         snprintf(name, sizeof name, i == 1 ? "DVD" : "DVD (%d)", i);
         if (CreateDirectoryA((base + name).c_str(), nullptr)) {
             *folder = base + name;
-            return CreateDirectoryA((*folder + "\\VIDEO_TS").c_str(), nullptr) != 0;
+            // AUDIO_TS stays empty, as on every DVD-Video disc.
+            return CreateDirectoryA((*folder + "\\VIDEO_TS").c_str(), nullptr) &&
+                   CreateDirectoryA((*folder + "\\AUDIO_TS").c_str(), nullptr);
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             return false;
@@ -380,10 +464,25 @@ bool ShrinkDvd(DvdSource& source, const DvdInfo& info, const std::string& output
             ok = false;
         }
         ok = ok && writer.write("VIDEO_TS.IFO", vmg, &why) && writer.write("VIDEO_TS.BUP", vmg, &why);
+        // The title set keeps its menus, but nothing of it leads to the
+        // manager's menus any more: its IFO (and backup) and its menus'
+        // buttons are rewritten so.
         const std::string from = TitleSetPrefix(info.mainTitleSet), to = TitleSetPrefix(1);
-        for (const DvdFile& f : source.files())
-            if (ok && f.name.compare(0, from.size(), from) == 0)
-                ok = writer.copy(f, to + f.name.substr(from.size()), &why);
+        std::vector<uint8_t> vts;
+        if (ok && !source.readAll(from + "0.IFO", &vts)) {
+            why = from + "0.IFO cannot be read from " + source.label + ".";
+            ok = false;
+        }
+        DropManagerJumpsOfTitleSet(vts);
+        ok = ok && writer.write(to + "0.IFO", vts, &why) && writer.write(to + "0.BUP", vts, &why);
+        for (const DvdFile& f : source.files()) {
+            if (!ok || f.name.compare(0, from.size(), from) != 0)
+                continue;
+            const std::string part = f.name.substr(from.size());
+            if (part == "0.IFO" || part == "0.BUP")
+                continue;
+            ok = writer.copy(f, to + part, &why, part == "0.VOB" ? DropManagerJumpsOfButtons : nullptr);
+        }
     }
     if (!ok) {
         RemoveCopy(result->folder);

@@ -2,9 +2,11 @@
 // Measures a video DVD from its tables and makes a copy that fits a size:
 // the whole DVD when it fits, else the title set of its main title alone
 // (the longest program chain), with the video manager rewritten to that
-// one title set and without the disc menus that led to the others.  The
-// video itself is copied as it is: a copy that would need it re-encoded is
-// refused.
+// one title set and without the disc menus that led to the others; the
+// title set's own commands and menu buttons that led to those disc menus do
+// nothing then.  The video itself is copied as it is: a copy that would
+// need it re-encoded is refused.  The copy's folder holds VIDEO_TS and an
+// empty AUDIO_TS.
 
 #include "DvdSource.h"
 

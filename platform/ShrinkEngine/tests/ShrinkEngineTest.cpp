@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ShrinkCalls.h"
 #include "testkit/EngineWorld.h"
@@ -202,29 +203,51 @@ TEST_F(ShrinkEngineTest, CopiesTheWholeDvdWhenItFitsIntoAFolderOfItsOwn)
     Keep(out.path() + "\\DVD", "whole");
 }
 
+// Both DVDs hold their main title in title set 2 (make_dvds.sh); what the
+// copy must hold is read from each DVD's own tables.
 TEST_F(ShrinkEngineTest, KeepsOnlyTheMainTitleWhenTheWholeDvdDoesNotFit)
 {
-    testkit::TempDir out;
-    BoxAnswerer boxes;
-    SHRINK_JOB job;
-    // The whole DVD takes about 3.9 MB, its main title set about 0.6 MB.
-    ASSERT_EQ(0, Shrink(two, 0, out.path(), 1000000, &job)) << boxes.texts();
-    const std::string result = job.szResultFolder;
-    EXPECT_EQ(testkit::readFile(two + "\\VIDEO_TS\\VTS_02_0.IFO"), testkit::readFile(result + "\\VTS_01_0.IFO"));
-    EXPECT_EQ(testkit::readFile(two + "\\VIDEO_TS\\VTS_02_1.VOB"), testkit::readFile(result + "\\VTS_01_1.VOB"));
-    EXPECT_FALSE(testkit::fileExists(result + "\\VTS_02_1.VOB"));
-    EXPECT_EQ(0, memcmp(job.burnData, "SHRK\0", 5));
+    for (const std::string name : {"two", "menu"}) {
+        SCOPED_TRACE(name);
+        const std::string source = dvds + "\\" + name + "\\VIDEO_TS";
+        const std::string manager = testkit::readFile(source + "\\VIDEO_TS.IFO");
+        const size_t sourceTable = Be32(manager, 0xC4) * 2048;
+        std::vector<std::string> mainTitles;
+        for (int i = 0; i < Be16(manager, sourceTable); ++i)
+            if (manager[sourceTable + 8 + i * 12 + 6] == 2)
+                mainTitles.push_back(manager.substr(sourceTable + 8 + i * 12, 12));
+        ASSERT_FALSE(mainTitles.empty());
 
-    const std::string ifo = testkit::readFile(result + "\\VIDEO_TS.IFO");
-    ASSERT_EQ(6144u, ifo.size());
-    EXPECT_EQ(ifo, testkit::readFile(result + "\\VIDEO_TS.BUP"));
-    EXPECT_EQ(1, Be16(ifo, 0x3E)) << "one title set";
-    const size_t tt = Be32(ifo, 0xC4) * 2048;
-    ASSERT_EQ(1, Be16(ifo, tt)) << "one title";
-    EXPECT_EQ(2, Be16(ifo, tt + 8 + 2)) << "the main title's two chapters";
-    EXPECT_EQ(1, (uint8_t)ifo[tt + 8 + 6]) << "in title set 1";
-    EXPECT_EQ(6u, Be32(ifo, tt + 8 + 8)) << "which follows the IFO and its backup";
-    Keep(out.path() + "\\DVD", "main");
+        testkit::TempDir out;
+        BoxAnswerer boxes;
+        SHRINK_JOB job;
+        // The whole DVD takes about 4 MB, its main title set about 0.6 MB.
+        ASSERT_EQ(0, Shrink(dvds + "\\" + name, 0, out.path(), 1000000, &job)) << boxes.texts();
+        const std::string result = job.szResultFolder;
+        EXPECT_EQ(testkit::readFile(source + "\\VTS_02_1.VOB"), testkit::readFile(result + "\\VTS_01_1.VOB"));
+        EXPECT_EQ(testkit::readFile(source + "\\VTS_02_0.VOB"), testkit::readFile(result + "\\VTS_01_0.VOB"))
+            << "the title set's menu, when it has one";
+        EXPECT_EQ(testkit::fileExists(source + "\\VTS_02_0.VOB"), testkit::fileExists(result + "\\VTS_01_0.VOB"));
+        EXPECT_FALSE(testkit::fileExists(result + "\\VTS_02_1.VOB"));
+        const std::string titleSet = testkit::readFile(result + "\\VTS_01_0.IFO");
+        EXPECT_EQ(testkit::readFile(source + "\\VTS_02_0.IFO").size(), titleSet.size());
+        EXPECT_EQ(titleSet, testkit::readFile(result + "\\VTS_01_0.BUP"));
+        EXPECT_TRUE(testkit::dirExists(out.path() + "\\DVD\\AUDIO_TS"));
+        EXPECT_EQ(0, memcmp(job.burnData, "SHRK\0", 5));
+
+        const std::string ifo = testkit::readFile(result + "\\VIDEO_TS.IFO");
+        ASSERT_EQ(manager.size(), ifo.size());
+        EXPECT_EQ(ifo, testkit::readFile(result + "\\VIDEO_TS.BUP"));
+        EXPECT_EQ(1, Be16(ifo, 0x3E)) << "one title set";
+        const size_t tt = Be32(ifo, 0xC4) * 2048;
+        ASSERT_EQ(mainTitles.size(), Be16(ifo, tt)) << "the main title set's titles";
+        for (size_t i = 0; i < mainTitles.size(); ++i) {
+            EXPECT_EQ(Be16(mainTitles[i], 2), Be16(ifo, tt + 8 + i * 12 + 2)) << "chapters of title " << i + 1;
+            EXPECT_EQ(1, (uint8_t)ifo[tt + 8 + i * 12 + 6]) << "in title set 1";
+            EXPECT_EQ(ifo.size() / 2048 * 2, Be32(ifo, tt + 8 + i * 12 + 8)) << "which follows the IFO and its backup";
+        }
+        Keep(out.path() + "\\DVD", name == "two" ? "main" : "main-menu");
+    }
 }
 
 TEST_F(ShrinkEngineTest, RefusesWhatOnlyReencodingCouldMakeFitAndLeavesNothing)

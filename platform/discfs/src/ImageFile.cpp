@@ -4,6 +4,7 @@
 #include "FileSink.h"
 #include "IsoStructures.h"
 #include "SessionPlan.h"
+#include <discfs/CdSectors.h>
 #include <discfs/Errors.h>
 
 #include <algorithm>
@@ -70,6 +71,11 @@ private:
     const ProgressFn& m_progress;
     uint64_t m_total, m_base, m_count = 0, m_reported = 0;
 };
+
+const char* KindName(uint32_t kind)
+{
+    return kind == kTrackAudio ? "audio" : kind == kTrackMode2 ? "mode2" : "data";
+}
 
 std::string Escape(const std::string& s)
 {
@@ -149,7 +155,7 @@ std::vector<uint8_t> TextHeader(const ImageInfo& info)
         std::string k = "track" + std::to_string(i + 1) + ".";
         line(k + "session", std::to_string(t.session));
         line(k + "number", std::to_string(t.number));
-        line(k + "kind", t.kind == kTrackAudio ? "audio" : "data");
+        line(k + "kind", KindName(t.kind));
         line(k + "start", std::to_string(t.start));
         line(k + "sectors", std::to_string(t.sectors));
         line(k + "pregap", std::to_string(t.pregap));
@@ -389,8 +395,10 @@ HRESULT ImageFileReader::parseText(const std::vector<uint8_t>& first)
             return kErrCorruptImage;
         ImageTrack t;
         std::string kind = values[k + "kind"];
-        if (kind != "data" && kind != "audio") return kErrCorruptImage;
-        t.kind = kind == "audio" ? kTrackAudio : kTrackData;
+        t.kind = 0;
+        for (uint32_t k : {kTrackData, kTrackAudio, kTrackMode2})
+            if (kind == KindName(k)) t.kind = k;
+        if (!t.kind) return kErrCorruptImage;
         t.session = uint32_t(session); t.number = uint32_t(num); t.start = uint32_t(start);
         t.sectors = uint32_t(sectors); t.pregap = uint32_t(pregap); t.offset = offset;
         t.isrc = values[k + "isrc"]; t.title = values[k + "title"]; t.performer = values[k + "performer"];
@@ -402,11 +410,13 @@ HRESULT ImageFileReader::parseText(const std::vector<uint8_t>& first)
 HRESULT ImageFileReader::validate()
 {
     for (const ImageTrack& t : m_info.tracks) {
-        if (t.kind != kTrackData && t.kind != kTrackAudio) return kErrCorruptImage;
+        if (t.kind != kTrackData && t.kind != kTrackAudio && t.kind != kTrackMode2) return kErrCorruptImage;
         // Every sector inside the file, and at a disc address of 32 bits.
         uint64_t bytes = uint64_t(t.sectors) * t.sectorSize();
         if (t.offset > m_file.size() || bytes > m_file.size() - t.offset) return kErrCorruptImage;
         if (uint64_t(t.start) + t.sectors > 0xFFFFFFFFull) return kErrCorruptImage;
+        // A Mode 2 track's pregap lies on the disc, from block 0 on.
+        if (t.kind == kTrackMode2 && t.pregap > t.start) return kErrCorruptImage;
     }
     return S_OK;
 }
@@ -415,7 +425,7 @@ uint64_t ImageFileReader::size() const
 {
     uint64_t end = 0;
     for (const ImageTrack& t : m_info.tracks)
-        if (t.kind == kTrackData) end = std::max(end, (uint64_t(t.start) + t.sectors) * kBlock);
+        if (t.kind != kTrackAudio) end = std::max(end, (uint64_t(t.start) + t.sectors) * kBlock);
     return end;
 }
 
@@ -433,10 +443,31 @@ HRESULT ImageFileReader::read(uint32_t lba, uint32_t count, void* buffer)
 {
     for (size_t i = 0; i < m_info.tracks.size(); ++i) {
         const ImageTrack& t = m_info.tracks[i];
-        if (t.kind == kTrackData && lba >= t.start && lba - t.start < t.sectors)
-            return readSectors(i, lba - t.start, count, buffer);
+        if (t.kind == kTrackAudio || lba < t.start || lba - t.start >= t.sectors) continue;
+        if (t.kind == kTrackData) return readSectors(i, lba - t.start, count, buffer);
+        return readUserData(i, lba - t.start, count, static_cast<uint8_t*>(buffer));
     }
     return kErrCorruptImage;
+}
+
+HRESULT ImageFileReader::readUserData(size_t track, uint32_t first, uint32_t count, uint8_t* out)
+{
+    const ImageTrack& t = m_info.tracks[track];
+    if (first > t.sectors || count > t.sectors - first) return E_INVALIDARG;
+    std::vector<uint8_t> raw(size_t(std::min<uint32_t>(count, 64)) * kRawSectorBytes);
+    while (count) {
+        const uint32_t n = std::min<uint32_t>(count, 64);
+        HRESULT hr = readSectors(track, first, n, raw.data());
+        if (FAILED(hr)) return hr;
+        for (uint32_t k = 0; k < n; ++k, out += kBlock) {
+            const uint8_t* sector = &raw[size_t(k) * kRawSectorBytes];
+            if (IsForm2(sector)) memset(out, 0, kBlock);
+            else memcpy(out, UserData(sector), kBlock);
+        }
+        first += n;
+        count -= n;
+    }
+    return S_OK;
 }
 
 }  // namespace discfs

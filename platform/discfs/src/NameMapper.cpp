@@ -1,5 +1,5 @@
 // Name mapping for ISO 9660, Joliet and UDF.
-#include "NameMapper.h"
+#include <discfs/NameMapper.h>
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 
 #include "DvdVideoPlacement.h"
 #include "IsoStructures.h"
-#include "NameMapper.h"
+#include <discfs/NameMapper.h>
 #include "UdfStructures.h"
 #include <discfs/Errors.h>
 

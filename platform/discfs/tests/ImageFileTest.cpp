@@ -1,5 +1,6 @@
 #include "MemoryImage.h"
 
+#include <discfs/CdSectors.h>
 #include <discfs/ImageFile.h>
 #include <testkit/TempDir.h>
 
@@ -165,4 +166,73 @@ TEST(ImageFile, FailedOrCancelledWriteLeavesNoFile)
         ASSERT_EQ(S_OK, WriteImageFile(path, format, big.info, big.writers, ProgressFn()));
         DeleteFileW(path.c_str());
     }
+}
+
+// A disc of Mode 2 tracks: an ISO 9660 session in Form 1 sectors with Form 2
+// sectors after it, then a track of Form 2 sectors behind its pregap.
+TEST(ImageFile, Mode2TracksKeepTheirRawSectorsAndServeForm1Data)
+{
+    Layout layout;
+    layout.root->addFolder(L"VCD")->addFile(L"INFO.VCD", 0)->setContent(Pattern(3000, 4));
+    MemorySink session;
+    ASSERT_EQ(S_OK, WriteSession(layout, WriteOptions(), session, ProgressFn()));
+    const uint32_t blocks = uint32_t(session.bytes.size() / 2048);
+    std::string form2 = Pattern(kForm2Bytes, 5);
+    std::string first, second;
+    uint8_t raw[kRawSectorBytes];
+    for (uint32_t i = 0; i < blocks + 3; ++i) {
+        if (i < blocks) MakeMode2Sector(i, {0, 0, kSubData, 0}, &session.bytes[size_t(i) * 2048], raw);
+        else MakeMode2Sector(i, {1, 1, kSubRealTime | kSubForm2 | kSubVideo, 0x0F}, form2.data(), raw);
+        first.append(reinterpret_cast<char*>(raw), sizeof raw);
+    }
+    const uint32_t start2 = blocks + 3 + 150;
+    for (uint32_t i = 0; i < 5; ++i) {
+        MakeMode2Sector(start2 + i, {2, 1, kSubRealTime | kSubForm2 | kSubAudio, 0x7F}, form2.data(), raw);
+        second.append(reinterpret_cast<char*>(raw), sizeof raw);
+    }
+    ImageInfo info;
+    ImageTrack t1, t2;
+    t1.kind = t2.kind = kTrackMode2;
+    t1.sectors = blocks + 3;
+    t2.number = 2;
+    t2.start = start2;
+    t2.pregap = 150;
+    t2.sectors = 5;
+    info.tracks = {t1, t2};
+    auto bytes = [](const std::string& s) {
+        return [&s](BlockSink& sink) { return sink.write(s.data(), s.size()); };
+    };
+    testkit::TempDir dir;
+    for (const char* name : {"vcd.ixa", "vcd.ixb"}) {
+        SCOPED_TRACE(name);
+        std::wstring path = Wide(dir.file(name));
+        ImageFormat format;
+        ASSERT_TRUE(ImageFormatFromPath(path, &format));
+        ASSERT_EQ(S_OK, WriteImageFile(path, format, info, {bytes(first), bytes(second)}, ProgressFn()));
+        ImageFileReader reader;
+        ASSERT_EQ(S_OK, reader.open(path));
+        ASSERT_EQ(2u, reader.info().tracks.size());
+        EXPECT_EQ(kTrackMode2, reader.info().tracks[1].kind);
+        EXPECT_EQ(150u, reader.info().tracks[1].pregap);
+        EXPECT_EQ(2352u, reader.info().tracks[1].sectorSize());
+        std::string got(second.size(), '\0');
+        ASSERT_EQ(S_OK, reader.readSectors(1, 0, 5, &got[0]));
+        EXPECT_EQ(second, got);
+        // The file system reads through the Form 1 sectors' user data.
+        Layout read;
+        ASSERT_EQ(S_OK, ImportSession(reader, 0, &read, nullptr));
+        Node* vcd = read.root->findChild(L"VCD");
+        ASSERT_TRUE(vcd && vcd->findChild(L"INFO.VCD"));
+        EXPECT_EQ(3000u, vcd->findChild(L"INFO.VCD")->size);
+        std::string block(2048, 'x');
+        ASSERT_EQ(S_OK, reader.read(blocks + 1, 1, &block[0]));
+        EXPECT_EQ(std::string(2048, '\0'), block);
+        EXPECT_EQ(uint64_t(start2 + 5) * 2048, reader.size());
+    }
+    // A pregap that would reach below block 0 is refused.
+    std::string text = testkit::readFile(dir.file("vcd.ixa"));
+    text.replace(text.find("track1.pregap=0"), 15, "track1.pregap=1");
+    dir.writeFile("bad.ixa", text);
+    ImageFileReader bad;
+    EXPECT_EQ(kErrCorruptImage, bad.open(Wide(dir.file("bad.ixa"))));
 }

@@ -1,4 +1,4 @@
-#include "../src/NameMapper.h"
+#include <discfs/NameMapper.h>
 
 #include <gtest/gtest.h>
 

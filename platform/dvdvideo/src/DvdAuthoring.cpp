@@ -170,6 +170,7 @@ uint64_t soundOf(const DiscTitle& t, const TvFormat& fmt) {
 // The disc's rate (10.08 Mbit/s) less the packs' headers and the sound.
 const uint32_t kVideoRate = 9500000;
 const uint32_t kLpcmRate = 1536000;
+const uint32_t kLayer2Rate = 256000;  // 224 kbit/s and its packs' headers
 
 // What a title set's video object holds: its groups of pictures and the
 // streams packed beside them, with their attributes.
@@ -200,14 +201,20 @@ HRESULT contentOf(const DiscTitle& t, const DvdProject& project, const TvFormat&
     }
     c->ticks = framesOf(t) * fmt.frameTicks;
     const uint64_t samples = soundOf(t, fmt);
+    // Layer II where the disc allows it (an NTSC disc needs LPCM unless its
+    // options accept MPEG audio).
+    const bool layer2 = samples && t.audio == AudioCoding::Layer2 && (fmt.pal || project.acceptMpegAudioNtsc);
+    const uint32_t soundRate = !samples ? 0 : layer2 ? kLayer2Rate : kLpcmRate;
     if (t.kind == DiscTitle::Kind::Frames)
-        c->ownGops = FrameGops(t.pictures, t.frameCount, t.chapterFrames, fmt, kVideoRate - (samples ? kLpcmRate : 0));
+        c->ownGops = FrameGops(t.pictures, t.frameCount, t.chapterFrames, fmt, kVideoRate - soundRate);
     else
         c->ownGops = StillGops(t.stills, t.pictures, project.background, fmt);
     c->gops = c->ownGops.get();
     if (samples) {
-        c->ownStreams.push_back(LpcmStream(t.pcm, samples, 0));
-        c->audio.push_back(AudioAttributes());
+        c->ownStreams.push_back(layer2 ? Layer2Stream(t.pcm, samples, 0) : LpcmStream(t.pcm, samples, 0));
+        AudioAttributes a;
+        if (layer2) a.coding = AudioAttributes::Coding::Mpeg1;
+        c->audio.push_back(a);
     }
     for (auto& s : c->ownStreams) c->streams.push_back(s.get());
     return S_OK;

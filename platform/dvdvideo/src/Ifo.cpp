@@ -23,7 +23,9 @@ uint32_t appendTable(std::vector<uint8_t>& ifo, const std::vector<uint8_t>& t) {
 }
 
 void putVideo(uint8_t* p, const VideoAttributes& v) {
-    p[0] = (uint8_t)((v.mpeg1 ? 0x00 : 0x40) | (v.pal ? 0x10 : 0) | (v.wide ? 0x0C : 0));
+    // MPEG-1 or 2; 4:3 or 16:9.  Pan-scan and letterbox are display modes
+    // of a 16:9 picture only: a 4:3 one permits neither.
+    p[0] = (uint8_t)((v.mpeg1 ? 0x00 : 0x40) | (v.pal ? 0x10 : 0) | (v.wide ? 0x0C : 0x03));
     p[1] = (uint8_t)((v.pictureSize & 3) << 2);
 }
 

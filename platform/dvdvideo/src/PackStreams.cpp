@@ -87,6 +87,74 @@ private:
     uint8_t m_pcm[kLpcmSamples * 4];
 };
 
+// PCM coded as Layer II as it is packed: frames are coded a second ahead
+// of the packs that carry them.
+class Layer2 : public PackStream {
+public:
+    Layer2(PcmSource* source, uint64_t samples)
+        : m_feed(source, samples), m_left(samples), m_encoder(mpegcodec::AudioFormatSettings(mpegcodec::DiscFormat::Dvd), 48000, 2) {}
+    bool pending() const override {
+        const_cast<Layer2*>(this)->fill();
+        return m_at < m_bytes.size();
+    }
+    uint64_t due() const override { return m_frames.empty() ? 0 : m_frames.front().pts; }
+    HRESULT put(uint8_t* pack, uint64_t scr, uint64_t base) override {
+        HRESULT hr = fill();
+        if (FAILED(hr)) return hr;
+        // The first frame that begins in what the pack takes gives its stamp.
+        size_t room = PesCapacity(0, true, false);
+        uint64_t pts = kNoTime;
+        for (const mpegcodec::AudioFrame& f : m_frames)
+            if (f.offset >= m_at && f.offset < m_at + room) {
+                pts = base + f.pts;
+                break;
+            }
+        m_at += PutPesPack(pack, scr, (uint8_t)(0xC0 + number), nullptr, 0, m_bytes.data() + m_at,
+                           m_bytes.size() - m_at, pts, kNoTime);
+        while (!m_frames.empty() && m_frames.front().offset + m_frames.front().size <= m_at) m_frames.erase(m_frames.begin());
+        return S_OK;
+    }
+
+private:
+    // Codes until a second of frames waits (or the sound ends).
+    HRESULT fill() {
+        if (FAILED(m_failed)) return m_failed;
+        while ((m_frames.empty() || m_frames.back().pts - m_frames.front().pts < 90000) && !m_ended) {
+            uint32_t n = (uint32_t)std::min<uint64_t>(m_left, 4800);
+            if (n) {
+                m_pcm.resize(n * 2);
+                m_failed = m_feed.take(n, (uint8_t*)m_pcm.data());
+                if (FAILED(m_failed)) return m_failed;
+                // The feed serves big-endian samples, as LPCM packs them.
+                for (int16_t& v : m_pcm) v = (int16_t)(((uint16_t)v >> 8) | ((uint16_t)v << 8));
+                m_encoder.encodePcm16(m_pcm.data(), n);
+                m_left -= n;
+            }
+            mpegcodec::AudioStream s = n ? m_encoder.take() : m_encoder.finish();
+            m_ended = !n;
+            // Bytes already packed go; offsets count from what stays.
+            m_bytes.erase(m_bytes.begin(), m_bytes.begin() + m_at);
+            for (mpegcodec::AudioFrame& f : m_frames) f.offset -= m_at;
+            m_at = 0;
+            for (mpegcodec::AudioFrame f : s.frames) {
+                f.offset += m_bytes.size();
+                m_frames.push_back(f);
+            }
+            m_bytes.insert(m_bytes.end(), s.bytes.begin(), s.bytes.end());
+        }
+        return S_OK;
+    }
+    PcmFeed m_feed;
+    uint64_t m_left;
+    mpegcodec::AudioEncoder m_encoder;
+    std::vector<int16_t> m_pcm;
+    std::vector<uint8_t> m_bytes;
+    std::vector<mpegcodec::AudioFrame> m_frames;  // not yet packed whole
+    size_t m_at = 0;
+    bool m_ended = false;
+    HRESULT m_failed = S_OK;
+};
+
 class Subpicture : public PackStream {
 public:
     explicit Subpicture(std::vector<uint8_t> unit) : m_unit(std::move(unit)) {}
@@ -139,6 +207,12 @@ private:
 
 std::unique_ptr<PackStream> LpcmStream(PcmSource* source, uint64_t samples, int number) {
     std::unique_ptr<PackStream> s(new Lpcm(source, samples));
+    s->number = number;
+    return s;
+}
+
+std::unique_ptr<PackStream> Layer2Stream(PcmSource* source, uint64_t samples, int number) {
+    std::unique_ptr<PackStream> s(new Layer2(source, samples));
     s->number = number;
     return s;
 }

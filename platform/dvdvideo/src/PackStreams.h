@@ -1,6 +1,6 @@
 #pragma once
-// The streams packed beside the video: 48 kHz 16-bit stereo LPCM read from
-// a PCM source, and a menu's button sub-picture.
+// The streams packed beside the video: 48 kHz 16-bit stereo PCM read from
+// a source as LPCM or coded as Layer II, and a menu's button sub-picture.
 
 #include <memory>
 
@@ -11,6 +11,10 @@ namespace dvdvideo {
 // samples sample frames of source as LPCM audio stream number; a source
 // that ends early fails the build, one that holds more is read no further.
 std::unique_ptr<PackStream> LpcmStream(PcmSource* source, uint64_t samples, int number);
+
+// samples sample frames of source coded as MPEG-1 Layer II (48 kHz,
+// 224 kbit/s stereo), audio stream number.
+std::unique_ptr<PackStream> Layer2Stream(PcmSource* source, uint64_t samples, int number);
 
 // A sub-picture unit shown from the title's first picture on.
 std::unique_ptr<PackStream> SubpictureStream(std::vector<uint8_t> unit, int number);

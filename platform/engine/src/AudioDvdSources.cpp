@@ -40,6 +40,26 @@ const Filter& filter() {
     return f;
 }
 
+// The rate of a source that tells its format (the program's decoded
+// sources deliver a DVD's 48 kHz directly, so that nothing is converted
+// twice); 44.1 kHz, a CD's, for one that does not.  The program's sources
+// add no reference when asked for a face, other objects do: the count
+// before and after the question tells which.
+uint32_t streamRate(IAudioSourceStream* s) {
+    const ULONG before = s->AddRef();
+    s->Release();
+    IAudioSourceFormat* format = nullptr;
+    uint32_t rate = 44100;
+    if (SUCCEEDED(s->QueryInterface(IID_IAudioSourceFormat, (void**)&format)) && format) {
+        const DWORD r = format->GetRate();
+        if ((r == 44100 || r == kRate) && format->GetChannels() == 2 && format->GetBits() == 16) rate = r;
+        const ULONG after = s->AddRef();
+        s->Release();
+        if (after > before) format->Release();
+    }
+    return rate;
+}
+
 class SourceStream : public PcmInput {
 public:
     explicit SourceStream(IAudioSourceStream* s) : m_s(s) { m_s->AddRef(); }
@@ -53,7 +73,7 @@ public:
         m_open = true;
         ULONGLONG bytes = 0;
         hr = m_s->GetSize(&bytes);
-        rate = 44100;
+        rate = streamRate(m_s);
         channels = 2;
         frames = bytes / 4;
         return hr;

@@ -34,7 +34,8 @@ struct DvdJob {
     }
 };
 
-HRESULT jobFromTrackList(IUnknown* list, DvdJob* job) {
+HRESULT jobFromTrackList(IUnknown* list, int tvSystem, DvdJob* job) {
+    job->options.tv = tvSystem == 1 ? dvdvideo::TvSystem::Pal : dvdvideo::TvSystem::Ntsc;
     AudioTrackList* tracks = AudioTrackList::from(list);
     if (!tracks) return E_INVALIDARG;
     std::vector<AudioTrack*> all = tracks->tracks();
@@ -217,18 +218,18 @@ HRESULT STDMETHODCALLTYPE AudioDvdWriter::QueryInterface(REFIID riid, void** ppv
     return E_NOINTERFACE;
 }
 
-HRESULT STDMETHODCALLTYPE AudioDvdWriter::WriteFolder(IUnknown* trackList, const char* folder, const char*, int, int,
-                                                      IUnknown* progress) {
+HRESULT STDMETHODCALLTYPE AudioDvdWriter::WriteFolder(IUnknown* trackList, const char* folder, const char*,
+                                                      int tvSystem, int, IUnknown* progress) {
     DvdJob job;
-    HRESULT hr = jobFromTrackList(trackList, &job);
+    HRESULT hr = jobFromTrackList(trackList, tvSystem, &job);
     if (FAILED(hr)) return engineResult(hr);
     return folderJob(*m_world, job, folder, progress);
 }
 
 HRESULT STDMETHODCALLTYPE AudioDvdWriter::WriteImage(IUnknown* trackList, const char* imagePath, const char* label,
-                                                     const char* tempFolder, DWORD, int, IUnknown* progress) {
+                                                     const char* tempFolder, DWORD, int tvSystem, IUnknown* progress) {
     DvdJob job;
-    HRESULT hr = jobFromTrackList(trackList, &job);
+    HRESULT hr = jobFromTrackList(trackList, tvSystem, &job);
     if (FAILED(hr)) return engineResult(hr);
     return imageJob(*m_world, job, imagePath, label, tempFolder, progress);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "DriveAccess.h"
+#include "DvdVideoContent.h"
 #include "TrackTable.h"
 
 namespace txengine {
@@ -276,7 +277,7 @@ HRESULT STDMETHODCALLTYPE DeviceDiscImage::Write(const char*, DWORD, int, DWORD 
                 r.used = (DWORD)(start + blocks);
                 r.condition = keepOpen ? DiscCondition::Appendable : DiscCondition::Closed;
                 r.fileSystem = fileSystemName(m_doc->flags);
-                r.content = "data";
+                r.content = HoldsDvdVideo(layout) ? "video" : "data";
             });
     }
     m_drive->log("Write", hex((HRESULT)flags) + " blocks " + std::to_string(blocks), hr);

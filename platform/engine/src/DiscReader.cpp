@@ -66,15 +66,6 @@ private:
     uint32_t m_end;
 };
 
-// The image kept beside the content file of a disc burned from an image.
-std::wstring keptImage(const std::string& content) {
-    for (const char* ext : {".ixb", ".ixa"}) {
-        std::wstring path = toWide((content + ext).c_str());
-        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
-    }
-    return std::wstring();
-}
-
 // Data sessions of the content: one data track each.
 void dataTracks(ContentBlocks& blocks, const RecorderState& r, discfs::ImageInfo* info) {
     std::vector<uint32_t> starts;
@@ -118,7 +109,7 @@ HRESULT STDMETHODCALLTYPE DiscReader::ReadDisc(IUnknown* device, const char* ima
             info.flags = (r.medium->rom || r.condition == DiscCondition::Closed) ? discfs::kDiscClosed : 0;
             content = drive->contentPath(r);
             end = r.used;
-            kept = keptImage(content);
+            kept = drive->keptImage(r);
             if (kept.empty()) {
                 ContentBlocks blocks(content, end);
                 dataTracks(blocks, r, &info);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "LayoutDocument.h"
 #include "ProcessStamp.h"
+#include "TrackTable.h"
 #include "WorldCheck.h"
 
 namespace txengine {
@@ -278,10 +280,19 @@ int Drive::readDiscInformation(BYTE* buffer, int length, Sense* sense) const {
     bool erasable = r.medium->blankable || r.medium->overwritable;
     d[2] = (BYTE)((erasable ? 0x10 : 0) | (lastSession << 2) | status);
     d[3] = 1;
-    int sessions = std::max(r.sessions, 1) + (status == 1 ? 1 : 0);
-    int lastTrack = std::max(r.tracks, 1) + (status == 1 ? 1 : 0);
+    // The last session as the track table has it; on an appendable disc the
+    // open session after it, whose one track is the blank one.
+    ENGINE_SESSION_RECORD last;
+    lastSessionRecord(r, &last);
+    int sessions = 1, firstTrack = 1, lastTrack = 1;
+    if (last.nSessionNumber > 0) {
+        const bool open = status == 1;
+        sessions = last.nSessionNumber + (open ? 1 : 0);
+        firstTrack = open ? last.nLastTrack + 1 : last.nFirstTrack;
+        lastTrack = last.nLastTrack + (open ? 1 : 0);
+    }
     d[4] = (BYTE)sessions;
-    d[5] = (BYTE)(sessions > 1 ? lastTrack : 1);  // first track of the last session
+    d[5] = (BYTE)firstTrack;  // first track of the last session
     d[6] = (BYTE)lastTrack;
     d[7] = 0x20;  // unrestricted use
     d[8] = 0x00;  // CD-DA or CD-ROM
@@ -548,6 +559,18 @@ bool ProgressReporter::report(int percent) {
     // Both faces share one layout: OnStatus, then OnProgress.
     static_cast<IEngineProgressEvents*>(m_face)->OnProgress(percent, &cancel);
     return !cancel;
+}
+
+std::wstring Drive::keptImage(const RecorderState& r) const {
+    for (const char* ext : {".ixb", ".ixa"}) {
+        std::wstring path = toWide((contentPath(r) + ext).c_str());
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+    }
+    return std::wstring();
+}
+
+void Drive::deleteKeptImages(const RecorderState& r) const {
+    for (const char* ext : {".ixb", ".ixa"}) DeleteFileA((contentPath(r) + ext).c_str());
 }
 
 }  // namespace txengine

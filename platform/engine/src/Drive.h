@@ -94,6 +94,12 @@ public:
     // where nothing was written.
     bool readSectors(DWORD sector, int count, BYTE* out) const;
     std::string contentPath(const RecorderState& r) const { return m_world->file(r.contentFile); }
+    // A disc burned from an image with audio or Mode 2 tracks keeps that
+    // image beside its content file, named after it with the image's
+    // extension (".ixb" or ".ixa"): its path, or "" when there is none.
+    std::wstring keptImage(const RecorderState& r) const;
+    // Deletes the kept image (a disc that is erased or written anew).
+    void deleteKeptImages(const RecorderState& r) const;
 
     // The recorder in a loaded world, when it is still attached and its
     // description can be used (else why not).

@@ -51,6 +51,7 @@ void blankDisc(const Drive& drive, RecorderState& r) {
     r.vrTitles = 0;
     if (!r.medium->overwritable) r.formatted = false;
     DeleteFileA(drive.contentPath(r).c_str());
+    drive.deleteKeptImages(r);
 }
 
 EngineDevice::EngineDevice(std::shared_ptr<World> world, char letter)

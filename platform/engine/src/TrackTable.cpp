@@ -27,14 +27,15 @@ std::vector<TrackExtent> parseTrackTable(const std::string& text) {
         int session = 0;
         unsigned long start = 0, length = 0;
         char kind[8] = {};
-        if (std::sscanf(entry.c_str(), " %d/%lu/%lu/%7[a-z]", &session, &start, &length, kind) != 4 ||
+        if (std::sscanf(entry.c_str(), " %d/%lu/%lu/%7[a-z0-9]", &session, &start, &length, kind) != 4 ||
             session < 1)
             continue;
         TrackExtent t;
         t.session = session;
         t.start = (DWORD)start;
         t.length = (DWORD)length;
-        t.audio = std::strcmp(kind, "audio") == 0;
+        if (std::strcmp(kind, "audio") == 0) t.kind = TrackKind::Audio;
+        else if (std::strcmp(kind, "mode2") == 0) t.kind = TrackKind::Mode2;
         tracks.push_back(t);
     }
     return tracks;
@@ -45,7 +46,8 @@ std::string formatTrackTable(const std::vector<TrackExtent>& tracks) {
     for (const TrackExtent& t : tracks) {
         char entry[64];
         std::snprintf(entry, sizeof entry, "%d/%lu/%lu/%s", t.session, (unsigned long)t.start,
-                      (unsigned long)t.length, t.audio ? "audio" : "data");
+                      (unsigned long)t.length,
+                      t.kind == TrackKind::Audio ? "audio" : t.kind == TrackKind::Mode2 ? "mode2" : "data");
         if (!text.empty()) text += ",";
         text += entry;
     }
@@ -66,7 +68,7 @@ std::vector<TrackExtent> recordedTracks(const RecorderState& r) {
         t.session = std::min(k, sessions);
         t.start = share * (DWORD)(k - 1);
         t.length = k == recorded ? r.used - t.start : share;
-        t.audio = r.content == "audio";
+        t.kind = r.content == "audio" ? TrackKind::Audio : TrackKind::Data;
     }
     return tracks;
 }
@@ -107,7 +109,7 @@ bool trackRecord(const RecorderState& r, int track, ENGINE_TRACK_RECORD* info) {
     info->dwStartSector = t.start;
     info->dwLength = t.length;
     info->dwLast = t.start + (t.length ? t.length - 1 : 0);
-    info->dwFlags = t.audio ? 0 : ENGINE_TRACK_DATA;
+    info->dwFlags = t.kind == TrackKind::Audio ? 0 : ENGINE_TRACK_DATA;
     if (r.formatted || r.medium->overwritable) {
         info->dwFlags |= ENGINE_TRACK_PACKET | ENGINE_TRACK_FIXED_PACKET;
         info->dwNextWritable = r.used;

@@ -64,6 +64,44 @@ TEST(Multisession, EachSessionLiesWhereTheTableOfContentsSays) {
     reader->ReleaseReader();
 }
 
+// READ DISC INFORMATION names the sessions and the tracks of the last one
+// as the track table has them (an appendable disc's last session is the
+// open one after them).
+TEST(Multisession, DiscInformationTakesTheLastSessionFromTheTrackTable) {
+    struct Case {
+        const char* state;
+        const char* table;
+        int tableSessions, tableTracks;  // as world.ini counts them
+        int sessions, firstOfLast, last;
+    } cases[] = {
+        {"closed", "1/0/1000/data,2/12400/100/data,2/12500/100/data", 2, 3, 2, 2, 3},
+        {"closed", "1/0/100/audio,1/100/100/audio,2/11600/500/data", 2, 3, 2, 3, 3},
+        {"appendable", "1/0/1000/data,2/12400/100/data", 2, 2, 3, 3, 3},
+        {"closed", "1/0/300/audio,1/300/300/audio", 1, 2, 1, 1, 2},
+        {"blank", "", 0, 0, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.table);
+        EngineWorld world;
+        testkit::RecorderSetup cd = EngineWorld::cdWriter('F');
+        cd.medium = "CD-R";
+        cd.state = c.state;
+        if (*c.table) {
+            cd.sessions = c.tableSessions;
+            cd.tracks = c.tableTracks;
+            cd.used = 20000;
+            cd.extra.push_back({"TrackTable", c.table});
+        }
+        world.add(cd).write();
+        auto control = query<IEngineDeviceControl>(deviceFor('F').get(), IID_IEngineDeviceControl);
+        BYTE* buffer = control->GetBuffer(nullptr);
+        ASSERT_EQ(1, control->ReadDiscInformation(buffer, 34));
+        EXPECT_EQ(c.sessions, buffer[4]);
+        EXPECT_EQ(c.firstOfLast, buffer[5]);
+        EXPECT_EQ(c.last, buffer[6]);
+    }
+}
+
 TEST(Multisession, AnEmptyFileOfAnEarlierSessionLiesOnTheDisc) {
     EngineWorld world;
     world.add(EngineWorld::dvdWriter('E')).write();

@@ -48,8 +48,9 @@ pictures() {  # <folder> <width>x<height>
 }
 
 # The disc: a first-play title (stills), two titles of three chapters (one
-# coded here with sound, one copied from ffmpeg's stream), a main menu of
-# two pages and a chapter menu of title 1; motion: the pages move.
+# coded here with Layer II sound, which an NTSC disc takes as LPCM; one
+# copied from ffmpeg's stream), a main menu of two pages and a chapter menu
+# of title 1; motion: the pages move.
 describe() {  # <tv> <file> <chapter frames of the copied title> [motion frames]
     cat >"$2" <<EOF
 tv $1
@@ -61,6 +62,7 @@ title
   chapter 30
   chapter 70
   sound tone.wav
+  audio layer2
   after menu
 title
   stream source.mpg
@@ -114,8 +116,10 @@ check_tables() {  # <case> <folder> <fps>
         cells=$(awk -v t="$t" '/^Title: /{cur=$2+0} cur==t && /^\tCell: /{n++} END{print n+0}' "$out/$name.lsdvd")
         [ "$cells" = "$(chapters_of $t | wc -w)" ] || fail "$name: title $t has $cells cells"
     done
-    awk '/^Title: /{cur=$2+0} cur==1 && /Audio: 1, .*Format: lpcm .*Frequency: 48000.*Channels: 2/{f=1} END{exit !f}' \
-        "$out/$name.lsdvd" || fail "$name: title 1 has no LPCM sound"
+    local coding=mpeg1
+    [ "$fps" = 25 ] || coding="lpcm "
+    awk -v c="$coding" '/^Title: /{cur=$2+0} cur==1 && /Audio: 1, / && index($0, "Format: " c ",") && /Frequency: 48000.*Channels: 2/{f=1} END{exit !f}' \
+        "$out/$name.lsdvd" || fail "$name: title 1 has no $coding sound"
     awk '/^Title: /{cur=$2+0} cur==2 && /Audio: 1, .*Format: ac3, .*Frequency: 48000/{f=1} END{exit !f}' \
         "$out/$name.lsdvd" || fail "$name: title 2 has no AC3 sound"
     # dvdunauthor reads every table back.
@@ -144,11 +148,18 @@ check_tables() {  # <case> <folder> <fps>
         ffprobe -v error -show_streams "$vob" >"$out/$name.probe" 2>&1 && grep -q "^codec_name=mpeg2video" "$out/$name.probe" \
             || fail "$name: ffprobe $(basename "$vob"): $(head -2 "$out/$name.probe")"
     done
-    # The coded title's sound sample for sample, as long as its pictures.
+    # The coded title's sound, as long as its pictures: LPCM sample for
+    # sample, Layer II decoding to the length within a frame (1152 samples).
     local ticks=$((100 * $([ "$fps" = 25 ] && echo 3600 || echo 3003)))
     ffmpeg -nostdin -v error -i "$dvd/VIDEO_TS/VTS_01_1.VOB" -map 0:a -f s16le "$out/$name.t1.pcm"
     ffmpeg -nostdin -v error -i "$out/$name.src/tone.wav" -f s16le - 2>/dev/null | head -c $((ticks * 8 / 15 * 4)) >"$out/$name.t1.src"
-    cmp -s "$out/$name.t1.src" "$out/$name.t1.pcm" || fail "$name: title 1 sound differs from its source"
+    if [ "$coding" = mpeg1 ]; then
+        local have want
+        have=$(($(stat -c %s "$out/$name.t1.pcm") / 4)) want=$(($(stat -c %s "$out/$name.t1.src") / 4))
+        [ $have -ge $want ] && [ $have -le $((want + 1152)) ] || fail "$name: title 1 sound decodes to $have samples, not $want"
+    else
+        cmp -s "$out/$name.t1.src" "$out/$name.t1.pcm" || fail "$name: title 1 sound differs from its source"
+    fi
     # The copied title's video and sound: the source's, byte for byte.
     local s
     for s in v a; do
@@ -216,6 +227,92 @@ for page in main1 main2 chap1; do
     i=$((i + 1))
 done
 echo "motion: checked"
+
+# Image and burns: the PAL disc with extra files at the root and in a
+# folder.  The image writer places VIDEO_TS where its tables say (our reader
+# follows them in the image from VIDEO_TS.IFO's sector on); xorriso and 7-Zip
+# read the files back; the disc goes to a DVD-R and a DVD+RW through the
+# image burner; a cancelled burn and an injected fault leave the disc blank.
+cp "$out/pal.src/disc.txt" "$out/pal.src/extras.txt"
+mkdir -p "$out/pal.src/album"
+printf 'the project file' >"$out/pal.src/project.txt"
+cp "$out/pal.src/pic1.ppm" "$out/pal.src/album/"
+printf 'extra project.txt\nextra-in PROJECT album\n' >>"$out/pal.src/extras.txt"
+author image "$(win "$out/pal.src/extras.txt")" "$(win "$out/pal.iso")" VIDEO_DISC >"$out/image.author" 2>&1 \
+    || fail "image: $(tail -2 "$out/image.author")"
+check_reader image image "$(win "$out/pal.iso")"
+lsdvd -x "$out/pal.iso" >"$out/image.lsdvd" 2>&1 && [ "$(grep -c '^Title: ' "$out/image.lsdvd")" = 3 ] \
+    || fail "image: lsdvd: $(grep -m2 -i 'error\|title' "$out/image.lsdvd")"
+rm -rf "$out/iso.U" "$out/iso.I"
+7z x -tudf -o"$out/iso.U" "$out/pal.iso" >"$out/iso.U.log" 2>&1 || fail "image: 7z: $(tail -3 "$out/iso.U.log")"
+xorriso -abort_on FAILURE -osirrox on -indev "$out/pal.iso" -extract / "$out/iso.I" >"$out/iso.I.log" 2>&1 \
+    || fail "image: xorriso: $(tail -3 "$out/iso.I.log")"
+for view in U I; do
+    diff -r "$out/pal/VIDEO_TS" "$out/iso.$view/VIDEO_TS" >/dev/null || fail "image ($view): VIDEO_TS differs from the folder"
+    [ -d "$out/iso.$view/AUDIO_TS" ] || fail "image ($view): no AUDIO_TS"
+    cmp -s "$out/pal.src/project.txt" "$out/iso.$view/project.txt" || fail "image ($view): the extra file is not at the root"
+    cmp -s "$out/pal.src/pic1.ppm" "$out/iso.$view/PROJECT/album/pic1.ppm" || fail "image ($view): the extra folder is not in place"
+done
+# VIDEO_TS first: its files lie before the extra files.
+lba() { xorriso -indev "$1" -find "$2" -exec report_lba -- 2>/dev/null | awk -F, '/File data lba/{print $2+0}' | sort -n | head -1; }
+[ "$(lba "$out/pal.iso" /VIDEO_TS/VIDEO_TS.IFO)" -lt "$(lba "$out/pal.iso" /project.txt)" ] || fail "image: VIDEO_TS does not come first"
+
+cat >"$out/world/world.ini" <<EOF
+[World]
+TimeScale=0
+[Recorder1]
+Letter=E
+Caps=0xFF046018
+WriteSpeedsDvd=22160,11080
+Medium=DVD-R
+State=blank
+[Recorder2]
+Letter=G
+Caps=0xFF046018
+WriteSpeedsDvd=22160,11080
+Medium=DVD+RW
+State=blank
+EOF
+key() { tr -d '\r' <"$out/world/world.ini" | awk -F= -v want="$1" -v k="$2" '/^\[Recorder/{l=""} /^Letter=/{l=$2} l==want && $1==k{print $2}'; }
+for letter in E G; do
+    author burn "$(win "$out/pal.src/extras.txt")" $letter VIDEO_DISC >"$out/burn$letter.author" 2>&1 \
+        || fail "burn $letter: $(tail -2 "$out/burn$letter.author")"
+    [ "$(key $letter Content)" = video ] || fail "burn $letter: the world notes Content=$(key $letter Content)"
+    lsdvd -x "$out/world/disc-$letter.img" >"$out/burn$letter.lsdvd" 2>&1 && [ "$(grep -c '^Title: ' "$out/burn$letter.lsdvd")" = 3 ] \
+        || fail "burn $letter: lsdvd on the disc: $(grep -m2 -i 'error\|title' "$out/burn$letter.lsdvd")"
+    check_reader burn$letter image "$(win "$out/world/disc-$letter.img")"
+done
+# A cancelled burn and a write fault on blank discs leave nothing that looks
+# complete: the disc stays blank and holds no DVD a reader could follow.
+cat >"$out/world/world.ini" <<EOF
+[World]
+TimeScale=0
+[Recorder1]
+Letter=E
+Caps=0xFF046018
+WriteSpeedsDvd=22160,11080
+Medium=DVD-R
+State=blank
+[Recorder2]
+Letter=G
+Caps=0xFF046018
+WriteSpeedsDvd=22160,11080
+Medium=DVD+RW
+State=blank
+[Fault1]
+Operation=BurnImage
+Drive=G
+HResult=0x80004005
+AtPercent=50
+EOF
+rm -f "$out/world/disc-"*.img
+author --cancel-at 50 burn "$(win "$out/pal.src/extras.txt")" E >"$out/cancel.author" 2>&1 && fail "cancelled burn reported success"
+author burn "$(win "$out/pal.src/extras.txt")" G >"$out/fault.author" 2>&1 && fail "burn with a write fault reported success"
+for letter in E G; do
+    [ "$(key $letter State)" = blank ] || fail "burn $letter: the disc is $(key $letter State) after a failed burn"
+    inspect image "$(win "$out/world/disc-$letter.img")" >/dev/null 2>&1 && fail "burn $letter: a failed burn left a readable DVD"
+done
+echo "image and burns: checked"
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]

@@ -368,7 +368,7 @@ private:
 // The DVD folder, then the extra files, in a layout.
 HRESULT fillLayout(IEngineDiscImageBase* image, const std::string& folder, const Description& d, const char* label) {
     ILayoutFolder* root = nullptr;
-    HRESULT hr = image->SetFlags(3);  // ISO 9660 and UDF
+    HRESULT hr = image->SetFlags(ENGINE_FS_BRIDGE);  // ISO 9660 with Joliet and UDF 1.02
     if (SUCCEEDED(hr)) hr = image->SetVolumeLabel(label);
     if (SUCCEEDED(hr)) hr = image->GetRoot(&root);
     for (const char* sub : {"VIDEO_TS", "AUDIO_TS"})

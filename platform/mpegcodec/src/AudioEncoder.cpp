@@ -89,13 +89,22 @@ void AudioEncoder::codeWhole() {
         AudioFrame f;
         f.offset = m_stream.bytes.size();
         // 90 kHz ticks of the frames before, rounded to the nearest tick.
-        uint64_t before = (uint64_t)m_stream.frames.size() * Layer2Coder::kSamples;
+        uint64_t before = (m_framesTaken + m_stream.frames.size()) * Layer2Coder::kSamples;
         f.pts = (before * 90000 + m_stream.settings.sampleRate / 2) / m_stream.settings.sampleRate;
         m_coder->code(m_pending.data() + at, m_stream.bytes);
         f.size = m_stream.bytes.size() - f.offset;
         m_stream.frames.push_back(f);
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + at);
+}
+
+AudioStream AudioEncoder::take() {
+    AudioStream out;
+    out.settings = m_stream.settings;
+    std::swap(out.bytes, m_stream.bytes);
+    std::swap(out.frames, m_stream.frames);
+    m_framesTaken += out.frames.size();
+    return out;
 }
 
 AudioStream AudioEncoder::finish() {

@@ -12,6 +12,7 @@
 #include "MainFrm.h"
 #include "PreferenceConfig.h"
 #include "SingleInstance.h"
+#include "SourceCheck.h"
 #include "UIConfig.h"
 #include "AboutPanel.h"
 #include "Q32VIDEO.h"
@@ -265,6 +266,7 @@ BOOL CKVSApp::InitAppEnvironment()
     gfnGetMyDocumentsFolder(m_szMyDocuments);
     gfnSetInitialFolderSource([](char* folder) { return KVSGetApp()->GetInitialOpenFolder(folder); },
                               [] { KVSGetApp()->ClearInitialOpenFolder(); });
+    gfnSetSourceProblemPrompt(&gfnAskSourceProblem);
     theUIConfig.Load(m_pszAppName);
     thePreferenceConfig.Load(m_pszAppName);
     theAudioDVDConfig.Load(m_pszAppName);
@@ -335,10 +337,13 @@ int CKVSApp::ExitInstance()
 {
     StopPreview();
     CMainFrame::DestroyBurnProgressDlg();
+    // A start whose recorder matched no drive (or none at all) leaves the
+    // remembered recorder as it was.
+    const BOOL rememberRecorder = IsKnownRecorder(m_nRecorder);
     ReleaseDevices();
     if (m_bInstanceConfirmed) {
         WriteBackDriveSearch();
-        CleanupOnExit();
+        CleanupOnExit(rememberRecorder);
     } else if (m_hResources) {
         // A start that ended early changes nothing a running copy uses.
         AfxSetResourceHandle(m_hInstance);
@@ -353,7 +358,7 @@ int CKVSApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-void CKVSApp::CleanupOnExit()
+void CKVSApp::CleanupOnExit(BOOL rememberRecorder)
 {
     // (1) Of the conversion folder and the working folder only what this
     // run made goes: either may have held the user's files before.
@@ -376,7 +381,8 @@ void CKVSApp::CleanupOnExit()
         m_bVideoReady = FALSE;
     }
     thePreferenceConfig.Save();
-    WriteDefaultDriveLetter(m_nRecorder);
+    if (rememberRecorder)
+        WriteDefaultDriveLetter(m_nRecorder);
     if (m_hResources) {
         AfxSetResourceHandle(m_hInstance);
         FreeLibrary(m_hResources);

@@ -100,7 +100,11 @@ public:
 
 protected:
     BOOL InitAppEnvironment();
-    void CleanupOnExit();
+    // rememberRecorder: m_nRecorder names a recorder of the device list,
+    // which alone is written back as the one last used.
+    void CleanupOnExit(BOOL rememberRecorder);
+    // TRUE when the device list holds a recorder under this letter.
+    BOOL IsKnownRecorder(int letter) const;
     // Releases the device-manager library's recorder table.
     void ReleaseDevices();
     // The steps every failed start-up ends with.

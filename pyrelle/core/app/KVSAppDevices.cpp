@@ -20,10 +20,14 @@ void CKVSApp::RefreshDevices()
         return;
     // No recorder (0) is picked again too: a start whose recorder matched
     // nothing must not leave every later start without one.
+    if (!IsKnownRecorder(m_nRecorder))
+        m_nRecorder = theDeviceList.FindFirstByCaps(kTargetCaps);
+}
+
+BOOL CKVSApp::IsKnownRecorder(int letter) const
+{
     int index = -1;
-    if (m_nRecorder > 0 && SUCCEEDED(theDeviceList.GetDeviceIndex(m_nRecorder, &index)) && index >= 0)
-        return;
-    m_nRecorder = theDeviceList.FindFirstByCaps(kTargetCaps);
+    return letter > 0 && SUCCEEDED(theDeviceList.GetDeviceIndex(letter, &index)) && index >= 0;
 }
 
 void CKVSApp::ReleaseDevices()

@@ -1,6 +1,7 @@
 #include "ProjectParts.h"
 #include "AudioClientDlg.h"
 #include "LauncherDlg.h"
+#include "MessageDialogs.h"
 #include "SourceBrowseDlg.h"
 #include "TrackEntryList.h"
 #include "audioproj_ids.h"
@@ -40,6 +41,14 @@ INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice) {
         pChoice->nTask = launcher.m_nTaskId;
     }
     return answer;
+}
+
+int gfnAskSourceProblem(const char* path, UINT textId, BOOL* askNoMore) {
+    CSourceProblemDlg dlg(nullptr);
+    dlg.SetMessage(path, textId);
+    const INT_PTR answer = dlg.DoModal();
+    if (askNoMore) *askNoMore = answer == IDOK && dlg.m_bAskNoMore;
+    return answer == IDOK ? IDOK : IDCANCEL;
 }
 
 CDialog* gfnCreateSourceBrowser(CWnd* pFrame, const RECT& placement) {

@@ -25,6 +25,10 @@ struct PROJECT_CHOICE {
 // confirmed a choice (written back into *pChoice).
 INT_PTR gfnRunProjectChooser(PROJECT_CHOICE* pChoice);
 
+// The source check's problem prompt (SourceCheck.h) as the program shows
+// it: the source-problem dialog, with its box that stops the asking.
+int gfnAskSourceProblem(const char* path, UINT textId, BOOL* askNoMore);
+
 // Makes the source browser modeless beside the frame at the placement
 // (screen coordinates); NULL when it cannot be made.  The frame owns it.
 CDialog* gfnCreateSourceBrowser(CWnd* pFrame, const RECT& placement);

@@ -1,5 +1,7 @@
 #include "AudioBurnWorld.h"
 
+#include <discfs/ImageReader.h>
+
 #include "AudioFileSource.h"
 #include "AudioSourceHelpers.h"
 
@@ -80,9 +82,9 @@ AUDIO_BURN_REQUEST& AudioBurnWorld::Request(int drive, int copies) {
     return request;
 }
 
-std::string AudioBurnWorld::Decoded(const std::string& path) {
+std::string AudioBurnWorld::Decoded(const std::string& path, DWORD rate) {
     CAudioFileSource source;
-    EXPECT_EQ(S_OK, source.Init(path.c_str(), 0, 0, 44100, 2, 16, 1)) << path;
+    EXPECT_EQ(S_OK, source.Init(path.c_str(), 0, 0, rate, 2, 16, 1)) << path;
     EXPECT_EQ(S_OK, source.Open(0, 0)) << path;
     std::string chunk(2352 * 16, '\0');
     std::string all;
@@ -93,6 +95,23 @@ std::string AudioBurnWorld::Decoded(const std::string& path) {
     }
     source.Close(0, 0);
     return all;
+}
+
+std::string AudioBurnWorld::DvdFile(const std::string& image, const std::wstring& name) {
+    discfs::FileBlockSource source;
+    discfs::Layout layout;
+    if (FAILED(source.open(std::wstring(image.begin(), image.end()))) ||
+        FAILED(discfs::ImportSession(source, 0, &layout, nullptr)))
+        return std::string();
+    const discfs::Node* folder = layout.root->findChild(L"VIDEO_TS");
+    const discfs::Node* file = folder ? folder->findChild(name) : nullptr;
+    std::string bytes;
+    for (const discfs::PriorExtent& e : file ? file->prior : std::vector<discfs::PriorExtent>()) {
+        std::string extent(e.length, '\0');
+        if (FAILED(source.readAt((uint64_t)e.lba * 2048, e.length, &extent[0]))) return std::string();
+        bytes += extent;
+    }
+    return bytes;
 }
 
 void AudioBurnWorld::ExpectTracks(const std::string& image, const std::vector<std::string>& files,

@@ -32,8 +32,11 @@ protected:
     // The request for the project, to drive (0: image only).
     AUDIO_BURN_REQUEST& Request(int drive, int copies = 1);
 
-    // What a fresh source delivers for the file: 44.1 kHz 16-bit stereo.
-    static std::string Decoded(const std::string& path);
+    // What a fresh source delivers for the file: 16-bit stereo at rate.
+    static std::string Decoded(const std::string& path, DWORD rate = 44100);
+    // A file of a DVD disc or image's VIDEO_TS folder, read through its
+    // file system ("" when it is not there).
+    static std::string DvdFile(const std::string& image, const std::wstring& name);
     // Checks every track of the image against the decoded files and titles.
     void ExpectTracks(const std::string& image, const std::vector<std::string>& files,
                       const std::vector<std::string>& titles);

@@ -67,6 +67,34 @@ TEST_F(AudioDvdBurnTest, DiscsWithAndWithoutMenuHoldTheTracks) {
     ExpectDvd("dvd-menu", ContentPath('E'), true, {n}, "EVENING_TONES", {ComposedPcm(files)});
 }
 
+// Without a menu too the TV system is the settings' (a 4:3 picture, which
+// no player pans or letterboxes), and a source at the DVD's own rate is
+// not converted at all: its samples, a 21 kHz tone, reach the disc as they
+// are.
+TEST_F(AudioDvdBurnTest, WithoutAMenuTheSettingsTvSystemAndTheSourcesOwnRate) {
+    ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+    const std::string wav = Tone("forty-eight.wav", 48000, 2, 16, 96000, 21000);
+    AddTrack(wav, "Forty-Eight");
+    const BYTE tv = theAudioDVDConfig.m_byTVSystem;
+    for (BYTE system : {1, 0}) {
+        SCOPED_TRACE(system ? "PAL" : "NTSC");
+        theAudioDVDConfig.m_byTVSystem = system;
+        ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+        EXPECT_EQ(S_OK, RunJob(&gfnBurnAudioDVDThreadProc, &Request('E')));
+        const std::string image = dir.file(system ? "pal.iso" : "ntsc.iso");
+        lstrcpynA(Request(0).szImagePath, image.c_str(), sizeof request.szImagePath);
+        EXPECT_EQ(S_OK, RunJob(&gfnMakeAudioDVDImageThreadProc, &request));
+        for (const std::string& dvd : {ContentPath('E'), image}) {
+            const std::string ifo = DvdFile(dvd, L"VTS_01_0.IFO");
+            ASSERT_GT(ifo.size(), 0x200u) << dvd;
+            EXPECT_EQ(system, (ifo[0x200] >> 4) & 3) << dvd << ": the title set's TV system";
+            EXPECT_EQ(3, ifo[0x200] & 3) << dvd << ": display modes of a 4:3 picture";
+        }
+    }
+    theAudioDVDConfig.m_byTVSystem = tv;
+    ExpectDvd("dvd-48k", ContentPath('E'), false, {1}, "EVENING_TONES", {Decoded(wav, 48000)});
+}
+
 TEST_F(AudioDvdBurnTest, ImagesOfBothKindsAreWrittenAndBurned) {
     ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
     const std::vector<std::string> files = Tracks();

@@ -7,6 +7,10 @@
 #include "ProgressSink.h"
 #include "SourceCheck.h"
 #include "data_ids.h"
+#include "KVSApp.h"
+#include "TestSupport.h"
+#include "frame_ids.h"
+#include "testkit/UiAnswers.h"
 
 using namespace datadisc;
 
@@ -168,6 +172,40 @@ TEST_F(SourceCheckTest, StopAndCancelEndTheCheck) {
     for (const ProgressEvent& e : window().events) aborted |= e.code == PROGRESS_RESULT && e.value == E_ABORT;
     EXPECT_TRUE(aborted);
     EXPECT_EQ(2u, Names(root).size());
+}
+
+// The program plugs its own dialog in at start-up: with its box ticked at
+// the first problem, the others are removed without asking.
+TEST_F(SourceCheckTest, TheProgramAsksWithItsDialogUntilToldNotTo) {
+    class StartingApp : public CKVSApp {
+    public:
+        using CKVSApp::InitAppEnvironment;
+    };
+    pyrelle_test::ScratchRegistry registry;
+    pyrelle_test::SharedIniGuard shared;
+    StartingApp app;
+    app.m_hInstance = ::GetModuleHandleA(nullptr);
+    ASSERT_TRUE(app.InitAppEnvironment());
+
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) ::DeleteFileA(Add(root, name, name).c_str());
+    int asked = 0;
+    std::string text;
+    ui.onDialog(IDD_SOURCE_PROBLEM, [&](CDialog* dlg) {
+        ++asked;
+        CString shown;
+        dlg->GetDlgItemText(IDC_MSG_PROBLEM, shown);
+        text = shown;
+        dlg->CheckDlgButton(IDC_MSG_NO_MORE, BST_CHECKED);
+        testkit::UiAnswers::click(dlg, IDOK);
+    });
+    EXPECT_EQ(S_OK, session.CheckSources(FALSE, TRUE, FALSE));
+    EXPECT_EQ(1, asked);
+    EXPECT_NE(std::string::npos, text.find("a.txt")) << text;
+    EXPECT_TRUE(Names(root).empty());
+    EXPECT_TRUE(ui.prompts().empty()) << "no message box of its own";
+
+    gfnSetSourceProblemPrompt(nullptr);
+    AfxSetResourceHandle(::GetModuleHandle(nullptr));
 }
 
 }  // namespace

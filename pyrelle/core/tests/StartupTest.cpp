@@ -264,6 +264,49 @@ TEST(Startup, StartsShowsMainWindowAndShutsDownInOrder)
     }
 }
 
+// The recorder remembered for the next start is always one that exists: a
+// remembered "none" gives way to the recorder the program chose (the
+// default world's E), an address that names no recorder leaves the
+// remembered one as it was, and one that names a recorder stores it.
+TEST(Startup, RemembersOnlyARecorderThatExists)
+{
+    const char kKey[] = "SOFTWARE\\Talix Systems\\Ignita\\3.5\\Pyrelle";
+    auto value = [&](const char* set) {
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            return std::string("(no key)");
+        char text[8] = {};
+        DWORD size = sizeof(text) - 1;
+        if (set && !*set)
+            RegDeleteValueA(key, "DefaultDriveLetter");
+        else if (set)
+            RegSetValueExA(key, "DefaultDriveLetter", 0, REG_SZ, (const BYTE*)set, lstrlenA(set) + 1);
+        else if (RegQueryValueExA(key, "DefaultDriveLetter", nullptr, nullptr, (BYTE*)text, &size) != ERROR_SUCCESS)
+            text[0] = 0;
+        RegCloseKey(key);
+        return std::string(text);
+    };
+    SharedIniGuard shared;
+    ProfileGuard profileGuard;
+    const std::string before = value(nullptr);
+    struct Case {
+        const char* remembered;
+        const char* args;
+        const char* after;
+    } cases[] = {{"0", "/dd /n", "E"}, {"F", "/dd 9 9 9 /n", "F"}, {"E", "/dd 1 1 0 /n", "F"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.remembered) + " " + c.args);
+        value(c.remembered);
+        Process p;
+        HWND main = startMain(c.args, &p);
+        ASSERT_NE(nullptr, main);
+        EXPECT_EQ(0, endWith(main, p, WM_CLOSE)) << DescribeWindows(p.pid);
+        EXPECT_EQ(c.after, value(nullptr));
+    }
+    value(before.c_str());
+}
+
 TEST(Startup, HideFlagKeepsTheMainWindowHidden)
 {
     ProfileGuard profileGuard;

@@ -35,6 +35,7 @@ UINT gfnBurnAudioImageThreadProc(LPVOID request);
 // The engine track list of an audio project: settings, the disc's CD-Text
 // (with bCdText), then one track per record with its source, ISRC and
 // CD-Text.  `count` tracks are read from the records.  A catalogue number,
-// when given, is set before anything else.
-HRESULT gfnBuildAudioTrackList(IUnknown* trackList, const AUDIO_BURN_REQUEST* request, int count,
+// when given, is set before anything else.  Decoded sources deliver `rate`
+// (a CD's 44100, a DVD's 48000), so that a source is converted at most once.
+HRESULT gfnBuildAudioTrackList(IUnknown* trackList, const AUDIO_BURN_REQUEST* request, int count, DWORD rate,
                                const char* catalog);

@@ -26,7 +26,7 @@ HRESULT BurnAudioCd(AUDIO_BURN_REQUEST* request, CProgressSink& job) {
     if (SUCCEEDED(hr)) hr = holder->GetTrackList(&list);
     if (SUCCEEDED(hr) && list) {
         const int count = request->pRecords ? (int)request->pRecords->GetSize() : 0;
-        hr = gfnBuildAudioTrackList(list, request, count, nullptr);
+        hr = gfnBuildAudioTrackList(list, request, count, 44100, nullptr);
     }
     if (SUCCEEDED(hr)) {
         hr = gfnWriteAudioCopies(request, recorder, job, TRUE,

@@ -109,11 +109,11 @@ UINT RunDvdJob(AUDIO_BURN_REQUEST* request, BOOL menu) {
             if (SUCCEEDED(hr) && !list) hr = E_FAIL;
             if (SUCCEEDED(hr)) {
                 const int count = request->pRecords ? (int)request->pRecords->GetSize() : 0;
-                hr = gfnBuildAudioTrackList(list, request, count, nullptr);
+                hr = gfnBuildAudioTrackList(list, request, count, kDvdRate, nullptr);
             }
             if (SUCCEEDED(hr)) {
                 CProgressSink scope(nullptr, 100, TRUE);
-                hr = writer->WriteFolder(list, folder, temp, 0, 0, scope.GetProgressEvents());
+                hr = writer->WriteFolder(list, folder, temp, gfnAudioDvdTvSystem(), 0, scope.GetProgressEvents());
             }
             if (list) list->Release();
             if (holder) holder->Release();

@@ -20,13 +20,15 @@ const char kImageCatalog[] = "1234567890123";
 
 enum ImageKind { kCdImage = 0, kDvdImage = 1, kDvdMenuImage = 2 };
 
-// Builds the holder's track list for the request (catalogue number first).
-HRESULT TrackListFor(AUDIO_BURN_REQUEST* request, int count, IEngineTrackListHolder** holder, IUnknown** list) {
+// Builds the holder's track list for the request (catalogue number first),
+// its sources decoded at rate.
+HRESULT TrackListFor(AUDIO_BURN_REQUEST* request, int count, DWORD rate, IEngineTrackListHolder** holder,
+                     IUnknown** list) {
     HRESULT hr;
     *holder = gfnCreateEngineObject<IEngineTrackListHolder>(IID_IEngineTrackListHolder, &hr);
     if (SUCCEEDED(hr)) hr = (*holder)->GetTrackList(list);
     if (SUCCEEDED(hr) && !*list) hr = E_FAIL;
-    if (SUCCEEDED(hr)) hr = gfnBuildAudioTrackList(*list, request, count, kImageCatalog);
+    if (SUCCEEDED(hr)) hr = gfnBuildAudioTrackList(*list, request, count, rate, kImageCatalog);
     return hr;
 }
 
@@ -39,15 +41,15 @@ HRESULT WriteImage(AUDIO_BURN_REQUEST* request, ImageKind kind, int count, const
     HRESULT hr = S_OK;
     if (kind == kCdImage) {
         IEngineCdImageWriter* writer = gfnCreateEngineObject<IEngineCdImageWriter>(IID_IEngineCdImageWriter, &hr);
-        if (SUCCEEDED(hr)) hr = TrackListFor(request, count, &holder, &list);
+        if (SUCCEEDED(hr)) hr = TrackListFor(request, count, 44100, &holder, &list);
         if (SUCCEEDED(hr))
             hr = writer->WriteImage(list, path, scope.GetProgressEvents2(), temp, flags, 0);
         if (writer) writer->Release();
     } else if (kind == kDvdImage) {
         IEngineAudioDvdWriter* writer = gfnCreateEngineObject<IEngineAudioDvdWriter>(IID_IEngineAudioDvdWriter, &hr);
-        if (SUCCEEDED(hr)) hr = TrackListFor(request, count, &holder, &list);
+        if (SUCCEEDED(hr)) hr = TrackListFor(request, count, kDvdRate, &holder, &list);
         if (SUCCEEDED(hr))
-            hr = writer->WriteImage(list, path, label.c_str(), temp, flags, 0,
+            hr = writer->WriteImage(list, path, label.c_str(), temp, flags, gfnAudioDvdTvSystem(),
                                     scope.GetProgressEvents());
         if (writer) writer->Release();
     } else {

@@ -18,7 +18,7 @@ struct PackField {
     std::string text;
 };
 
-HRESULT AddTrack(IEngineTrackList* list, const TRACK_RECORD& record, BOOL pcm, BOOL cdText, int number) {
+HRESULT AddTrack(IEngineTrackList* list, const TRACK_RECORD& record, BOOL pcm, DWORD rate, BOOL cdText, int number) {
     IUnknown* unknown = nullptr;
     HRESULT hr = list->AddTrack(&unknown);
     if (FAILED(hr)) return hr;
@@ -37,7 +37,7 @@ HRESULT AddTrack(IEngineTrackList* list, const TRACK_RECORD& record, BOOL pcm, B
         // Held here while it is handed over, so that a source the engine
         // did not take goes with this reference.
         source->AddRef();
-        hr = source->Init(path.c_str(), 0, 0, 44100, 2, 16, 1);
+        hr = source->Init(path.c_str(), 0, 0, rate, 2, 16, 1);
         if (SUCCEEDED(hr)) hr = track->SetSourceStream(source->SourceFace());
         source->Release();
     } else {
@@ -64,7 +64,7 @@ HRESULT AddTrack(IEngineTrackList* list, const TRACK_RECORD& record, BOOL pcm, B
 
 }  // namespace
 
-HRESULT gfnBuildAudioTrackList(IUnknown* trackList, const AUDIO_BURN_REQUEST* request, int count,
+HRESULT gfnBuildAudioTrackList(IUnknown* trackList, const AUDIO_BURN_REQUEST* request, int count, DWORD rate,
                                const char* catalog) {
     if (!trackList || !request) return E_POINTER;
     IEngineTrackList* list = nullptr;
@@ -115,7 +115,7 @@ HRESULT gfnBuildAudioTrackList(IUnknown* trackList, const AUDIO_BURN_REQUEST* re
             break;
         }
         const TRACK_RECORD record = records->GetAt(i);
-        hr = AddTrack(list, record, pcm, cdText, ++number);
+        hr = AddTrack(list, record, pcm, rate, cdText, ++number);
     }
     list->Release();
     return hr;

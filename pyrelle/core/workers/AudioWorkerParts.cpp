@@ -1,5 +1,7 @@
 #include "AudioWorkerParts.h"
 
+#include "AudioDVDConfig.h"
+
 #include "DiscReadyChecks.h"
 #include "ProgressSink.h"
 #include "TrackRecords.h"
@@ -18,6 +20,8 @@ DWORD gfnAudioWriteFlags(const AUDIO_BURN_REQUEST* request, BOOL disc) {
     if (disc && !request->bTestWrite) flags |= 0x4;
     return flags;
 }
+
+int gfnAudioDvdTvSystem() { return theAudioDVDConfig.m_byTVSystem == 1 ? 1 : 0; }
 
 int gfnAudioCopyCount(const AUDIO_BURN_REQUEST* request) {
     int copies = request->nCopies;

@@ -72,3 +72,9 @@ HRESULT gfnWriteAudioCopies(const AUDIO_BURN_REQUEST* request, CAudioRecorder& r
 
 // The copies of the request, held to 1..99 as the page keeps them.
 int gfnAudioCopyCount(const AUDIO_BURN_REQUEST* request);
+
+// An audio DVD's sample rate, which decoded sources deliver directly.
+const DWORD kDvdRate = 48000;
+// An audio DVD's TV system (0 NTSC, 1 PAL) from the audio-DVD settings
+// ("TVSystem"), with a menu or without one.
+int gfnAudioDvdTvSystem();

@@ -1,6 +1,7 @@
 #include "MpegSource.h"
 
 #include "MpegFrameReader.h"
+#include "MpegSound.h"
 
 namespace q32video {
 
@@ -8,7 +9,7 @@ namespace {
 
 class MpegReader : public FrameReader {
 public:
-    explicit MpegReader(const MpegFile& file) : m_frames(file) {}
+    explicit MpegReader(std::shared_ptr<const MpegFile> file) : m_file(file), m_frames(*file) {}
     bool ok() const { return m_frames.ok(); }
     bool read(DWORD index, FrameOutput& out, std::string* problem) override {
         const YuvFrame* f = m_frames.frame(index, problem);
@@ -18,13 +19,14 @@ public:
     }
 
 private:
+    std::shared_ptr<const MpegFile> m_file;
     MpegFrameReader m_frames;
 };
 
 }  // namespace
 
 std::unique_ptr<FrameReader> MpegSource::reader(std::string* problem) const {
-    std::unique_ptr<MpegReader> r(new MpegReader(*m_file));
+    std::unique_ptr<MpegReader> r(new MpegReader(m_file));
     if (!r->ok()) {
         *problem = "it cannot be opened";
         return nullptr;
@@ -34,6 +36,8 @@ std::unique_ptr<FrameReader> MpegSource::reader(std::string* problem) const {
 
 MpegSource::MpegSource(std::unique_ptr<MpegFile> file) : m_file(std::move(file)) {
     m_description = m_file->description;
+    std::string none;
+    m_hasSound = describeMpegSound(*m_file, &m_soundStream, &m_sound, &none);
 }
 
 std::vector<VideoSource::Part> MpegSource::parts() const {

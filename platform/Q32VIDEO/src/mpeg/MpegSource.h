@@ -12,10 +12,9 @@ public:
     explicit MpegSource(std::unique_ptr<MpegFile> file);
     std::vector<Part> parts() const override;
     std::unique_ptr<FrameReader> reader(std::string* problem) const override;
-    MpegFile& file() { return *m_file; }
-
 private:
-    std::unique_ptr<MpegFile> m_file;
+    std::shared_ptr<const MpegFile> m_file;  // readers keep it while they read
+    int m_soundStream = -1;
 };
 
 }  // namespace q32video

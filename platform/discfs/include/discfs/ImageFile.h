@@ -19,6 +19,7 @@ bool ImageFormatFromPath(const std::wstring& path, ImageFormat* format);
 enum : uint32_t {
     kTrackData = 1,    // 2048-byte user data blocks (mode 1 / DVD)
     kTrackAudio = 2,   // 2352-byte CD-DA frames: 16-bit stereo 44.1 kHz, little-endian
+    kTrackMode2 = 3,   // 2352-byte raw Mode 2 sectors (CD-ROM XA, CdSectors.h), as on the disc
 };
 
 // Medium kinds: the book-type flags of the engine's disc information.
@@ -36,11 +37,11 @@ struct ImageTrack {
     uint32_t kind = kTrackData;
     uint32_t start = 0;       // first block on the disc (absolute)
     uint32_t sectors = 0;     // length in sectors of the kind's size
-    uint32_t pregap = 0;      // sectors of pause before the track (audio)
+    uint32_t pregap = 0;      // sectors before the track: audio silence, Mode 2 empty Form 2 sectors
     std::string isrc, title, performer;  // UTF-8; empty when absent
     uint64_t offset = 0;      // where the payload starts in the file (set by the writer)
 
-    uint32_t sectorSize() const { return kind == kTrackAudio ? 2352 : 2048; }
+    uint32_t sectorSize() const { return kind == kTrackData ? 2048 : 2352; }
 };
 
 struct ImageInfo {
@@ -74,15 +75,18 @@ public:
     const ImageInfo& info() const { return m_info; }
     // Sectors of one track (sector size of its kind).
     HRESULT readSectors(size_t track, uint32_t first, uint32_t count, void* buffer);
-    // Data blocks by absolute disc address, from the data track that holds them.
+    // Data blocks by absolute disc address, from the data or Mode 2 track
+    // that holds them (a Mode 2 track's Form 1 user data; Form 2 sectors
+    // read as zeros).
     HRESULT read(uint32_t lba, uint32_t count, void* buffer) override;
-    // Bytes up to the end of the last data track on the disc.
+    // Bytes up to the end of the last data or Mode 2 track on the disc.
     uint64_t size() const override;
 
 private:
     HRESULT parseBinary(const std::vector<uint8_t>& head);
     HRESULT parseText(const std::vector<uint8_t>& head);
     HRESULT validate();
+    HRESULT readUserData(size_t track, uint32_t first, uint32_t count, uint8_t* out);
 
     FileBlockSource m_file;
     ImageInfo m_info;

@@ -946,11 +946,12 @@ static_assert(offsetof(AUDIO_DVD_MENU, szFontName) == 8 && offsetof(AUDIO_DVD_ME
 // files) in titles of up to 99 chapters.
 struct IEngineAudioDvdWriter : public IUnknown {
     ENGINE_PAD(3)
+    // tvSystem: 0 NTSC, 1 PAL (the menu writer takes it from its records).
     virtual HRESULT STDMETHODCALLTYPE WriteImage(IUnknown* trackList, const char* imagePath, const char* volumeLabel,
-                                                 const char* tempFolder, DWORD flags, int reserved,
+                                                 const char* tempFolder, DWORD flags, int tvSystem,
                                                  IUnknown* progress) = 0;  // 4
     virtual HRESULT STDMETHODCALLTYPE WriteFolder(IUnknown* trackList, const char* folder, const char* tempFolder,
-                                                  int reserved1, int reserved2, IUnknown* progress) = 0;  // 5
+                                                  int tvSystem, int reserved, IUnknown* progress) = 0;  // 5
 };
 
 // From menu records: one title per record, with a menu of its tracks.

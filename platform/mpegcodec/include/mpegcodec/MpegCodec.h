@@ -202,6 +202,10 @@ public:
     // Interleaved 16-bit samples.
     void encodePcm16(const int16_t* samples, size_t frames);
     AudioStream finish();
+    // Hands over the frames coded since the start or the last take (offsets
+    // from the start of its bytes, times from the stream's start); coding
+    // goes on after it, and finish() then returns the rest.
+    AudioStream take();
 
 private:
     void codeWhole();
@@ -213,6 +217,7 @@ private:
     Layer2Coder* m_coder;
     std::vector<float> m_pending;  // samples at the output rate, not yet coded
     uint64_t m_inputFrames = 0;
+    uint64_t m_framesTaken = 0;    // coded frames handed over by take()
 };
 
 // ------------------------------------------------------------ multiplexing
