@@ -421,7 +421,9 @@ void CAudioClientDlg::Burn(CView* pView) {
         CString title, filter, path;
         title.LoadString(IDS_AUDIO_IMAGE_TITLE);
         filter.LoadString(IDS_AUDIO_IMAGE_FILTER);
-        CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER, filter, this);
+        // A name typed without an extension gets the disc image's: the
+        // engine tells the kind of image by it.
+        CFileDialog dialog(FALSE, "ixb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER, filter, this);
         dialog.m_ofn.lpstrTitle = title;
         if (dialog.DoModal() != IDOK) return;
         path = dialog.GetPathName();

@@ -391,7 +391,9 @@ BOOL CDataClientDlg::WriteDiscImage() {
     CString title, filter, path;
     title.LoadString(IDS_SAVE_IMAGE_TITLE);
     filter.LoadString(IDS_IMAGE_FILTER);
-    if (!gfnBrowseFile(&path, title, filter, NULL, m_hWnd, FALSE)) return FALSE;
+    // A name typed without an extension gets the image kind's (the engine
+    // tells the kind by it).
+    if (!gfnBrowseFile(&path, title, filter, "iso", m_hWnd, FALSE)) return FALSE;
     char drive[_MAX_DRIVE], dir[_MAX_DIR];
     _splitpath(path, drive, dir, NULL, NULL);
     CString folder = CString(drive) + dir;

@@ -33,8 +33,9 @@ TEST(AudioBurn, TheChoicesOfTheSettingsReachTheRequest) {
         EXPECT_TRUE(dlg->IsDlgButtonChecked(IDC_AB_TRACK_MODE));
         testkit::UiAnswers::click(dlg, IDOK);
     });
+    // The name typed without its extension: the dialog gives the image's.
     const std::string image = w.dir.file("summer.ixb");
-    ui.answerFileDialog({image});
+    ui.answerFileDialog({w.dir.file("summer")});
     w.page->Burn(nullptr);
 
     // Needed: the sectors of the two tracks (5.5 s and 6.5 s, each ending in
