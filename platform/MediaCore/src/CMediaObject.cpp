@@ -29,7 +29,7 @@ bool soundFits(const VIDDATA& d, int format) {
 }  // namespace
 
 CMediaObject::CMediaObject()
-    : m_hFile(nullptr), m_hRead(nullptr), m_data(), m_nKind(MEDIA_KIND_NONE), m_nRotation(0), m_qwFileSize(0) {}
+    : m_hFile(nullptr), m_hRead(nullptr), m_data(), m_bOpened(FALSE), m_nKind(MEDIA_KIND_NONE), m_nRotation(0), m_qwFileSize(0) {}
 
 CMediaObject::~CMediaObject() { Close(); }
 
@@ -47,6 +47,7 @@ BOOL CMediaObject::Open(LPCTSTR lpszPath) {
     memset(&m_data, 0, sizeof(m_data));
     m_data.cbSize = sizeof(m_data);
     m_nKind = MEDIA_KIND_NONE;
+    m_bOpened = FALSE;
     m_hFile = uVideoOpenFile(m_strPath, &m_data);
     if (m_hFile == nullptr) {
         m_strError = uVideoGetLastError();
@@ -72,6 +73,10 @@ BOOL CMediaObject::Open(LPCTSTR lpszPath) {
             if (::GetFileAttributesExA(parts[i].szPath, GetFileExInfoStandard, &attributes))
                 m_qwFileSize += ((ULONGLONG)attributes.nFileSizeHigh << 32) | attributes.nFileSizeLow;
     }
+    // The user may move or delete the file while the project is open.
+    uVideoCloseFile(m_hFile);
+    m_hFile = nullptr;
+    m_bOpened = TRUE;
     return TRUE;
 }
 
@@ -121,7 +126,15 @@ BOOL CMediaObject::IsCompliant(int nDiscFormat, int nTvSystem) const {
 }
 
 const BITMAPINFOHEADER* CMediaObject::GetFrame(DWORD nFrame) {
-    if (m_hFile == nullptr || m_nKind == MEDIA_KIND_AUDIO || nFrame >= m_data.dwFrameCount) return nullptr;
+    if (!m_bOpened || m_nKind == MEDIA_KIND_AUDIO || nFrame >= m_data.dwFrameCount) return nullptr;
+    if (m_hFile == nullptr) {
+        VIDDATA data = {sizeof(VIDDATA)};
+        m_hFile = uVideoOpenFile(m_strPath, &data);
+        if (m_hFile == nullptr) {
+            m_strError = uVideoGetLastError();
+            return nullptr;
+        }
+    }
     if (m_hRead == nullptr) {
         BITMAPINFOHEADER format = {sizeof(BITMAPINFOHEADER)};
         format.biWidth = 0;

@@ -6,6 +6,9 @@
 #include <stdlib.h>
 
 #include <map>
+#include <string>
+
+#include "DiscCore/DiscRates.h"
 
 #include "Project/ProjectNames.h"
 

@@ -62,7 +62,7 @@ BOOL CPrjHandler::SaveProjectAs(CEzProject* pProject, LPCTSTR lpszFolder, CWnd* 
     if (pProject == nullptr) return FALSE;
     CFileDialog dialog(FALSE, PRJ_FILE_EXTENSION + 1, pProject->fnGetProjectName(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        PRJ_FILE_FILTER, pParent);
-    const CString folder(lpszFolder ? lpszFolder : pProject->fnGetProjectFolder());
+    const CString folder = lpszFolder ? CString(lpszFolder) : pProject->fnGetProjectFolder();
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK) return FALSE;
     const CString path = dialog.GetPathName();

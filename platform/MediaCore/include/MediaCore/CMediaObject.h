@@ -24,7 +24,7 @@ public:
     // the file) when it cannot be read or decoded.
     BOOL Open(LPCTSTR lpszPath);
     void Close();
-    BOOL IsOpen() const { return m_hFile != nullptr; }
+    BOOL IsOpen() const { return m_bOpened; }
     // The file still exists where it was opened.
     BOOL IsLinked() const;
 
@@ -56,7 +56,9 @@ public:
     BOOL IsCompliant(int nDiscFormat, int nTvSystem = TV_SYSTEM_ANY) const;
 
     // Frame nFrame as a 24-bit DIB (header and rows from the bottom), valid
-    // until the next call on the object; NULL when it cannot be read.
+    // until the next call on the object; NULL when it cannot be read.  The
+    // file is kept open from the first frame read until Close (opening
+    // only reads its description and lets it go).
     const BITMAPINFOHEADER* GetFrame(DWORD nFrame);
 
     const CString& GetLastError() const { return m_strError; }
@@ -67,6 +69,7 @@ private:
     HVIDEOFILE m_hFile;
     HVIDEOREAD m_hRead;
     VIDDATA m_data;
+    BOOL m_bOpened;
     int m_nKind;
     int m_nRotation;
     ULONGLONG m_qwFileSize;

@@ -33,11 +33,11 @@ void setFont(CWnd& wnd) { wnd.SendMessage(WM_SETFONT, (WPARAM)::GetStockObject(D
 CProjectPanel::CProjectPanel() : m_pProject(nullptr) {}
 
 BOOL CProjectPanel::Create(CWnd* pParent, UINT nID) {
-    if (!CreateEx(WS_EX_CONTROLPARENT, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1)),
+    if (!CreateEx(WS_EX_CONTROLPARENT, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1)),
                   "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 100, 100), pParent, nID))
         return FALSE;
     const CRect r(0, 0, 10, 10);
-    m_group.Create("Project", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, r, this, IDC_PROJECT_GROUP);
+    m_group.Create("Project", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, r, this, IDC_PROJECT_GROUP);
     m_titles.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, r, this,
                     IDC_TITLES);
     m_titles.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -62,27 +62,34 @@ BOOL CProjectPanel::Create(CWnd* pParent, UINT nID) {
     m_template.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 10, 120), this, IDC_TEMPLATE);
     m_template.AddString("No menu");
     m_template.AddString("Menu with a button for each title");
-    for (CWnd* w : {(CWnd*)&m_group, (CWnd*)&m_titles, (CWnd*)&m_firstPlayText, (CWnd*)&m_templateLabel, (CWnd*)&m_template})
+    // The panel's caption as the page's.
+    LOGFONT lf = {};
+    ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    lf.lfWeight = FW_BOLD;
+    lf.lfHeight = lf.lfHeight * 5 / 4;
+    m_group.SendMessage(WM_SETFONT, (WPARAM)::CreateFontIndirect(&lf), TRUE);
+    for (CWnd* w : {(CWnd*)&m_titles, (CWnd*)&m_firstPlayText, (CWnd*)&m_templateLabel, (CWnd*)&m_template})
         setFont(*w);
     SetProject(nullptr);
     return TRUE;
 }
 
 void CProjectPanel::Layout(int cx, int cy) {
-    const int pad = 8, buttonWidth = 100, buttonHeight = 23, line = 22;
-    m_group.MoveWindow(0, 0, cx, cy);
-    const int listRight = cx - pad - buttonWidth - pad;
-    const int listBottom = cy - pad - 2 * line;
-    m_titles.MoveWindow(pad, 20, listRight - pad, listBottom - 20);
+    const int pad = 8, buttonWidth = 100, buttonHeight = 22, line = 22;
+    m_group.MoveWindow(0, 0, cx, 20);
+    const int listRight = cx - buttonWidth - pad;
+    const int listBottom = cy - 2 * line;
+    m_titles.MoveWindow(0, 24, listRight, listBottom - 24);
     CButton* buttons[] = {&m_add, &m_remove, &m_up, &m_down, &m_chapters, &m_firstPlay};
-    int y = 20;
+    int y = 24;
     for (CButton* b : buttons) {
-        b->MoveWindow(cx - pad - buttonWidth, y, buttonWidth, buttonHeight);
-        y += buttonHeight + 4;
+        b->MoveWindow(cx - buttonWidth, y, buttonWidth, buttonHeight);
+        y += buttonHeight + 3;
     }
-    m_firstPlayText.MoveWindow(pad, listBottom + 6, listRight - pad, 16);
-    m_templateLabel.MoveWindow(pad, listBottom + 6 + line, 40, 16);
-    m_template.MoveWindow(pad + 44, listBottom + 2 + line, 260, 120);
+    m_firstPlayText.MoveWindow(0, listBottom + 6, listRight, 16);
+    m_templateLabel.MoveWindow(0, listBottom + 6 + line, 40, 16);
+    m_template.MoveWindow(44, listBottom + 2 + line, 260, 120);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CProjectPanel::SetProject(CEzProject* pProject) {
@@ -252,4 +259,20 @@ BOOL CProjectPanel::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const NMHDR* hdr = (const NMHDR*)lParam;
     if (hdr->idFrom == IDC_TITLES && hdr->code == LVN_ITEMCHANGED) UpdateButtons();
     return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CProjectPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Texts, the group's frame and buttons on the panel's own face.
+    if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+        ::SetBkColor((HDC)wParam, ::GetSysColor(COLOR_BTNFACE));
+        ::SetTextColor((HDC)wParam, ::GetSysColor(COLOR_BTNTEXT));
+        return (LRESULT)::GetSysColorBrush(COLOR_BTNFACE);
+    }
+    if (message == WM_ERASEBKGND) {
+        RECT rc;
+        ::GetClientRect(m_hWnd, &rc);
+        ::FillRect((HDC)wParam, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+        return TRUE;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }

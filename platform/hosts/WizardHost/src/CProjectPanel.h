@@ -43,9 +43,10 @@ protected:
     void Changed();
     void UpdateButtons();
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CEzProject* m_pProject;
-    CButton m_group;
+    CStatic m_group;
     CListCtrl m_titles;
     CButton m_add, m_remove, m_up, m_down, m_chapters, m_firstPlay;
     CStatic m_firstPlayText, m_templateLabel;

@@ -3,6 +3,7 @@
 #include "CWizardFrame.h"
 
 #include "CSettingsDlg.h"
+#include "DiscCore/DiscRates.h"
 #include "HostMessages.h"
 #include "ProjectIo/ProjectIo.h"
 #include "resource.h"
@@ -68,8 +69,8 @@ CWizardFrame::~CWizardFrame() {
 BOOL CWizardFrame::CreateHost() {
     HINSTANCE instance = AfxGetResourceHandle();
     HMENU menu = ::LoadMenu(instance, MAKEINTRESOURCE(IDR_WIZARDHOST));
-    if (!CreateEx(WS_EX_CONTROLPARENT, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1),
-                                                           ::LoadIcon(nullptr, IDI_APPLICATION)),
+    if (!CreateEx(WS_EX_CONTROLPARENT, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW),
+                                                           (HBRUSH)(COLOR_BTNFACE + 1), ::LoadIcon(nullptr, IDI_APPLICATION)),
                   "DVD Wizard", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1000, 720, nullptr,
                   menu))
         return FALSE;
@@ -126,7 +127,7 @@ void CWizardFrame::Layout() {
     m_pageBar.MoveWindow(kPad, kPad, kBarWidth, bottom - 2 * kPad);
     const int x = kPad + kBarWidth + kPad, w = cx - x - kPad;
     // Small screens keep more room for the page.
-    const int panelHeight = cy < 560 ? 170 : kPanelHeight;
+    const int panelHeight = cy < 560 ? 176 : kPanelHeight;
     m_panel.MoveWindow(x, kPad, w, panelHeight);
     m_panel.Layout(w, panelHeight);
     m_caption.MoveWindow(x, kPad + panelHeight + 6, w, 20);
@@ -364,7 +365,7 @@ BOOL CWizardFrame::SaveProject(BOOL bAskName) {
     if (!m_pProject) return FALSE;
     const CString before = m_pProject->GetProjectPath();
     BOOL saved;
-    if (bAskName || ::GetFileAttributesA(before) == INVALID_FILE_ATTRIBUTES && m_pProject->fnGetProjectName().IsEmpty()) {
+    if (bAskName || m_pProject->fnGetProjectName().IsEmpty()) {
         saved = CPrjHandler::SaveProjectAs(m_pProject.get(), m_pProject->fnGetProjectFolder(), this);
     } else {
         saved = m_pProject->Save() >= 0;

@@ -146,7 +146,7 @@ TEST_F(WizardHost, RunsItsTaskLibraryFromItsOwnFolderOnly) {
     bar->GetText(1, line);
     EXPECT_STREQ("2. Preview", line);
     EXPECT_EQ(0, bar->GetCurSel());
-    EXPECT_EQ("init;host 1;page 21 9001 0", TakeLog());
+    EXPECT_EQ("init;host 1;page 21 9001 0;host 1095", TakeLog());
     EXPECT_FALSE(::IsWindowEnabled(Item(IDC_BACK)));
     EXPECT_TRUE(::IsWindowEnabled(Item(IDC_NEXT)));
     char caption[64];
@@ -167,14 +167,14 @@ TEST_F(WizardHost, BackNextAndThePageBarMoveThroughThePages) {
     ASSERT_TRUE(m_frame->LoadTask("WizardTestTask.dll"));
     TakeLog();
     ASSERT_TRUE(m_frame->GoNext());
-    EXPECT_EQ("page 21 9002 0;next begin;page 23 9001 5;next end", TakeLog());
+    EXPECT_EQ("next begin;page 21 9002 0;page 23 9001 5;next end", TakeLog());
     EXPECT_TRUE(::IsWindowEnabled(Item(IDC_BACK)));
     ASSERT_TRUE(m_frame->GoNext());
     EXPECT_FALSE(::IsWindowEnabled(Item(IDC_NEXT)));
     EXPECT_FALSE(m_frame->GoNext());
     TakeLog();
     ASSERT_TRUE(m_frame->GoBack());
-    EXPECT_EQ("page 24 9002 0;back begin;page 23 9001 5;back end", TakeLog());
+    EXPECT_EQ("back begin;page 24 9002 0;page 23 9001 5;back end", TakeLog());
     // The page bar jumps.
     ASSERT_TRUE(m_frame->JumpToPage(0));
     EXPECT_EQ(0, m_frame->GetTask()->fnGetCurrentIndex());
@@ -245,7 +245,7 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     EXPECT_STREQ("DVD Wizard - DVD Project 1.dwz *", title);
 
     testkit::SaveDialogScreenshot(m_frame->GetSafeHwnd(), "wizardhost-1000x720");
-    for (SIZE size : {SIZE{1280, 1024}, SIZE{800, 600}}) {
+    for (SIZE size : {SIZE{800, 600}, SIZE{1280, 1024}}) {
         m_frame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER);
         Pump();
         for (const std::string& fault : testkit::DialogLayoutFaults(m_frame->GetSafeHwnd())) ADD_FAILURE() << fault;
@@ -281,6 +281,43 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     ui.answerNext(IDCANCEL);
     EXPECT_FALSE(m_frame->NewProject(1));
     EXPECT_EQ(1, m_frame->GetProject()->GetDisc(0)->GetTitleNumber());
+}
+
+TEST_F(WizardHost, TheSettingsAndChaptersDialogs) {
+    testkit::UiAnswers ui;
+    // Settings: the user switches to PAL and sets another DVD folder.
+    ui.onDialog(IDD_SETTINGS, [](CDialog* dlg) {
+        for (const std::string& fault : testkit::DialogLayoutFaults(dlg->GetSafeHwnd())) ADD_FAILURE() << fault;
+        testkit::SaveDialogScreenshot(dlg->GetSafeHwnd(), "wizardhost-settings");
+        dlg->SetDlgItemText(IDC_SET_DVD, "E:\\dvd folders");
+        dlg->CheckRadioButton(IDC_SET_NTSC, IDC_SET_PAL, IDC_SET_PAL);
+        dlg->CheckDlgButton(IDC_SET_STOP_TAPE, 1);
+        testkit::UiAnswers::click(dlg, IDOK);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_FILE_SETTINGS);
+    HostSettings stored;
+    stored.Load();
+    EXPECT_STREQ("E:\\dvd folders", stored.strDvdFolder);
+    EXPECT_EQ(1, stored.nTimeBase);
+    EXPECT_EQ(1, stored.nStopTape);
+    int value = 0;
+    Ask(HOSTMSG_GET_VALUE, HOSTVALUE_STOP_TAPE, &value);
+    EXPECT_EQ(1, value);
+
+    // Chapters of a title, typed as seconds.
+    ASSERT_TRUE(m_frame->GetProjectPanel()->AddClip(fx("dvd.mpg").c_str()));
+    m_frame->GetProjectPanel()->SelectTitle(0);
+    ui.onDialog(IDD_CHAPTERS, [](CDialog* dlg) {
+        for (const std::string& fault : testkit::DialogLayoutFaults(dlg->GetSafeHwnd())) ADD_FAILURE() << fault;
+        testkit::SaveDialogScreenshot(dlg->GetSafeHwnd(), "wizardhost-chapters");
+        dlg->SetDlgItemText(IDC_CHAPTER_TIMES, "0.5, 1.5 2.5");
+        testkit::UiAnswers::click(dlg, IDOK);
+    });
+    m_frame->GetProjectPanel()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHAPTERS, BN_CLICKED), 0);
+    CTitle* title = m_frame->GetProject()->GetDisc(0)->GetTitle(0);
+    ASSERT_EQ(3, title->GetChapterNumber());
+    EXPECT_EQ(38u, title->GetChapter(1)->GetClipPosition());  // 1.5 s at 25 frames/s, rounded
+    EXPECT_TRUE(ui.prompts().empty());
 }
 
 }  // namespace
