@@ -100,6 +100,7 @@ struct VideoStream {
 
 class PictureCoder;
 class RateControl;
+class WorkerPool;
 
 class VideoEncoder {
 public:
@@ -122,6 +123,7 @@ public:
 
 private:
     VideoStream m_stream;
+    WorkerPool* m_pool;
     PictureCoder* m_coder;
     RateControl* m_rate;
     YuvPicture m_reference;
