@@ -363,11 +363,15 @@ struct Requantiser::State : PictureFields {
         while (r.peek(23) != 0) {
             if (r.overrun())
                 return false;
-            while (r.peek(11) == 0x008)
+            int escapes = 0;
+            while (r.peek(11) == 0x008) {
                 r.skip(11);
+                escapes += 33;
+            }
             int increment = vlc.macroblockAddress.decode(r);
             if (increment == VlcTable::kInvalid || increment > 33)
                 return false;
+            increment += escapes;
             const int flags = types.decode(r);
             if (flags == VlcTable::kInvalid)
                 return false;
