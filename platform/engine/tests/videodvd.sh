@@ -52,11 +52,12 @@ pictures() {  # <folder> <width>x<height>
 # The disc: a first-play title (stills), two titles of three chapters (one
 # coded here with Layer II sound, which an NTSC disc takes as LPCM; one
 # copied from ffmpeg's stream), a main menu of two pages and a chapter menu
-# of title 1; motion: the pages move.
+# of title 1; motion: the pages move and the disc repeats.
 describe() {  # <tv> <file> <chapter frames of the copied title> [motion frames]
     cat >"$2" <<EOF
 tv $1
 motion ${4:-0}
+${4:+repeat yes}
 firstplay
   still pic6.ppm 25
 title
@@ -137,11 +138,14 @@ check_tables() {  # <case> <folder> <fps>
     local buttons
     buttons=$(awk '/<buttons/{n=0; on=1} on && /<button /{n++} /<\/buttons>/{printf "%d ", n; on=0}' "$xml")
     [ "$buttons" = "4 1 4 " ] || fail "$name: buttons per page $buttons"
-    # After-play: title 1 returns to its page, title 2 (next, the last) stops,
-    # the first play calls the main menu; the Menu key of title 1 opens its
-    # chapter menu, title 2's the main menu.
-    awk '/Titleset 1\//{s=1} /Titleset 2\//{s=2} /Titleset 3\//{s=3} /<post>/{p=1} /<\/post>/{p=0}
-         p && /call vmgm menu 1 resume/{c[s]++} p && /exit;/{e[s]++}
+    # After-play: title 1 returns to its page, title 2 (next, the last) stops
+    # (or plays the disc again when it repeats), the first play calls the
+    # main menu; the Menu key of title 1 opens its chapter menu, title 2's
+    # the main menu.
+    local end="exit;"
+    [ "$name" = motion ] && end="jump title 1;"
+    awk -v end="$end" '/Titleset 1\//{s=1} /Titleset 2\//{s=2} /Titleset 3\//{s=3} /<post>/{p=1} /<\/post>/{p=0}
+         p && /call vmgm menu 1 resume/{c[s]++} p && index($0, end){e[s]++}
          /entry="root"/{r=1} r && /jump vmgm menu 3;/{k[s]=3} r && /jump vmgm menu 1;/{k[s]=1} /<\/pgc>/{r=0}
          END{exit !(c[1] == 1 && e[2] == 1 && c[3] == 1 && k[1] == 3 && k[2] == 1)}' "$xml" \
         || fail "$name: after-play or Menu key not as built"

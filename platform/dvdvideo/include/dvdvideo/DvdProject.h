@@ -95,7 +95,7 @@ struct DvdProject {
     uint32_t motionFrames = 0;
     MotionFrames* motion = nullptr;
     // At the end of the disc (a title that stops, or the next title after
-    // the last) play it again from the first play.
+    // the last) play it again from the first title.
     bool repeat = false;
     // Layer II sound is allowed on an NTSC disc (else it becomes LPCM).
     bool acceptMpegAudioNtsc = false;
