@@ -98,6 +98,7 @@ struct VideoStream {
 
 class PictureCoder;
 class RateControl;
+class WorkerPool;
 
 class VideoEncoder {
 public:
@@ -120,6 +121,7 @@ public:
 
 private:
     VideoStream m_stream;
+    WorkerPool* m_pool;
     PictureCoder* m_coder;
     RateControl* m_rate;
     YuvPicture m_reference;
