@@ -59,7 +59,7 @@ std::wstring wide(const std::string& s) {
     return w;
 }
 
-// A binary PPM (P6, 8 bits) of the given size.
+// A binary PPM of the given size.
 bool readPpm(const std::string& path, int width, int height, std::vector<uint32_t>* pixels) {
     int w = 0, h = 0;
     return ::readPpm(path, &w, &h, pixels) && w == width && h == height;
@@ -434,7 +434,8 @@ HRESULT run(int argc, char** argv, double* seconds) {
                                 &problem);
         std::string image = command == "image" ? argv[3] : folder + ".iso";
         if (SUCCEEDED(hr)) hr = writeImage(folder, d, image, label, command == "image" ? &progress : nullptr);
-        if (SUCCEEDED(hr) && command == "burn") hr = burnImage(image.c_str(), (char)toupper((unsigned char)argv[3][0]), &progress);
+        if (SUCCEEDED(hr) && command == "burn")
+            hr = burnImage(image.c_str(), (char)toupper((unsigned char)argv[3][0]), &progress);
         if (command == "burn") DeleteFileA(image.c_str());
         deleteTree(folder);
     } else {
