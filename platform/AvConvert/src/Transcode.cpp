@@ -158,7 +158,7 @@ HRESULT Transcode(const Target& t, const TranscodeJob& job, const std::string& o
     if (!soundFile.empty()) {
         const double start = job.audio.empty() ? (double)first * d.dwDurationNum / d.dwDurationDen : 0.0;
         std::string why;
-        if (!mpegcodec::EncodeAudioFile(soundFile, mpegcodec::AudioFormatSettings(t.format()), start, seconds, &audio,
+        if (!mpegcodec::EncodeAudioFile(soundFile, mpegcodec::AudioFormatSettings(t.format()), start, seconds, job.peak, &audio,
                                         &why)) {
             *error = why;
             return E_FAIL;

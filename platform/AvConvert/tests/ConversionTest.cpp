@@ -115,6 +115,21 @@ TEST(Conversion, ACompliantSourceKeepsItsStreams) {
     LeaveForReadback((LPCSTR)converted, "vcd-remux.mpg", "mpeg1video 352 288 25/1 44100 - same:vcd-pal.mpg");
 }
 
+TEST(Conversion, NormalisedSoundReachesThePeakItWasPreparedWith) {
+    // The source's tone peaks at an eighth of full scale (-18 dB).
+    testkit::TempDir work;
+    CReuseMgr mgr;
+    ForDisc(mgr, work.path(), VcdPal);
+    const std::string source = Source("clip.avi");
+    AVC_CHECK_RECORD record = {};
+    record.cbSize = sizeof record;
+    ASSERT_EQ(mgr.fnPrepareCheckConvertTitleDS(&record, source.c_str(), 0, 0, "", 1, 50, nullptr, 0), S_OK);
+    Progress progress;
+    CString converted;
+    ASSERT_EQ(mgr.fnConvertFile(Request(source, &progress), converted), S_OK) << (LPCSTR)mgr.fnGetLastError();
+    LeaveForReadback((LPCSTR)converted, "normalised.mpg", "mpeg1video 352 288 25/1 44100 - peak:-6.0");
+}
+
 TEST(Conversion, ASecondRequestIsServedFromTheCacheUntilASettingChanges) {
     testkit::TempDir work;
     const std::string source = Source("wrong-size.mpg");

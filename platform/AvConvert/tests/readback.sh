@@ -50,6 +50,12 @@ while read -r name codec width height rate arate psnr extra; do
             -of default=nw=1:nk=1 "$f")
         [ "$n" = "${extra#frames:}" ] || fail "$name: $n frames, not ${extra#frames:}"
         ;;
+    peak:*)
+        got=$(ffmpeg -nostdin -i "$f" -map 0:a -af volumedetect -f null - 2>&1 |
+            sed -n 's/.*max_volume: \(-*[0-9.]*\) dB.*/\1/p')
+        awk -v g="${got:-99}" -v w="${extra#peak:}" 'BEGIN { d = g - w; exit !(d < 1 && d > -1) }' ||
+            fail "$name: the sound peaks at ${got:-unknown} dB, not ${extra#peak:}"
+        ;;
     esac
     echo "$name: $codec ${width}x$height at $rate, $((bitrate / 1000)) kbit/s${db:+, PSNR $db dB against $psnr}"
 done < <(tr -d '\r' <"$list")
