@@ -215,6 +215,22 @@ TEST(Conversion, AStoppedConversionLeavesNothing) {
     if (h != INVALID_HANDLE_VALUE) FindClose(h);
 }
 
+TEST(Conversion, AStreamTooLargeToHoldIsRefusedBeforeItIsCoded) {
+    testkit::TempDir work;
+    CReuseMgr mgr;
+    ForDisc(mgr, work.path(), DvdPal);
+    // A picture held for an hour at the DVD's rate.
+    const std::string source = Source("still.png");
+    Progress progress;
+    CString converted;
+    EXPECT_EQ(mgr.fnConvertFile(Request(source, &progress, 0, 25 * 3600), converted), E_OUTOFMEMORY);
+    EXPECT_LE(progress.percents.size(), 1u);
+    const std::string why = (LPCSTR)mgr.fnGetLastError();
+    EXPECT_NE(why.find(source), std::string::npos) << why;
+    EXPECT_NE(why.find("MB"), std::string::npos) << why;
+    EXPECT_FALSE(mgr.fnGetConvertedFile(source.c_str(), 0, 25 * 3600, nullptr, converted));
+}
+
 TEST(Conversion, AReservedSocketTakesItsSourcesFileAndTheCallerHearsOfEachFile) {
     testkit::TempDir work;
     CReuseMgr mgr;
