@@ -38,11 +38,12 @@ sources() {  # <folder> <kind> <tv>
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=320x240:rate=$rate" -t 2 -c:v mpeg2video -q:v 3 \
         -f vob "$dir/video.mpg"
     # PAL: in packs of 2048 bytes, re-multiplexed; NTSC: in the disc's
-    # packs already, carried pack for pack.
-    local packets=
+    # packs already, carried pack for pack.  The PAL Video CD's is NTSC.
+    local packets= stv=$tv ssize=$size srate=$rate
     [ "$tv" = pal ] && packets="-packetsize 2048"
-    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=$size:rate=$rate" -f lavfi \
-        -i "sine=frequency=660:sample_rate=44100" -t 2.5 -target "$tv-$kind" -aspect 4:3 $packets "$dir/source.mpg"
+    [ "$kind-$tv" = vcd-pal ] && stv=ntsc ssize=352x240 srate=30000/1001
+    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=$ssize:rate=$srate" -f lavfi \
+        -i "sine=frequency=660:sample_rate=44100" -t 2.5 -target "$stv-$kind" -aspect 4:3 $packets "$dir/source.mpg"
     local i
     for i in 1 2 3; do
         ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=1" -frames:v 1 -vf "hue=h=$((i * 70))" \
@@ -60,15 +61,18 @@ sources() {  # <folder> <kind> <tv>
     echo "read me first" >"$dir/readme.txt"
     head -c 70000 /dev/urandom >"$dir/docs/data.bin"
     echo "a note" >"$dir/docs/note.txt"
+    echo "a file with a long name" >"$dir/docs/A longer file name.txt"
 }
 
 # The disc: a first play, three titles with two chapters each (coded from a
 # video, re-multiplexed from ffmpeg's stream, pictures held with music), two
-# menu pages (the first with music), repeat, extra files; an NTSC Video
-# CD's pages as high-resolution stills, an NTSC SVCD's coded titles at half
-# width and lower rates.
+# menu pages (the first with music), repeat, extra files; a PAL Video CD's
+# extra files with their own names in a Joliet tree, an NTSC Video CD's
+# pages as high-resolution stills, an NTSC SVCD's coded titles at half width
+# and lower rates.
 describe() {  # <file> <kind> <tv> <frames of a group of the stream>
     local choices=
+    [ "$2-$3" = vcd-pal ] && choices="joliet yes"
     [ "$2-$3" = vcd-ntsc ] && choices="hires-menus yes"
     [ "$2-$3" = svcd-ntsc ] && choices="svcd 352 1500000 128000"
     cat >"$1" <<EOF
@@ -116,9 +120,13 @@ expect() {  # <file> <kind> <tv>
     local pal=false hires=false standard=VCD mpeg=MPEGAV cdi=\"CDI\",
     [ "$3" = pal ] && pal=true
     [ "$2-$3" = vcd-ntsc ] && hires=true
+    # The TV system of each track: the first play, the three titles.
+    local flags=0000
+    [ "$3" = pal ] && flags=1111
+    [ "$2-$3" = vcd-pal ] && flags=1101
     [ "$2" = svcd ] && standard=SVCD mpeg=MPEG2 cdi=
     cat >"$1" <<EOF
-{"kind": "$2", "pal": $pal, "album": "TALIX_$(echo $2 | tr a-z A-Z)", "tracks": 4, "hires": $hires, "firstplay": true, "repeat": true,
+{"kind": "$2", "pal": $pal, "album": "TALIX_$(echo $2 | tr a-z A-Z)", "tracks": 4, "pal_flags": "$flags", "hires": $hires, "firstplay": true, "repeat": true,
  "entries": [1, 2, 2, 2], "chapter_entries": [[1, 2], [3, 4], [5, 6]], "after": ["menu", "next", "stop"],
  "pages": [{"music": true, "next": 2, "select": [{"title": 1}, {"title": 2}, {"title": 3}, {"page": 2}]},
            {"music": false, "prev": 1, "select": [{"title": 1, "chapter": 2}, {"title": 2, "chapter": 2},
@@ -148,7 +156,7 @@ for kind in vcd svcd; do
     for tv in pal ntsc; do
         name=$kind-$tv dir=$out/$kind-$tv
         group=15
-        [ "$tv" = ntsc ] && group=18
+        [ "$tv" = ntsc ] || [ $name = vcd-pal ] && group=18
         sources "$dir" $kind $tv
         describe "$dir/disc.txt" $kind $tv $group
         expect "$dir/expect.json" $kind $tv
@@ -160,6 +168,20 @@ for kind in vcd svcd; do
         bincue bin "$(win "$dir/disc.ixa")" "$(win "$dir/disc.cue")" "$(win "$dir/disc.bin")" >/dev/null ||
             fail "$name: no BIN/CUE of the image"
         bincue check "$(win "$dir/disc.bin")" >"$dir/check.log" || fail "$name: damaged sectors: $(head -3 "$dir/check.log")"
+        # The Joliet tree (the first track's Form 1 data as an ISO image):
+        # the extra files' own names beside the standard's.
+        python3 -c 'import sys
+with open(sys.argv[1], "rb") as f, open(sys.argv[2], "wb") as o:
+    for s in iter(lambda: f.read(2352), b""): o.write(s[24:2072])' "$dir/disc.bin" "$dir/track1.iso"
+        isoinfo -J -f -i "$dir/track1.iso" >"$dir/joliet.txt" 2>/dev/null
+        if [ $name = vcd-pal ]; then
+            for f in "/readme.txt" "/docs/A longer file name.txt" "/MORE/readme.txt" "/VCD/INFO.VCD" "/MPEGAV/AVSEQ01.DAT"; do
+                grep -qxF "$f" "$dir/joliet.txt" || fail "$name: the Joliet tree has no $f"
+            done
+        else
+            [ -s "$dir/joliet.txt" ] && fail "$name: a Joliet tree nobody asked for"
+        fi
+        rm -f "$dir/track1.iso"
         python3 "$here/vcdinfo.py" check "$dir/disc.cue" "$dir/expect.json" | sed "s/^FAIL: /FAIL: $name: /" |
             tee "$dir/vcdinfo.log" | grep -q FAIL && failures=$((failures + 1)) && cat "$dir/vcdinfo.log"
 
@@ -182,6 +204,7 @@ for kind in vcd svcd; do
         [ "$got" = "$want" ] || fail "$name: the coded title is $got (width, sound bit/s), not $want"
         cmp -s "$dir/readme.txt" "$dir/rip/_readme.txt" || fail "$name: README.TXT is not its source"
         cmp -s "$dir/docs/data.bin" "$dir/rip/_docs_data.bin" || fail "$name: DOCS/DATA.BIN is not its source"
+        cmp -s "$dir/docs/A longer file name.txt" "$dir/rip/_docs_a_longer.txt" || fail "$name: DOCS/A_LONGER.TXT is not its source"
         cmp -s "$dir/readme.txt" "$dir/rip/_more_readme.txt" || fail "$name: MORE/README.TXT is not its source"
         # The menu pages: the stills (at the page's size) are the pages drawn.
         page=1
