@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds video DVDs through the DVD authoring core (TxDvdAuthor, from a
 # description file) and reads them back: lsdvd lists titles, chapters, cells,
-# lengths and sound as described; dvdunauthor gives back the menus, buttons,
+# lengths and sound as described (LPCM, Layer II, AC3 copied from a
+# source or from files); dvdunauthor gives back the menus, buttons,
 # commands, first play and after-play; ffprobe reads every VOB; each menu
 # page's picture is the page drawn (PSNR); a title copied from ffmpeg's DVD
 # stream keeps its elementary streams byte for byte; our own reader
@@ -40,21 +41,23 @@ pictures() {  # <folder> <width>x<height>
         -draw "rectangle 90,400 300,450" -depth 8 "$dir/chap1.ppm"
     ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 4 -ac 2 -c:a pcm_s16le "$dir/tone.wav"
     ffmpeg -nostdin -v error -y -f lavfi -i "anoisesrc=r=48000:a=0.2:seed=3" -t 3 -ac 2 -c:a pcm_s16le "$dir/noise.wav"
-    # A compliant source as ffmpeg makes it for a DVD: 4 s, AC3 sound.
-    local target=pal-dvd rate=25
-    [ "$size" = 720x480 ] && target=ntsc-dvd rate=30000/1001
+    # A compliant source as ffmpeg makes it for a DVD: 4 s, AC3 sound (PAL) or
+    # Layer II (NTSC: the disc takes it as LPCM).
+    local sound=(-c:a ac3) target=pal-dvd rate=25
+    [ "$size" = 720x480 ] && sound=(-c:a mp2 -b:a 224k) target=ntsc-dvd rate=30000/1001
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=$rate" -f lavfi \
-        -i "sine=frequency=660:sample_rate=48000" -t 4 -target $target "$dir/source.mpg"
+        -i "sine=frequency=660:sample_rate=48000" -t 4 -target $target "${sound[@]}" "$dir/source.mpg"
 }
 
 # The disc: a first-play title (stills), two titles of three chapters (one
 # coded here with Layer II sound, which an NTSC disc takes as LPCM; one
 # copied from ffmpeg's stream), a main menu of two pages and a chapter menu
-# of title 1; motion: the pages move.
+# of title 1; motion: the pages move and the disc repeats.
 describe() {  # <tv> <file> <chapter frames of the copied title> [motion frames]
     cat >"$2" <<EOF
 tv $1
 motion ${4:-0}
+${4:+repeat yes}
 firstplay
   still pic6.ppm 25
 title
@@ -120,8 +123,10 @@ check_tables() {  # <case> <folder> <fps>
     [ "$fps" = 25 ] || coding="lpcm "
     awk -v c="$coding" '/^Title: /{cur=$2+0} cur==1 && /Audio: 1, / && index($0, "Format: " c ",") && /Frequency: 48000.*Channels: 2/{f=1} END{exit !f}' \
         "$out/$name.lsdvd" || fail "$name: title 1 has no $coding sound"
-    awk '/^Title: /{cur=$2+0} cur==2 && /Audio: 1, .*Format: ac3, .*Frequency: 48000/{f=1} END{exit !f}' \
-        "$out/$name.lsdvd" || fail "$name: title 2 has no AC3 sound"
+    local copied=ac3
+    [ "$fps" = 25 ] || copied="lpcm "
+    awk -v c="$copied" '/^Title: /{cur=$2+0} cur==2 && /Audio: 1, / && index($0, "Format: " c ",") && /Frequency: 48000/{f=1} END{exit !f}' \
+        "$out/$name.lsdvd" || fail "$name: title 2 has no $copied sound"
     # dvdunauthor reads every table back.
     rm -rf "$out/$name.unauthor"
     mkdir -p "$out/$name.unauthor"
@@ -133,11 +138,14 @@ check_tables() {  # <case> <folder> <fps>
     local buttons
     buttons=$(awk '/<buttons/{n=0; on=1} on && /<button /{n++} /<\/buttons>/{printf "%d ", n; on=0}' "$xml")
     [ "$buttons" = "4 1 4 " ] || fail "$name: buttons per page $buttons"
-    # After-play: title 1 returns to its page, title 2 (next, the last) stops,
-    # the first play calls the main menu; the Menu key of title 1 opens its
-    # chapter menu, title 2's the main menu.
-    awk '/Titleset 1\//{s=1} /Titleset 2\//{s=2} /Titleset 3\//{s=3} /<post>/{p=1} /<\/post>/{p=0}
-         p && /call vmgm menu 1 resume/{c[s]++} p && /exit;/{e[s]++}
+    # After-play: title 1 returns to its page, title 2 (next, the last) stops
+    # (or plays the disc again when it repeats), the first play calls the
+    # main menu; the Menu key of title 1 opens its chapter menu, title 2's
+    # the main menu.
+    local end="exit;"
+    [ "$name" = motion ] && end="jump title 1;"
+    awk -v end="$end" '/Titleset 1\//{s=1} /Titleset 2\//{s=2} /Titleset 3\//{s=3} /<post>/{p=1} /<\/post>/{p=0}
+         p && /call vmgm menu 1 resume/{c[s]++} p && index($0, end){e[s]++}
          /entry="root"/{r=1} r && /jump vmgm menu 3;/{k[s]=3} r && /jump vmgm menu 1;/{k[s]=1} /<\/pgc>/{r=0}
          END{exit !(c[1] == 1 && e[2] == 1 && c[3] == 1 && k[1] == 3 && k[2] == 1)}' "$xml" \
         || fail "$name: after-play or Menu key not as built"
@@ -160,9 +168,22 @@ check_tables() {  # <case> <folder> <fps>
     else
         cmp -s "$out/$name.t1.src" "$out/$name.t1.pcm" || fail "$name: title 1 sound differs from its source"
     fi
-    # The copied title's video and sound: the source's, byte for byte.
-    local s
-    for s in v a; do
+    # The copied title's video and sound: the source's, byte for byte; Layer II
+    # that an NTSC disc takes as LPCM: the source's sound from where the
+    # video starts, within 3 LSB of ffmpeg's decoding.
+    local s streams="v a"
+    if [ "$copied" != ac3 ]; then
+        streams=v
+        local start skip
+        start=$(ffprobe -v error -show_entries stream=codec_type,start_time -of csv=p=0 "$out/$name.src/source.mpg" | tr -d '\r')
+        skip=$(echo "$start" | awk -F, '$1=="video"{v=$2} $1=="audio"{a=$2} END{printf "%d", (v - a) * 48000 + 0.5}')
+        ffmpeg -nostdin -v error -y -i "$out/$name.src/source.mpg" -map 0:a -f s16le -ac 1 "$out/$name.t2.src"
+        ffmpeg -nostdin -v error -y -i "$dvd/VIDEO_TS/VTS_02_1.VOB" -map 0:a -f s16le -ac 1 "$out/$name.t2.pcm"
+        paste <(od -An -v -td2 -w2 "$out/$name.t2.pcm") <(od -An -v -td2 -w2 -j $((skip * 2)) "$out/$name.t2.src") |
+            awk 'NF == 2 {n++; d = $1 - $2; if (d > 3 || d < -3) bad++} END{exit !(n > 150000 && !bad)}' \
+            || fail "$name: the copied title's sound is not the source's from its video's start"
+    fi
+    for s in $streams; do
         ffmpeg -nostdin -v error -y -i "$out/$name.src/source.mpg" -map 0:$s -c copy -f data "$out/$name.src.$s"
         ffmpeg -nostdin -v error -y -i "$dvd/VIDEO_TS/VTS_02_1.VOB" -map 0:$s -c copy -f data "$out/$name.t2.$s"
         [ -s "$out/$name.src.$s" ] && cmp -s "$out/$name.src.$s" "$out/$name.t2.$s" \
@@ -227,6 +248,36 @@ for page in main1 main2 chap1; do
     i=$((i + 1))
 done
 echo "motion: checked"
+
+# Sound already coded as AC3 (NTSC): a still title whose sound is two files
+# played in turn, and a coded title whose 5.1 sound outlasts its pictures
+# (cut after the last frame that begins while they show).  The disc's AC3 is
+# the files' byte for byte, its packet headers point at the frames.
+name=ac3
+mkdir -p "$out/ac3.src"
+cp "$out/ntsc.src/pic1.ppm" "$out/ac3.src/"
+ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 1.5 -ac 2 -c:a ac3 -b:a 192k "$out/ac3.src/one.ac3"
+ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=550:sample_rate=48000" -t 2.5 -ac 2 -c:a ac3 -b:a 192k "$out/ac3.src/two.ac3"
+ffmpeg -nostdin -v error -y -f lavfi -i "anoisesrc=r=48000:a=0.2" -t 3 -ac 6 -c:a ac3 -b:a 448k "$out/ac3.src/six.ac3"
+printf '%s\n' "tv ntsc" title "  still pic1.ppm 60" "  still pic1.ppm 60 chapter" "  ac3 one.ac3 two.ac3" \
+    title "  frames pic1.ppm 60" "  ac3 six.ac3" >"$out/ac3.src/disc.txt"
+author folder "$(win "$out/ac3.src/disc.txt")" "$(win "$out/ac3")" >"$out/ac3.author" 2>&1 || fail "ac3: build: $(tail -2 "$out/ac3.author")"
+lsdvd -x "$out/ac3" >"$out/ac3.lsdvd" 2>&1
+for t in "1 2" "2 6"; do
+    awk -v t="${t% *}" -v c="${t#* }" '/^Title: /{cur=$2+0} cur==t && /Audio: 1, / && /Format: ac3, Frequency: 48000/ &&
+        index($0, "Channels: " c ","){f=1} END{exit !f}' "$out/ac3.lsdvd" || fail "ac3: lsdvd gives title ${t% *} no AC3 of ${t#* } channels"
+done
+cat "$out/ac3.src/one.ac3" "$out/ac3.src/two.ac3" >"$out/ac3.t1.src"
+# Frames of 1792 bytes (448 kbit/s) beginning before 60 NTSC frames: 63.
+head -c $((63 * 1792)) "$out/ac3.src/six.ac3" >"$out/ac3.t2.src"
+for t in 1 2; do
+    ffmpeg -nostdin -v error -y -i "$out/ac3/VIDEO_TS/VTS_0${t}_1.VOB" -map 0:a -c copy -f ac3 "$out/ac3.t$t.ac3"
+    cmp -s "$out/ac3.t$t.src" "$out/ac3.t$t.ac3" || fail "ac3: title $t's sound is not its files' AC3"
+    python3 "$(dirname "$0")/ac3packs.py" "$out/ac3/VIDEO_TS/VTS_0${t}_1.VOB" >"$out/ac3.t$t.packs" 2>&1 \
+        || fail "ac3: title $t: $(cat "$out/ac3.t$t.packs")"
+done
+inspect folder "$(win "$out/ac3/VIDEO_TS")" >"$out/ac3.inspect" 2>&1 || fail "ac3: our reader: $(head -3 "$out/ac3.inspect")"
+echo "ac3: checked"
 
 # Image and burns: the PAL disc with extra files at the root and in a
 # folder.  The image writer places VIDEO_TS where its tables say (our reader
@@ -313,6 +364,37 @@ for letter in E G; do
     inspect image "$(win "$out/world/disc-$letter.img")" >/dev/null 2>&1 && fail "burn $letter: a failed burn left a readable DVD"
 done
 echo "image and burns: checked"
+
+# Refusals: sources a DVD does not take as they are (named with the reason),
+# a description that names a title that does not exist, and a cancelled
+# build: each fails and leaves no DVD behind.
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=25" -t 1 -c:v mpeg2video -f dvd "$out/pal.src/large.mpg"
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=720x576:rate=25" -f lavfi -i "sine=sample_rate=44100" -t 1 \
+    -target pal-dvd -c:a mp2 -b:a 224k -ar 44100 "$out/pal.src/cd-rate.mpg"
+refused() {  # <case> <exit code (the result's low byte)> <text the message holds> <description lines...>
+    local name=$1 code=$2 text=$3
+    shift 3
+    printf '%s\n' "tv pal" "$@" >"$out/pal.src/$name.txt"
+    rm -rf "$out/$name"
+    author folder "$(win "$out/pal.src/$name.txt")" "$(win "$out/$name")" >"$out/$name.author" 2>&1
+    local rc=$?
+    [ "$rc" = "$code" ] || fail "$name: exit code $rc, not $code"
+    grep -q "$text" "$out/$name.author" || fail "$name: the message does not say \"$text\": $(tail -2 "$out/$name.author")"
+    [ -z "$(find "$out/$name" -type f 2>/dev/null)" ] || fail "$name: files left behind"
+}
+refused large 1 "large.mpg: 1280 x 720 at 25.000 frames/s, not a PAL DVD's picture" title "  stream large.mpg"
+refused cd-rate 1 "cd-rate.mpg: its sound is not sampled at 48 kHz" title "  stream cd-rate.mpg"
+cp "$out/ac3.src/"*.ac3 "$out/pal.src/"
+refused not-ac3 1 "tone.wav: it is no AC3 sound at 48 kHz" title "  still pic1.ppm 25" "  ac3 tone.wav"
+refused ac3-channels 1 "six.ac3: its channels change from those of the sound before it" title "  still pic1.ppm 25" \
+    "  ac3 one.ac3 six.ac3"
+refused no-title 87 "" title "  still pic1.ppm 25" "menu main" "  page main1.ppm" "  button 90 80 400 130 play 2"
+printf 'tv pal\ntitle\n  frames pic1.ppm 100\n  sound tone.wav\n' >"$out/pal.src/cancel.txt"
+rm -rf "$out/cancel"
+author --cancel-at 50 folder "$(win "$out/pal.src/cancel.txt")" "$(win "$out/cancel")" >"$out/cancel.author" 2>&1
+[ "$?" = 4 ] || fail "cancelled build: $(tail -1 "$out/cancel.author")"
+[ -z "$(find "$out/cancel" -type f 2>/dev/null)" ] || fail "cancelled build: files left behind"
+echo "refusals: checked"
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]

@@ -21,9 +21,12 @@
 //     frames <picture.ppm> <count>   frames coded here: the picture panning
 //     chapter <frame>    of a copied stream or coded frames
 //     sound <file.wav>   48 kHz 16-bit stereo   audio lpcm|layer2
+//     ac3 <file.ac3>...  sound already coded, copied (the files in turn)
 //     after menu|next|stop
 //   menu main | menu chapters <title>
-//     highlight RRGGBB RRGGBB RRGGBB            background, text, border
+//     highlight RRGGBB RRGGBB RRGGBB            a selected button's frame and its
+//                        border (overlay values 1 and 2; value 0, inside, stays clear)
+//     activated RRGGBB RRGGBB RRGGBB            the same when pressed
 //     page <picture.ppm> [music.wav]
 //     button <left> <top> <right> <bottom> <action> [up|down|left|right <n>]...
 //       actions: play <title> [<chapter>] | page <n> [<menu>] | chapters <title> | main
@@ -34,7 +37,8 @@
 
 #include <dvdvideo/DvdProject.h>
 
-#include "FindDevice.h"
+#include "ImageBurn.h"
+#include "PpmFile.h"
 #include "WavFile.h"
 
 #include <cstdio>
@@ -55,22 +59,10 @@ std::wstring wide(const std::string& s) {
     return w;
 }
 
-// A binary PPM (P6, 8 bits) of the given size.
+// A binary PPM of the given size.
 bool readPpm(const std::string& path, int width, int height, std::vector<uint32_t>* pixels) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return false;
-    int w = 0, h = 0, max = 0;
-    bool ok = fscanf(f, "P6 %d %d %d", &w, &h, &max) == 3 && w == width && h == height && max == 255 &&
-              fgetc(f) != EOF;
-    pixels->assign((size_t)width * height, 0);
-    std::vector<unsigned char> row((size_t)width * 3);
-    for (int y = 0; ok && y < height; ++y) {
-        ok = fread(row.data(), 1, row.size(), f) == row.size();
-        for (int x = 0; ok && x < width; ++x)
-            (*pixels)[(size_t)y * width + x] = (uint32_t)row[3 * x] << 16 | (uint32_t)row[3 * x + 1] << 8 | row[3 * x + 2];
-    }
-    fclose(f);
-    return ok;
+    int w = 0, h = 0;
+    return ::readPpm(path, &w, &h, pixels) && w == width && h == height;
 }
 
 // The PCM of a WAV file of 48 kHz 16-bit stereo.
@@ -258,6 +250,8 @@ HRESULT parse(const std::string& path, Description* d) {
         } else if (word == "sound" && title && a.size() == 1) {
             title->pcm = sound(a[0], &title->samples);
             if (!title->pcm) return fail("not a WAV file of 48 kHz 16-bit stereo");
+        } else if (word == "ac3" && title && !a.empty()) {
+            for (const std::string& file : a) title->ac3.push_back(wide(dir + file));
         } else if (word == "audio" && title && a.size() == 1) {
             title->audio = a[0] == "layer2" ? dvdvideo::AudioCoding::Layer2 : dvdvideo::AudioCoding::Lpcm;
         } else if (word == "after" && title && a.size() == 1) {
@@ -275,8 +269,10 @@ HRESULT parse(const std::string& path, Description* d) {
             } else {
                 return fail("menu main | menu chapters <title>");
             }
-        } else if (word == "highlight" && menu && a.size() == 3) {
-            for (int i = 0; i < 3; ++i) menu->highlight[i] = colour(a[i]);
+        } else if ((word == "highlight" || word == "activated") && menu && a.size() == 3) {
+            for (int i = 0; i < 3; ++i) (word == "highlight" ? menu->highlight : menu->activated)[i] = colour(a[i]);
+            menu->activatedSet = menu->activatedSet || word == "activated";
+            menu->contrast[0] = 0;
         } else if (word == "page" && menu && (a.size() == 1 || a.size() == 2)) {
             dvdvideo::MenuPage page;
             if (!readPpm(dir + a[0], format().width, format().height, &page.pixels)) return fail("cannot read the page");
@@ -343,28 +339,6 @@ HRESULT parse(const std::string& path, Description* d) {
     return S_OK;
 }
 
-// Progress of the engine's operations, cancelling at a percentage.
-class Progress : public IEngineProgressEvents2 {
-public:
-    explicit Progress(int cancelAt) : m_cancelAt(cancelAt) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IEngineProgressEvents2)) return E_NOINTERFACE;
-        *ppv = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE OnStatus(int) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnProgress(int percent, BOOL* cancel) override {
-        if (cancel) *cancel = m_cancelAt >= 0 && percent >= m_cancelAt;
-        return S_OK;
-    }
-
-private:
-    int m_cancelAt;
-};
-
 // The DVD folder, then the extra files, in a layout.
 HRESULT fillLayout(IEngineDiscImageBase* image, const std::string& folder, const Description& d, const char* label) {
     ILayoutFolder* root = nullptr;
@@ -416,7 +390,7 @@ void deleteTree(const std::string& path) {
 }
 
 HRESULT writeImage(const std::string& folder, const Description& d, const std::string& path, const char* label,
-                   Progress* progress) {
+                   CancelAtProgress* progress) {
     IFileDiscImage* image = nullptr;
     HRESULT hr = CoCreateInstance(CLSID_EngineFileDiscImage, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDiscImage,
                                   (void**)&image);
@@ -425,23 +399,6 @@ HRESULT writeImage(const std::string& folder, const Description& d, const std::s
     if (SUCCEEDED(hr)) hr = fillLayout(image, folder, d, label);
     if (SUCCEEDED(hr)) hr = image->Write(0, 0, path.c_str(), progress, nullptr, nullptr);
     image->Release();
-    return hr;
-}
-
-HRESULT burn(const std::string& image, char letter, Progress* progress) {
-    IEngineDevice* device = nullptr;
-    HRESULT hr = findDevice(letter, &device);
-    if (FAILED(hr)) return hr;
-    IEngineDeviceControl* control = nullptr;
-    IEngineImageBurner* burner = nullptr;
-    hr = device->QueryInterface(IID_IEngineDeviceControl, (void**)&control);
-    if (SUCCEEDED(hr))
-        hr = CoCreateInstance(CLSID_EngineDeviceClient, nullptr, CLSCTX_INPROC_SERVER, IID_IEngineImageBurner,
-                              (void**)&burner);
-    if (SUCCEEDED(hr)) hr = burner->Burn(image.c_str(), control, progress, 0x4, 0);
-    if (burner) burner->Release();
-    if (control) control->Release();
-    device->Release();
     return hr;
 }
 
@@ -457,7 +414,7 @@ HRESULT run(int argc, char** argv, double* seconds) {
     Description d;
     HRESULT hr = parse(argv[2], &d);
     if (FAILED(hr)) return hr;
-    Progress progress(cancelAt);
+    CancelAtProgress progress(cancelAt);
     auto built = [&](uint64_t done, uint64_t total) {
         return cancelAt < 0 || !total || done * 100 < total * (uint64_t)cancelAt;
     };
@@ -477,7 +434,8 @@ HRESULT run(int argc, char** argv, double* seconds) {
                                 &problem);
         std::string image = command == "image" ? argv[3] : folder + ".iso";
         if (SUCCEEDED(hr)) hr = writeImage(folder, d, image, label, command == "image" ? &progress : nullptr);
-        if (SUCCEEDED(hr) && command == "burn") hr = burn(image, (char)toupper((unsigned char)argv[3][0]), &progress);
+        if (SUCCEEDED(hr) && command == "burn")
+            hr = burnImage(image.c_str(), (char)toupper((unsigned char)argv[3][0]), &progress);
         if (command == "burn") DeleteFileA(image.c_str());
         deleteTree(folder);
     } else {

@@ -36,6 +36,11 @@ void ToFloat(const uint8_t* in, size_t values, int bits, float* out) {
 }  // namespace
 
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error) {
+    return EncodeAudioFile(path, settings, 0.0, 1e12, out, error);
+}
+
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds,
+                     AudioStream* out, std::string* error) {
     MEDIA_FILE_INFO info = {};
     info.cbSize = sizeof(info);
     lstrcpynA(info.szPath, path.c_str(), MAX_PATH);
@@ -55,8 +60,12 @@ bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, Aud
     bool ok = begun;
     std::vector<float> pcm;
     const DWORD chunk = 16384;
-    for (DWORD at = 0; ok && at < info.dwSampleCount; at += chunk) {
-        DWORD n = std::min<DWORD>(chunk, info.dwSampleCount - at);
+    // The samples of the span, within the file.
+    const double rate = info.dwSampleRate;
+    const DWORD first = (DWORD)std::min<double>(info.dwSampleCount, std::max(0.0, start) * rate);
+    const DWORD end = (DWORD)std::min<double>(info.dwSampleCount, first + std::max(0.0, seconds) * rate);
+    for (DWORD at = first; ok && at < end; at += chunk) {
+        DWORD n = std::min<DWORD>(chunk, end - at);
         void* data = nullptr;
         int bytes = uVideoReadAudio(&info, at, n, &data, 0);
         ok = bytes >= (int)(n * channels * (bits / 8)) && data;

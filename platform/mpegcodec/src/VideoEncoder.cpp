@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "Headers.h"
+#include "Parallel.h"
 #include "PictureCoder.h"
 #include "RateControl.h"
 
 namespace mpegcodec {
 
 VideoEncoder::VideoEncoder(const VideoSettings& settings)
-    : m_coder(new PictureCoder(settings)), m_rate(new RateControl(settings)) {
+    : m_pool(new WorkerPool), m_coder(new PictureCoder(settings, m_pool)), m_rate(new RateControl(settings)) {
     m_stream.settings = settings;
     m_stream.startupDelay = m_rate->startupDelay();
 }
@@ -17,6 +18,7 @@ VideoEncoder::VideoEncoder(const VideoSettings& settings)
 VideoEncoder::~VideoEncoder() {
     delete m_coder;
     delete m_rate;
+    delete m_pool;
 }
 
 bool FitsSettings(const VideoSettings& s, const YuvPicture& p) {
@@ -70,8 +72,10 @@ bool VideoEncoder::encode(const YuvPicture& frame, bool startGroup) {
     unit.size = head.size() + zeros + pic.size();
     unit.vbvDelay = m_rate->vbvDelay(head.size() + zeros + 4);
     PictureCoder::SetVbvDelay(pic, 0, unit.vbvDelay);
-    m_stream.bytes.insert(m_stream.bytes.end(), head.begin(), head.end());
+    // The stuffing goes before the headers, so that a group's headers and
+    // its intra picture lie together where a player may start.
     m_stream.bytes.insert(m_stream.bytes.end(), zeros, 0);
+    m_stream.bytes.insert(m_stream.bytes.end(), head.begin(), head.end());
     size_t picAt = m_stream.bytes.size();
     m_stream.bytes.insert(m_stream.bytes.end(), pic.begin(), pic.end());
     if (scanAt) unit.scanInfoOffset = picAt + scanAt;

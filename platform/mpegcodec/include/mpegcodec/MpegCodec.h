@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct VIDDATA;
+
 namespace mpegcodec {
 
 // ---------------------------------------------------------------- frames
@@ -98,6 +100,7 @@ struct VideoStream {
 
 class PictureCoder;
 class RateControl;
+class WorkerPool;
 
 class VideoEncoder {
 public:
@@ -120,6 +123,7 @@ public:
 
 private:
     VideoStream m_stream;
+    WorkerPool* m_pool;
     PictureCoder* m_coder;
     RateControl* m_rate;
     YuvPicture m_reference;
@@ -244,10 +248,23 @@ bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* a
 // picture size, frame rate, shape, bit rate, buffer, groups or audio as the
 // suite's video library reads them) or that cannot be read.
 bool Remultiplex(DiscFormat format, const std::string& path, MuxedStream* out, std::string* error);
+// Whether a file is such a stream of the format (what Remultiplex checks
+// first); false with the reason when it is not.
+bool CheckDiscStream(DiscFormat format, const std::string& path, std::string* error);
+
+// Why a file, as the suite's video library describes it (uVideoOpenFile),
+// cannot go on a disc of the format as it is: the first thing that is not
+// of the format, or "" when it is.  An NTSC DVD takes MPEG audio only when
+// acceptMpegAudioNtsc.
+std::string ComplianceProblem(DiscFormat format, const VIDDATA& data, bool acceptMpegAudioNtsc = false);
 
 // Reads a media file's audio through the suite's video library (Q32VIDEO)
 // and codes it. False, with a reason, when the file cannot be read or
 // decoded, or its audio cannot be coded.
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error);
+// The same for `seconds` of the file's audio from `start` seconds on (what
+// lies past the end of the file is left out).
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds,
+                     AudioStream* out, std::string* error);
 
 }  // namespace mpegcodec
