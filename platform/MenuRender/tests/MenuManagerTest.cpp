@@ -213,8 +213,8 @@ TEST(MenuManager, AMotionPageIsDrawnOverEachFrameHandedIn) {
         last = now;
         if (frame == 0) {
             char name[300];
-            snprintf(name, sizeof name, "%s\\Filmstrip-motion-frame0.bmp", menutest::PagesFolder().c_str());
-            menutest::WriteBmp(name, image);
+            snprintf(name, sizeof name, "%s\\Filmstrip-motion-frame0.png", menutest::PagesFolder().c_str());
+            menutest::WritePng(name, image);
         }
     }
     // The thumbnails keep moving: the callback was asked again for every frame.
