@@ -35,40 +35,79 @@ void ToFloat(const uint8_t* in, size_t values, int bits, float* out) {
 
 }  // namespace
 
-bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error) {
-    MEDIA_FILE_INFO info = {};
-    info.cbSize = sizeof(info);
-    lstrcpynA(info.szPath, path.c_str(), MAX_PATH);
-    if (uVideoGetFileInfo(&info) <= 0 || !info.wHasAudio) {
+AudioFileReader::~AudioFileReader() { close(); }
+
+void AudioFileReader::close() {
+    MEDIA_FILE_INFO* info = (MEDIA_FILE_INFO*)m_info;
+    if (!info) return;
+    if (m_begun) uVideoReadAudioEnd(info, 0);
+    uVideoFreeFileInfo(info);
+    delete info;
+    m_info = nullptr;
+    m_begun = false;
+    m_rate = m_channels = m_bits = 0;
+    m_frames = m_at = 0;
+}
+
+bool AudioFileReader::open(const std::string& path, std::string* error) {
+    close();
+    MEDIA_FILE_INFO* info = new MEDIA_FILE_INFO();
+    info->cbSize = sizeof(*info);
+    lstrcpynA(info->szPath, path.c_str(), MAX_PATH);
+    if (uVideoGetFileInfo(info) <= 0 || !info->wHasAudio) {
+        delete info;
         *error = "no audio can be read from " + path;
         return false;
     }
-    const int channels = info.wChannels, bits = info.wBitsPerSample;
-    AudioEncoder encoder(settings, (int)info.dwSampleRate, channels);
-    if (!encoder.valid() || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
-        *error = path + ": " + std::to_string(channels) + " channels of " + std::to_string(bits) + " bits at " +
-                 std::to_string(info.dwSampleRate) + " Hz cannot be coded";
-        uVideoFreeFileInfo(&info);
+    m_info = info;
+    m_bits = info->wBitsPerSample;
+    m_channels = info->wChannels;
+    m_rate = (int)info->dwSampleRate;
+    m_frames = info->dwSampleCount;
+    if ((m_bits != 8 && m_bits != 16 && m_bits != 24 && m_bits != 32) || m_channels < 1 || m_rate <= 0) {
+        *error = path + ": " + std::to_string(m_channels) + " channels of " + std::to_string(m_bits) + " bits at " +
+                 std::to_string(m_rate) + " Hz cannot be read";
+        close();
         return false;
     }
-    const bool begun = uVideoReadAudioBegin(&info, 0) > 0;
-    bool ok = begun;
-    std::vector<float> pcm;
-    const DWORD chunk = 16384;
-    for (DWORD at = 0; ok && at < info.dwSampleCount; at += chunk) {
-        DWORD n = std::min<DWORD>(chunk, info.dwSampleCount - at);
-        void* data = nullptr;
-        int bytes = uVideoReadAudio(&info, at, n, &data, 0);
-        ok = bytes >= (int)(n * channels * (bits / 8)) && data;
-        if (!ok) break;
-        pcm.resize((size_t)n * channels);
-        ToFloat((const uint8_t*)data, pcm.size(), bits, pcm.data());
-        encoder.encode(pcm.data(), n);
+    m_begun = uVideoReadAudioBegin(info, 0) > 0;
+    if (!m_begun) {
+        *error = path + " cannot be decoded";
+        close();
+        return false;
     }
-    if (begun) uVideoReadAudioEnd(&info, 0);
-    if (!ok) *error = path + " cannot be decoded";
-    uVideoFreeFileInfo(&info);
-    if (!ok) return false;
+    return true;
+}
+
+long AudioFileReader::read(float* out, size_t count) {
+    MEDIA_FILE_INFO* info = (MEDIA_FILE_INFO*)m_info;
+    if (!info) return -1;
+    const DWORD n = (DWORD)std::min<uint64_t>(std::min<size_t>(count, 16384), m_frames - m_at);
+    if (!n) return 0;
+    void* data = nullptr;
+    const int bytes = uVideoReadAudio(info, (DWORD)m_at, n, &data, 0);
+    if (!data || bytes < (int)(n * m_channels * (m_bits / 8))) return -1;
+    ToFloat((const uint8_t*)data, (size_t)n * m_channels, m_bits, out);
+    m_at += n;
+    return (long)n;
+}
+
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error) {
+    AudioFileReader reader;
+    if (!reader.open(path, error)) return false;
+    AudioEncoder encoder(settings, reader.rate(), reader.channels());
+    if (!encoder.valid()) {
+        *error = path + ": " + std::to_string(reader.channels()) + " channels at " + std::to_string(reader.rate()) +
+                 " Hz cannot be coded";
+        return false;
+    }
+    std::vector<float> pcm((size_t)16384 * reader.channels());
+    long n;
+    while ((n = reader.read(pcm.data(), 16384)) > 0) encoder.encode(pcm.data(), (size_t)n);
+    if (n < 0) {
+        *error = path + " cannot be decoded";
+        return false;
+    }
     *out = encoder.finish();
     return true;
 }

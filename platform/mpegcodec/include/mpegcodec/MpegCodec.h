@@ -246,6 +246,33 @@ bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* a
 bool Remultiplex(DiscFormat format, const std::string& path, MuxedStream* out, std::string* error);
 
 // Reads a media file's audio through the suite's video library (Q32VIDEO)
+// piece by piece, as interleaved floats (full scale at +-1) at the file's
+// own rate and channels.
+class AudioFileReader {
+public:
+    AudioFileReader() = default;
+    ~AudioFileReader();
+    AudioFileReader(const AudioFileReader&) = delete;
+    AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+    // False, with a reason, when the file has no audio that can be read.
+    bool open(const std::string& path, std::string* error);
+    int rate() const { return m_rate; }
+    int channels() const { return m_channels; }
+    uint64_t frames() const { return m_frames; }
+    // Up to `count` frames from the current place; 0 at the end, -1 when
+    // the file cannot be decoded there.
+    long read(float* out, size_t count);
+    void close();
+
+private:
+    void* m_info = nullptr;  // the library's file information record
+    bool m_begun = false;
+    int m_rate = 0, m_channels = 0, m_bits = 0;
+    uint64_t m_frames = 0, m_at = 0;
+};
+
+// Reads a media file's audio through the suite's video library (Q32VIDEO)
 // and codes it. False, with a reason, when the file cannot be read or
 // decoded, or its audio cannot be coded.
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error);
