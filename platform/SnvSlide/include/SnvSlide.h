@@ -76,9 +76,11 @@ SNVSLIDE_API BOOL snvSetSoundFile(HSNVSHOW show, int section, int file, LPCSTR n
 SNVSLIDE_API int snvGetFileCount(HSNVSHOW show, int list);
 SNVSLIDE_API BOOL snvGetFileName(HSNVSHOW show, int list, int index, LPSTR out, int size);
 
-// The bytes a render of the show for a mode writes; precision 0 is quick,
-// precision 1 is never below the rendered size and at most a tenth above
-// it. -1 when the show cannot be read or the mode is not known.
+// The bytes a render of the show for a mode writes, from its timing alone
+// (no render): never below the rendered size, and for a show of a few
+// seconds or more at most a tenth above it. Precision 0 (for a display)
+// and 1 (before a run) answer the same bound. -1 when the show cannot be
+// read or the mode is not known.
 SNVSLIDE_API __int64 snvEstimateSize(int mode, LPCSTR showPath, int precision);
 
 // The text of the last failure of this thread's calls (empty when none).

@@ -10,6 +10,7 @@ using namespace snvslide;
 namespace snvslide {
 
 __int64 EstimateShowSize(const SlideShowDoc& doc, int mode, bool precise, std::string* error) {
+    (void)precise;  // the bound below is as quick as it is close
     ModeInfo m;
     if (!ModeOf(mode, &m)) {
         *error = "Render mode " + std::to_string(mode) + " is not known.";
@@ -19,26 +20,16 @@ __int64 EstimateShowSize(const SlideShowDoc& doc, int mode, bool precise, std::s
     if (!timeline.build(doc, error)) return -1;
     const double fps = FrameRate(m.ntsc);
     const double seconds = std::max<double>(1, std::llround(timeline.length() * fps)) / fps;
-    if (m.format == mpegcodec::DiscFormat::Vcd) {
-        // A Video CD stream runs at a constant 75 sectors a second; its
-        // start waits up to a second for the buffers.
-        return (__int64)std::ceil((seconds + 1) * 75) * 2324;
-    }
+    // Every format's stream runs at a constant number of packs a second,
+    // padded where there is nothing to send, from the first picture's
+    // start-up delay (at most the time its buffer takes to fill) to the
+    // last picture; then the system header packs and the end code's pack.
     const mpegcodec::VideoSettings v = mpegcodec::FormatSettings(m.format, m.ntsc);
-    const double audioRate = mpegcodec::AudioFormatSettings(m.format).bitRate;
-    const double pack = m.format == mpegcodec::DiscFormat::Dvd ? 2048 : 2324;
-    if (!precise) {
-        // The average rates and the packs' headers.
-        return (__int64)std::ceil((v.bitRate + audioRate) / 8 * seconds * 1.03 / pack) * (__int64)pack;
-    }
-    // Measured: the show rendered without being written, with room for
-    // another text layout than the plain one.
-    WriteResult r;
-    if (!WriteShowVideo(doc, mode, RenderOptions(), "", nullptr, nullptr, &r)) {
-        *error = r.error;
-        return -1;
-    }
-    return (__int64)std::ceil(r.bytes * 1.04 / pack) * (__int64)pack;
+    const double lead = v.vbvBytes * 8.0 / (v.fillRate ? v.fillRate : v.maxBitRate);
+    double packRate = 75, pack = 2324;
+    if (m.format == mpegcodec::DiscFormat::Svcd) packRate = 150;
+    if (m.format == mpegcodec::DiscFormat::Dvd) packRate = 10080000.0 / 8 / 2048, pack = 2048;
+    return ((__int64)std::ceil((seconds + lead + 0.1) * packRate) + 4) * (__int64)pack;
 }
 
 }  // namespace snvslide
