@@ -510,19 +510,16 @@ void CCopyChoices::OnEjectSource()
         Enable(IDC_COPY_READ_LABEL, TRUE);
         if (!KnownDrive(source))
             return;
-        CWaitCursor wait;
-        kvsAutoEject(source);
-        RequestSourceStatus(source);
+        MoveTray(source);
+        RequestStatus(source);
         return;
     }
     // A folder or an unknown entry has no tray.
-    if (KnownDrive(source)) {
-        CWaitCursor wait;
-        kvsAutoEject(source);
-    }
+    if (KnownDrive(source))
+        MoveTray(source);
     SetSourceMode(TRUE, FALSE);
     if (SourceItem() > 0)
-        RequestSourceStatus(SourceItem());
+        RequestStatus(SourceItem());
     else
         UpdateDirectOption();
 }
@@ -544,9 +541,18 @@ void CCopyChoices::OnEjectTarget()
         if (strstr(name, "RICOH DVD+RW"))
             EngineBeforeEject(target);
     }
+    MoveTray(target);
+    RequestStatus(target);
+}
+
+void CCopyChoices::MoveTray(int drive)
+{
     CWaitCursor wait;
-    kvsAutoEject(target);
-    RequestTargetStatus(target);
+    kvsAutoEject(drive);
+    // A disc just loaded spins up before it can be told: its status lines
+    // (both, when one recorder is source and target) wait for it and are
+    // read afresh; an open tray or an empty drive answers at once.
+    kvsWaitForReady(drive, 30, FALSE);
 }
 
 void CCopyChoices::RequestStatus(int drive)

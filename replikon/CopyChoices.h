@@ -98,6 +98,8 @@ private:
     void OnAdvanced();
     void OnEjectSource();
     void OnEjectTarget();
+    // The tray button: opens or closes the tray and waits for a loaded disc.
+    void MoveTray(int drive);
     void RequestSourceStatus(int drive);
     void RequestTargetStatus(int drive);
     void RebuildStatus(UINT message, int drive);

@@ -1,5 +1,7 @@
 #include "DriveHelpers.h"
 
+#include "RecorderNames.h"
+
 #include <kvs/TxDevMgr.h>
 
 int FindFirstDriveByCaps(DWORD mask)
@@ -28,6 +30,7 @@ int FillDriveCombo(CComboBox* combo, int wanted, DWORD mask)
             name[0] = (char)letter;
             name[1] = 0;
         }
+        gfnShowRecorderName(name);
         int index = combo->AddString(name);
         if (index < 0)
             continue;

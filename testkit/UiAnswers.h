@@ -132,6 +132,14 @@ private:
         if (self->m_fileAnswers.empty()) return IDCANCEL;
         std::vector<std::string> names = self->m_fileAnswers.front();
         self->m_fileAnswers.pop_front();
+        // As the system's dialog does: a single name typed without an
+        // extension gets the dialog's default one.
+        const char* ext = pDialog->m_ofn.lpstrDefExt;
+        if (names.size() == 1 && ext && *ext) {
+            const size_t slash = names[0].find_last_of("\\/");
+            const size_t dot = names[0].find_last_of('.');
+            if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) names[0] += std::string(".") + ext;
+        }
         // The buffer as the system fills it: names separated by NULs.
         std::string buf;
         for (const std::string& name : names) buf += name + '\0';

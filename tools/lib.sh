@@ -9,7 +9,7 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 
 SUITE_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 fonts-wine xvfb x11-apps
   imagemagick cmake ninja-build googletest xorriso p7zip-full genisoimage
-  lame mpg123 ffmpeg dvdauthor lsdvd vcdimager python3"
+  lame mpg123 ffmpeg dvdauthor lsdvd vcdimager python3 bchunk"
 
 suite_log() { echo "[suite] $*" >&2; }
 

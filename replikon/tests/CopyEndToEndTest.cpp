@@ -353,6 +353,39 @@ TEST_F(CopyEndToEnd, CancelAndOneRecorderForSourceAndTarget)
     EXPECT_TRUE(source == Content('F'));
 }
 
+TEST_F(CopyEndToEnd, ATrayClosedFromTheWindowShowsItsDiscOnceItIsReady)
+{
+    // A loaded disc spins up for 2 s x 0.25 before it can be told.
+    RecorderSetup source = EngineWorld::cdWriter('F');
+    source.trayOpen = true;
+    source.state = "closed";
+    source.used = 300;
+    source.sessions = source.tracks = 1;
+    source.fileSystem = "iso9660";
+    world.timeScale(0.25);
+    World({source, EngineWorld::cdWriter('G')});
+    std::string open, closed;
+    DiscToDisc([&](HWND dlg) {
+        auto status = [dlg](int id) {
+            testkit::PumpMessages();
+            char text[128] = {};
+            GetDlgItemTextA(dlg, id, text, sizeof text);
+            return std::string(text);
+        };
+        // The recorder is both source and target, as a copy within one
+        // recorder has it: both lines follow the tray.
+        SelectItem(dlg, IDC_COPY_SOURCE_LIST, 'F');
+        SelectItem(dlg, IDC_COPY_TARGET_LIST, 'F');
+        open = status(IDC_COPY_SOURCE_STATUS) + "|" + status(IDC_COPY_TARGET_STATUS);
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_COPY_SOURCE_TRAY, BN_CLICKED),
+                     (LPARAM)GetDlgItem(dlg, IDC_COPY_SOURCE_TRAY));
+        closed = status(IDC_COPY_SOURCE_STATUS) + "|" + status(IDC_COPY_TARGET_STATUS);
+    });
+    EXPECT_EQ("closed", world.key('F', "Tray"));
+    EXPECT_EQ("There is no readable disc in the recorder.|There is no readable disc in the recorder.", open);
+    EXPECT_EQ("CD-R |CD-R ", closed) << "the status waits for the disc it shows";
+}
+
 TEST_F(CopyEndToEnd, VideoDvdCopiedWholeShrunkOrRefused)
 {
     if (dvds.empty())

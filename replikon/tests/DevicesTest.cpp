@@ -134,7 +134,9 @@ TEST_F(DriveLists, FilledAndSelected)
     char engineName[300] = {};
     ASSERT_TRUE(kvsGetDeviceName(0, engineName, sizeof(engineName)));
     combo.GetLBText(0, name);
-    EXPECT_EQ(CString(engineName), name);
+    // The engine's name without its "<": the letter first, as users read it.
+    ASSERT_EQ('<', engineName[0]);
+    EXPECT_EQ(CString(engineName + 1), name);
 }
 
 TEST(Imports, ReplikonImportsTxDevMgrByOrdinalOnly)
@@ -159,7 +161,8 @@ TEST(Imports, ReplikonImportsTxDevMgrByOrdinalOnly)
     }
     FreeLibrary(image);
     ASSERT_TRUE(found);
-    const std::set<WORD> contract = {1, 2, 3, 5, 6, 7, 8, 16, 17, 24};
+    // 25 (waiting for a disc just loaded) serves the tray buttons' status lines.
+    const std::set<WORD> contract = {1, 2, 3, 5, 6, 7, 8, 16, 17, 24, 25};
     for (WORD ordinal : ordinals)
         EXPECT_EQ(1u, contract.count(ordinal)) << "ordinal " << ordinal << " is not one Replikon uses";
     for (WORD ordinal : {1, 2, 3, 5, 6, 7, 8})

@@ -47,6 +47,22 @@ bool ReadTargetDisc(IUnknown* device, bool* blank, DWORD* capacity) {
     return true;
 }
 
+// Why a recorder's disc cannot take a copy, as the drive tells it: an open
+// tray, no disc, a disc that cannot be read, or one that is not blank.
+std::string TargetProblem(IUnknown* device, bool read, int target) {
+    const std::string drive = DriveName(target);
+    Ref<IEngineDeviceControl> control(Query<IEngineDeviceControl>(device, IID_IEngineDeviceControl));
+    // "Medium not present" (2/3A), with the tray open (qualifier 2) or not.
+    if (control && !control->TestUnitReady() && control->GetSenseKey() == 2 && control->GetAsc() == 0x3A)
+        return control->GetAscq() == 2 ? "The tray of drive " + drive + " is open."
+                                       : "There is no disc in drive " + drive + ".";
+    return read ? "The disc in drive " + drive + " is not blank." : "The disc in drive " + drive + " cannot be read.";
+}
+
+bool HasExtension(const std::string& path, const char* extension) {
+    return _stricmp(PathFindExtensionA(path.c_str()), extension) == 0;
+}
+
 // Puts the folder's contents at the root of a layout; a "VIDEO_TS" folder
 // itself goes there whole, as a DVD player looks for it.
 HRESULT AddFolderContents(ILayoutFolder* root, const std::string& folder) {
@@ -214,16 +230,31 @@ DiscCopier::Outcome DiscCopier::CopyToImageFile(CopyProgress& progress) {
     // The image is written under a name of its own beside the target and
     // replaces it only when complete: a failed or cancelled copy leaves a
     // file that was there as it was.
-    const std::string temp = NameBeside(target);
-    Outcome outcome = WriteImageFile(progress, target, temp);
-    if (outcome == kDone && !MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
-        outcome = Fail(HRESULT_FROM_WIN32(GetLastError()), ("The copy could not be saved as " + target).c_str());
-    if (outcome != kDone) DeleteFileA(temp.c_str());
-    return outcome;
+    for (;;) {
+        const std::string temp = NameBeside(target);
+        bool needsDiscImage = false;
+        Outcome outcome = WriteImageFile(progress, target, temp, &needsDiscImage);
+        if (outcome == kDone && !MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+            outcome = Fail(HRESULT_FROM_WIN32(GetLastError()), ("The copy could not be saved as " + target).c_str());
+        if (outcome != kDone) DeleteFileA(temp.c_str());
+        if (!needsDiscImage) return outcome;
+        // A disc of several sessions or with audio tracks goes into a disc
+        // image, not an ISO image.
+        progress.Hide();
+        const std::string image = target.substr(0, target.size() - 4) + ".ixb";
+        std::string question = "The disc in drive " + DriveName(m_job->nSource) +
+                               " holds more than one session or track, and an ISO image holds only one. Save the "
+                               "copy as the disc image " + image + " instead?";
+        if (GetFileAttributesA(image.c_str()) != INVALID_FILE_ATTRIBUTES)
+            question += " The file of that name is replaced.";
+        if (Ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return kCancelled;
+        target = image;
+        progress.Show();
+    }
 }
 
 DiscCopier::Outcome DiscCopier::WriteImageFile(CopyProgress& progress, const std::string& target,
-                                               const std::string& path) {
+                                               const std::string& path, bool* needsDiscImage) {
     if (m_job->bFolderSource) {
         progress.SetStage(("Writing the folder to " + target).c_str());
         Ref<IFileDiscImage> image(
@@ -244,6 +275,12 @@ DiscCopier::Outcome DiscCopier::WriteImageFile(CopyProgress& progress, const std
         static_cast<IEngineDiscReader*>(CreateEngineObject(CLSID_EngineDiscReader, IID_IEngineDiscReader)));
     progress.SetStage(("Reading the disc in " + DriveName(m_job->nSource) + " to " + target).c_str());
     HRESULT hr = reader ? reader->ReadDisc(device.get(), path.c_str(), &progress, 0, 0) : E_NOINTERFACE;
+    // An ISO image holds one data track from the disc's first block: the
+    // caller offers a disc image instead.
+    if (hr == ENGINE_E_NOT_AN_IMAGE && HasExtension(target, ".iso")) {
+        if (needsDiscImage) *needsDiscImage = true;
+        return kFailed;
+    }
     return EngineOutcome(hr, "The disc could not be read", progress);
 }
 
@@ -265,33 +302,36 @@ DiscCopier::Outcome DiscCopier::SourceImage(CopyProgress& progress, std::string*
 
 DiscCopier::Outcome DiscCopier::ReadyTarget(CopyProgress& progress, DWORD blocksNeeded, const char* prompt) {
     const int target = m_job->nTarget;
-    for (bool first = true;; first = false) {
-        if (!first || prompt) {
-            progress.Hide();
-            kvsEject(target, KVS_TRAY_OPEN);
-            std::string text = first ? prompt : "The disc in the target recorder is not blank.";
-            text += " Insert a blank disc into drive " + DriveName(target) + " and click OK.";
-            int answer = Ask(text, MB_OKCANCEL | MB_ICONINFORMATION);
-            if (answer != IDOK) return kCancelled;
-            kvsEject(target, KVS_TRAY_CLOSE);
-            kvsWaitForReady(target, 30, FALSE);
-            progress.Show();
-            prompt = nullptr;
+    for (;;) {
+        std::string why = prompt ? prompt : "";
+        if (!prompt) {
+            Ref<IUnknown> device(DeviceOf(target));
+            bool blank = false;
+            DWORD capacity = 0;
+            const bool read = ReadTargetDisc(device.get(), &blank, &capacity);
+            if (read && blank) {
+                if (capacity < blocksNeeded) {
+                    char text[300];
+                    snprintf(text, sizeof text,
+                             "The disc in drive %s is too small for this copy: it needs %lu blocks and the disc "
+                             "holds %lu.",
+                             DriveName(target).c_str(), (unsigned long)blocksNeeded, (unsigned long)capacity);
+                    progress.Hide();
+                    Ask(text, MB_OK | MB_ICONEXCLAMATION);
+                    return kFailed;
+                }
+                return kDone;
+            }
+            why = TargetProblem(device.get(), read, target);
         }
-        Ref<IUnknown> device(DeviceOf(target));
-        bool blank = false;
-        DWORD capacity = 0;
-        if (!ReadTargetDisc(device.get(), &blank, &capacity) || !blank) continue;
-        if (capacity < blocksNeeded) {
-            char text[300];
-            snprintf(text, sizeof text,
-                     "The disc in drive %s is too small for this copy: it needs %lu blocks and the disc holds %lu.",
-                     DriveName(target).c_str(), (unsigned long)blocksNeeded, (unsigned long)capacity);
-            progress.Hide();
-            Ask(text, MB_OK | MB_ICONEXCLAMATION);
-            return kFailed;
-        }
-        return kDone;
+        prompt = nullptr;
+        progress.Hide();
+        kvsEject(target, KVS_TRAY_OPEN);
+        const std::string text = why + " Insert a blank disc into drive " + DriveName(target) + " and click OK.";
+        if (Ask(text, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return kCancelled;
+        kvsEject(target, KVS_TRAY_CLOSE);
+        kvsWaitForReady(target, 30, FALSE);
+        progress.Show();
     }
 }
 

@@ -27,7 +27,9 @@ private:
     // the source image is refused.
     Outcome CopyToImageFile(CopyProgress& progress);
     // Writes the source as an image file at path (target: the name shown).
-    Outcome WriteImageFile(CopyProgress& progress, const std::string& target, const std::string& path);
+    // A disc an ISO target cannot hold sets needsDiscImage and is not told.
+    Outcome WriteImageFile(CopyProgress& progress, const std::string& target, const std::string& path,
+                           bool* needsDiscImage);
     Outcome CopyToRecorder(CopyProgress& progress);
     // The source as an image file (read from the source disc when needed).
     Outcome SourceImage(CopyProgress& progress, std::string* image, bool* temporary);

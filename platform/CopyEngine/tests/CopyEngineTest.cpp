@@ -87,6 +87,38 @@ protected:
         Burn(iso, letter);
     }
 
+    // An audio disc of two tracks with CD-Text in the recorder; pcm gets
+    // each track's samples.
+    void AlbumDisc(char letter, std::string pcm[2]) {
+        discfs::ImageInfo info;
+        info.title = "Album";
+        info.performer = "Band";
+        std::vector<discfs::TrackWriter> writers;
+        pcm[0] = std::string(2352 * 40, '\0');
+        pcm[1] = std::string(2352 * 25, '\0');
+        for (int k = 0; k < 2; ++k) {
+            for (size_t i = 0; i < pcm[k].size(); ++i) pcm[k][i] = (char)(i * (k + 3));
+            discfs::ImageTrack t;
+            discfs::TrackWriter w;
+            const std::string* data = &pcm[k];
+            discfs::MakeAudioTrack(data->size(),
+                                   [data](uint64_t at, void* out, uint32_t len) {
+                                       memcpy(out, data->data() + at, len);
+                                       return true;
+                                   },
+                                   &t, &w);
+            t.number = k + 1;
+            t.start = k == 0 ? 0 : 40;
+            t.title = k == 0 ? "Opening" : "Closing";
+            t.isrc = k == 0 ? "USXYZ0000001" : "";
+            info.tracks.push_back(t);
+            writers.push_back(w);
+        }
+        std::string album = m_dir.file("album.ixb");
+        ASSERT_EQ(S_OK, discfs::WriteImageFile(Wide(album), discfs::ImageFormat::Ixb, info, writers, nullptr));
+        Burn(album, letter);
+    }
+
     DISC_COPY_JOB Job(int source, int target) {
         DISC_COPY_JOB job = {};
         job.cbSize = sizeof job;
@@ -281,32 +313,8 @@ TEST_F(CopyEngineTest, DvdFoldersToADiscAndToAnImageFile) {
 
 TEST_F(CopyEngineTest, AudioDiscKeepsItsTracksAndCdText) {
     World({EngineWorld::cdWriter('F'), EngineWorld::cdWriter('G')});
-    discfs::ImageInfo info;
-    info.title = "Album";
-    info.performer = "Band";
-    std::vector<discfs::TrackWriter> writers;
-    std::string pcm[2] = {std::string(2352 * 40, '\0'), std::string(2352 * 25, '\0')};
-    for (int k = 0; k < 2; ++k) {
-        for (size_t i = 0; i < pcm[k].size(); ++i) pcm[k][i] = (char)(i * (k + 3));
-        discfs::ImageTrack t;
-        discfs::TrackWriter w;
-        const std::string* data = &pcm[k];
-        discfs::MakeAudioTrack(data->size(),
-                               [data](uint64_t at, void* out, uint32_t len) {
-                                   memcpy(out, data->data() + at, len);
-                                   return true;
-                               },
-                               &t, &w);
-        t.number = k + 1;
-        t.start = k == 0 ? 0 : 40;
-        t.title = k == 0 ? "Opening" : "Closing";
-        t.isrc = k == 0 ? "USXYZ0000001" : "";
-        info.tracks.push_back(t);
-        writers.push_back(w);
-    }
-    std::string album = m_dir.file("album.ixb");
-    ASSERT_EQ(S_OK, discfs::WriteImageFile(Wide(album), discfs::ImageFormat::Ixb, info, writers, nullptr));
-    Burn(album, 'F');
+    std::string pcm[2];
+    AlbumDisc('F', pcm);
 
     DISC_COPY_JOB job = Job('F', 'G');
     ASSERT_EQ(0, CopyEngineRun(&job));
@@ -377,6 +385,79 @@ TEST_F(CopyEngineTest, CancelAndATooSmallDiscLeaveEveryDiscAsItWas) {
     EXPECT_EQ(source, Content('E'));
     EXPECT_EQ("closed", m_world.key('E', "State"));
     EXPECT_TRUE(testkit::removeTree(m_dir.file("work"))) << "no image left behind";
+}
+
+TEST_F(CopyEngineTest, TheTargetIsAskedForAsItIs) {
+    struct Case {
+        const char* name;
+        bool trayOpen;
+        const char* medium;
+        const char* state;
+        const char* told;  // the first question's reason
+    } const cases[] = {
+        {"open tray", true, "CD-R", "blank", "The tray of drive G: is open."},
+        {"no disc", false, "none", "blank", "There is no disc in drive G:."},
+        {"written disc", false, "CD-R", "closed", "The disc in drive G: is not blank."},
+    };
+    for (const Case& c : cases) {
+        EngineWorld world;
+        RecorderSetup target = EngineWorld::cdWriter('G');
+        target.trayOpen = c.trayOpen;
+        target.medium = c.medium;
+        target.state = c.state;
+        if (std::string(c.state) != "blank") target.used = target.sessions = target.tracks = 1;
+        world.add(EngineWorld::cdWriter('F'));
+        world.add(target);
+        world.write();
+        ASSERT_EQ(S_OK, kvsInitDevice());
+        const std::string image = m_dir.writeFile("small.iso", std::string(2048 * 20, 'i'));
+        const size_t before = m_answers.Boxes().size();
+        m_answers.OnBox([&](const std::string& text) {
+            if (text.find("Insert a blank disc into drive G:") == std::string::npos) return IDOK;
+            // The user puts a blank disc in.
+            world.setKey('G', "Medium", "CD-R");
+            world.setKey('G', "Capacity", "359846");
+            world.setKey('G', "State", "blank");
+            world.setKey('G', "Used", "0");
+            world.setKey('G', "Sessions", "0");
+            world.setKey('G', "Tracks", "0");
+            DeleteFileA((world.folder() + "\\disc-G.img").c_str());
+            return IDOK;
+        });
+        DISC_COPY_JOB job = Job(0, 'G');
+        job.bImageSource = 1;
+        strcpy(job.szSourcePath, image.c_str());
+        EXPECT_EQ(0, CopyEngineRun(&job)) << c.name;
+        const std::vector<std::string> all = m_answers.Boxes();
+        const std::vector<std::string> boxes(all.begin() + (long)before, all.end());
+        ASSERT_EQ(2u, boxes.size()) << c.name;
+        EXPECT_EQ(0u, boxes[0].find(c.told)) << c.name << ": " << boxes[0];
+        EXPECT_EQ("The copy is complete.", boxes[1]) << c.name;
+        EXPECT_EQ("closed", world.key('G', "Tray")) << c.name;
+        kvsReleaseDevice();
+    }
+}
+
+TEST_F(CopyEngineTest, ADiscOfSeveralTracksIsOfferedAsADiscImageInsteadOfAnIso) {
+    World({EngineWorld::cdWriter('F')});
+    std::string pcm[2];
+    AlbumDisc('F', pcm);
+    const std::string iso = m_dir.file("docs\\album copy.iso");
+    m_answers.SavePath(iso);
+    std::string question;
+    m_answers.OnBox([&](const std::string& text) {
+        if (text.find("ISO image") == std::string::npos) return IDOK;
+        question = text;
+        return IDYES;
+    });
+    DISC_COPY_JOB job = Job('F', 0);
+    EXPECT_EQ(0, CopyEngineRun(&job));
+    EXPECT_NE(std::string::npos, question.find("album copy.ixb")) << question;
+    EXPECT_EQ("The copy is complete.", m_answers.Boxes().back());
+    EXPECT_FALSE(testkit::fileExists(iso));
+    discfs::ImageFileReader copy;
+    ASSERT_EQ(S_OK, copy.open(Wide(m_dir.file("docs\\album copy.ixb"))));
+    EXPECT_EQ(2u, copy.info().tracks.size());
 }
 
 TEST_F(CopyEngineTest, FolderToDiscAndWrongSources) {

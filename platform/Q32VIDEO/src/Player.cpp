@@ -171,16 +171,3 @@ void uVideoPlayEnd(MEDIA_FILE_INFO* info, DWORD) {
     CloseHandle(p->wake);
     delete p;
 }
-
-void uVideoShowFileInfo(MEDIA_FILE_INFO* info, HWND hwndParent) {
-    if (!info) return;
-    const char* kind = info->dwKind == UVIDEO_KIND_MP3 ? "MPEG audio layer III" : "WAV";
-    const DWORD rate = info->dwSampleRate ? info->dwSampleRate : 1;
-    const DWORD seconds = info->dwSampleCount / rate;
-    char text[700];
-    snprintf(text, sizeof(text),
-             "%s\n\nKind:\t%s\nLength:\t%lu:%02lu\nChannels:\t%u\nSample rate:\t%lu Hz\nBits:\t%u\nBit rate:\t%lu kbit/s",
-             info->szPath, kind, seconds / 60, seconds % 60, info->wChannels, info->dwSampleRate,
-             info->wBitsPerSample, info->dwBitRate / 1000);
-    MessageBoxA(hwndParent, text, "File Information", MB_OK | MB_ICONINFORMATION);
-}

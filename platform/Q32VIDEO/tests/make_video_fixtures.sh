@@ -60,6 +60,14 @@ convert still.png still.gif
 convert still.png -compress none still.tif
 for f in still.png still.bmp still.jpg still.gif still.tif; do convert "$f" -depth 8 "rgb:$f.rgb"; done
 
+# Small seeds of the mutation tests: a program stream with layer II sound,
+# a DVD VOB with LPCM sound and an MPEG-1 video stream, a few pictures each.
+ff -f lavfi -i "testsrc2=size=96x64:rate=25:duration=0.24" -f lavfi -i "$(tone 440 48000 0.24)" \
+   -c:v mpeg2video -bf 2 -g 4 -flags +ilme+ildct -c:a mp2 -b:a 64k -ac 1 -f vob seed-ps.mpg
+ff -f lavfi -i "testsrc2=size=96x64:rate=25:duration=0.24" -f lavfi -i "$(tone 440 48000 0.24)" \
+   -c:v mpeg2video -bf 2 -g 4 -af asetnsamples=n=480 -c:a pcm_s16be -ac 1 -f dvd seed.vob
+ff -f lavfi -i "testsrc2=size=96x64:rate=25:duration=0.24" -c:v mpeg1video -bf 2 -g 4 -f mpeg1video seed.m1v
+
 # Files the library refuses: 4:2:2, above main level, AC3 as the only
 # sound, MP4, a transport stream, field pictures, a program stream cut short.
 ff -f lavfi -i "testsrc2=size=352x288:rate=25:duration=0.5" -c:v mpeg2video -pix_fmt yuv422p -f mpeg2video r422.m2v

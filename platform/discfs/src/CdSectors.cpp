@@ -73,11 +73,11 @@ void Parity(const uint8_t* src, size_t vectors, size_t length, size_t startStep,
 }
 
 // P parity (86 vectors of 24 bytes), then Q (52 of 43), over the sector
-// from its header on; Mode 2 counts the header as zeros.
-void Ecc(uint8_t* raw) {
+// from its header on; Mode 2 counts the header as zeros, Mode 1 as it is.
+void Ecc(uint8_t* raw, bool withHeader = false) {
     uint8_t header[4];
     memcpy(header, raw + kHeaderAt, 4);
-    memset(raw + kHeaderAt, 0, 4);
+    if (!withHeader) memset(raw + kHeaderAt, 0, 4);
     Parity(raw + kHeaderAt, 86, 24, 2, 86, raw + kPParityAt);
     Parity(raw + kHeaderAt, 52, 43, 86, 88, raw + kQParityAt);
     memcpy(raw + kHeaderAt, header, 4);
@@ -113,6 +113,17 @@ void MakeMode2Sector(uint32_t lba, const XaSubheader& sub, const void* data, uin
     }
     PutLE32(raw + kForm1EdcAt, Edc(raw + kSubAt, kForm1EdcAt - kSubAt));
     Ecc(raw);
+}
+
+void MakeMode1Sector(uint32_t lba, const void* data, uint8_t* raw) {
+    memcpy(raw, kSync, sizeof kSync);
+    const BcdMsf msf = MsfOfBlock(lba);
+    raw[12] = msf.minute, raw[13] = msf.second, raw[14] = msf.frame, raw[15] = 1;
+    if (data) memcpy(raw + 16, data, kForm1Bytes);
+    else memset(raw + 16, 0, kForm1Bytes);
+    PutLE32(raw + 16 + kForm1Bytes, Edc(raw, 16 + kForm1Bytes));
+    memset(raw + 16 + kForm1Bytes + 4, 0, 8);
+    Ecc(raw, true);
 }
 
 SectorCheck CheckMode2Sector(const uint8_t* raw, uint32_t lba) {

@@ -126,14 +126,15 @@ DWORD Drive::freeBlocks(const RecorderState& r) {
     return r.capacity > r.used ? r.capacity - r.used : 0;
 }
 
+// The speeds of the disc the drive sees: behind an open tray it sees none.
 std::vector<DWORD> Drive::writeSpeeds(const RecorderState& r) {
-    std::vector<DWORD> v = (r.medium && r.medium->dvd) ? r.writeSpeedsDvd : r.writeSpeedsCd;
+    std::vector<DWORD> v = (r.hasDisc() && r.medium->dvd) ? r.writeSpeedsDvd : r.writeSpeedsCd;
     std::sort(v.begin(), v.end(), [](DWORD a, DWORD b) { return a > b; });
     return v;
 }
 
 std::vector<DWORD> Drive::readSpeeds(const RecorderState& r) {
-    std::vector<DWORD> v = (r.medium && r.medium->dvd) ? r.readSpeedsDvd : r.readSpeedsCd;
+    std::vector<DWORD> v = (r.hasDisc() && r.medium->dvd) ? r.readSpeedsDvd : r.readSpeedsCd;
     std::sort(v.begin(), v.end(), [](DWORD a, DWORD b) { return a > b; });
     return v;
 }

@@ -49,7 +49,7 @@ public:
     // Speeds of the inserted disc's family (DVD or CD), highest first.
     static std::vector<DWORD> writeSpeeds(const RecorderState& r);
     static std::vector<DWORD> readSpeeds(const RecorderState& r);
-    static DWORD perX(const RecorderState& r) { return r.medium && r.medium->dvd ? 1385 : 176; }
+    static DWORD perX(const RecorderState& r) { return r.hasDisc() && r.medium->dvd ? 1385 : 176; }
 
     // A query that needs the disc: gone, busy, no disc and not ready fail.
     HRESULT readDisc(RecorderState* out) const;

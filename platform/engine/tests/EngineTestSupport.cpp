@@ -30,12 +30,14 @@ Ptr<IEngineRecorderClient> clientFor(char letter) {
 
 // Runs the engine's probe program beside this test with arguments; its exit
 // code is its answer.
-DWORD runProbe(const std::string& args, HANDLE* process) {
+DWORD runProbe(const std::string& args, HANDLE* process) { return runBeside("TxEngineProbe.exe", args, process); }
+
+DWORD runBeside(const char* program, const std::string& args, HANDLE* process) {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string dir(path);
     dir = dir.substr(0, dir.find_last_of('\\'));
-    std::string cmd = "\"" + dir + "\\TxEngineProbe.exe\" " + args;
+    std::string cmd = "\"" + dir + "\\" + program + "\" " + args;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

@@ -71,6 +71,8 @@ Ptr<IEngineRecorderClient> clientFor(char letter);
 // arguments and answers its exit code; with process, starts it and hands
 // over its handle instead of waiting.
 DWORD runProbe(const std::string& args, HANDLE* process = nullptr);
+// The same for another program of the engine beside this test.
+DWORD runBeside(const char* program, const std::string& args, HANDLE* process = nullptr);
 
 // Records the engine's progress reports; asks to cancel at cancelAt.
 class ProgressSink : public IEngineProgressEvents2 {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "EngineTestSupport.h"
+#include "testkit/TempDir.h"
 
 namespace enginetest {
 namespace {
@@ -32,6 +33,57 @@ TEST(EngineSharing, TwoProcessesSeeOneDisc) {
     auto control = query<IEngineDeviceControl>(deviceFor('E').get(), IID_IEngineDeviceControl);
     EXPECT_EQ(0, control->TestUnitReady());
     EXPECT_EQ(0x3A, control->GetAsc());
+}
+
+TEST(EngineSharing, ABlankDiscIsPutInWhileAProgramUsesTheRecorder) {
+    EngineWorld world;
+    testkit::RecorderSetup setup = EngineWorld::dvdWriter('E');
+    setup.medium = "DVD-R";
+    setup.state = "closed";
+    setup.used = 20;
+    setup.sessions = setup.tracks = 1;
+    setup.fileSystem = "iso9660";
+    setup.trayOpen = true;
+    world.add(setup).write();
+    world.writeContent('E', std::string(20 * 2048, 'd'));
+    auto device = deviceFor('E');  // this program uses the recorder meanwhile
+
+    // While the recorder writes, nothing is changed under the write.
+    const std::string self = std::to_string(GetCurrentProcessId());
+    world.setKey('E', "OpPid", self);
+    world.setKey('E', "OpName", "Write");
+    EXPECT_EQ(3u, runBeside("TxInsertDisc.exe", "E DVD+RW"));
+    EXPECT_EQ("DVD-R", world.key('E', "Medium"));
+    world.setKey('E', "OpPid", "0");
+    world.setKey('E', "OpName", "");
+
+    struct Case {
+        const char* args;
+        DWORD code;
+        const char* medium;
+        DWORD flags;  // as this program's device sees the disc afterwards
+    } const cases[] = {
+        {"E DVD+RW", 0, "DVD+RW", ENGINE_DISC_DVD | ENGINE_DISC_DVDPLUSRW | 0x1},
+        {"e \"DVD+R DL\"", 0, "DVD+R DL", 0},
+        {"E none", 0, "none", 0},
+        {"E DVD-ROM", 1, "none", 0},  // no pressed disc is blank
+        {"E LP", 1, "none", 0},
+        {"Q CD-R", 2, "none", 0},     // no such recorder
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.code, runBeside("TxInsertDisc.exe", c.args)) << c.args;
+        EXPECT_EQ(c.medium, world.key('E', "Medium")) << c.args;
+        EXPECT_EQ("closed", world.key('E', "Tray")) << c.args;
+        EXPECT_EQ("blank", world.key('E', "State")) << c.args;
+        EXPECT_FALSE(testkit::fileExists(world.folder() + "\\disc-E.img")) << "the old disc's content went with it";
+        if (c.flags) {
+            auto control = query<IEngineDeviceControl>(device.get(), IID_IEngineDeviceControl);
+            EXPECT_EQ(1, control->SetTimeout(10)) << "the disc spins up and is ready";
+            DWORD flags = 0;
+            EXPECT_EQ(S_OK, device->GetDiscFlags(&flags, nullptr));
+            EXPECT_EQ(c.flags, flags & (ENGINE_DISC_DVD | ENGINE_DISC_DVDPLUSRW | 0x1)) << c.args;
+        }
+    }
 }
 
 TEST(EngineSharing, ALockHeldByAnotherProcessMakesTheRecorderBusy) {

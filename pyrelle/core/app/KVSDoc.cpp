@@ -6,7 +6,7 @@
 
 IMPLEMENT_DYNCREATE(CKVSDoc, CDocument)
 
-CKVSDoc::CKVSDoc() : m_nProjectFamily(1), m_pTrackList(nullptr) {}
+CKVSDoc::CKVSDoc() : m_nProjectFamily(1), m_pTrackList(nullptr), m_bWritten(FALSE) {}
 
 CKVSDoc::~CKVSDoc() { gfnDeleteTrackList(m_pTrackList); }
 
@@ -42,6 +42,7 @@ BOOL CKVSDoc::OnNewDocument() {
     }
     app->m_bSkipChooser = FALSE;
     if (!CDocument::OnNewDocument()) return FALSE;
+    m_bWritten = FALSE;
     m_nProjectFamily = app->m_nProjectFamily;
     if (m_nProjectFamily == 3) {
         try {
@@ -64,7 +65,7 @@ BOOL CKVSDoc::OnOpenDocument(LPCTSTR lpszPathName) {
 BOOL CKVSDoc::SaveModified() {
     if (!IsModified()) return TRUE;
     CKVSApp* app = KVSGetApp();
-    if (app && app->m_bJobDone) {
+    if ((app && app->m_bJobDone) || m_bWritten) {
         SetModifiedFlag(FALSE);
         return TRUE;
     }

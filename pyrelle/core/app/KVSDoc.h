@@ -19,9 +19,17 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     // Leaving a project that could still be written asks first, except
-    // right after a successful job.
+    // right after a successful job and while the project is as it was
+    // written.
     BOOL SaveModified() override;
+    // The project was written: leaving it asks nothing until it changes.
+    void MarkWritten() { m_bWritten = TRUE; }
+    void ProjectChanged() { m_bWritten = FALSE; }
+    BOOL IsWritten() const { return m_bWritten; }
 
     int m_nProjectFamily;  // 1 data, 2 MP3, 3 audio
     CTrackEntryList* m_pTrackList;
+
+private:
+    BOOL m_bWritten;
 };

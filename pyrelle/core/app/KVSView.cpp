@@ -347,7 +347,7 @@ void CKVSView::RunDiscJob(AFX_THREADPROC proc, void* request, const HRESULT* res
         if (newLayout) StartNewDiscLayout();
     }
     if (*result != S_OK) return;  // the progress window has shown the failure
-    AfxMessageBox(IDS_TASK_DONE, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(IDS_TASK_DONE, MB_OK | MB_ICONINFORMATION);
     if (thePreferenceConfig.m_bAutoEject) gfnLoadEjectDisc(drive, TRUE);
 }
 

@@ -1,4 +1,5 @@
 #include "MainFrm.h"
+#include "KVSDoc.h"
 #include "DeviceList.h"
 #include "KVSApp.h"
 #include "KVSView.h"
@@ -99,7 +100,17 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) { return CFrameWnd::PreTranslateMessage(pMsg); }
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+    // Keys typed into a text box edit its text (Del, Ctrl+C, ...): the
+    // frame's accelerators are for everything else.
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
+        char cls[16] = "";
+        HWND focus = ::GetFocus();
+        if (focus && ::GetClassNameA(focus, cls, sizeof cls) && lstrcmpiA(cls, "Edit") == 0)
+            return CWnd::PreTranslateMessage(pMsg);
+    }
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CFrameWnd::WindowProc(message, wParam, lParam);
@@ -370,6 +381,13 @@ void CMainFrame::OnUpdatePaneSize(CCmdUI* pCmdUI) {
     pCmdUI->SetText(FormatProjectSize(app ? app->m_nProjectFamily : 0, m_nProjectSize));
 }
 
+void CMainFrame::ShowRecorderName(int letter) {
+    CStatusBar* bar = GetStatusBar();
+    char name[300] = "";
+    if (bar && bar->m_hWnd && SUCCEEDED(theDeviceList.GetDisplayName(letter, name, sizeof name)))
+        bar->SetPaneText(1, name);
+}
+
 void CMainFrame::OnUpdatePaneRecorder(CCmdUI* pCmdUI) {
     CKVSApp* app = KVSGetApp();
     char name[300] = "";
@@ -377,7 +395,11 @@ void CMainFrame::OnUpdatePaneRecorder(CCmdUI* pCmdUI) {
 }
 
 LRESULT CMainFrame::OnProjectSize(WPARAM wParam, LPARAM lParam) {
-    if (wParam >= 1 && wParam <= 3) m_nProjectSize = (int)lParam;
+    if (wParam < 1 || wParam > 3) return 0;
+    // A project that changes after it was written is one to ask about again.
+    if (m_nProjectSize != (int)lParam)
+        if (CKVSDoc* doc = DYNAMIC_DOWNCAST(CKVSDoc, GetActiveDocument())) doc->ProjectChanged();
+    m_nProjectSize = (int)lParam;
     return 0;
 }
 

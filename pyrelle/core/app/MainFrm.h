@@ -54,6 +54,9 @@ public:
     // The process-wide parts.
     static CMainFrame* GetMainFrame();
     static CStatusBar* GetStatusBar();
+    // The recorder's name in status-bar pane 1 at once (the pane's update
+    // shows the current recorder at idle time).
+    static void ShowRecorderName(int letter);
     static CToolPanel* GetToolPanel();
     static CRulerBar* GetRulerBar();
     static CBurnProgressDlg* GetBurnProgressDlg();

@@ -11,6 +11,7 @@ if(TARGET pyrelle_core_tests)
                    ${CMAKE_CURRENT_BINARY_DIR}/data_readback)
   # Both runs of the test program change settings of the one Wine prefix
   # (the screen saver, the application's profile): never at the same time.
-  set_tests_properties(pyrelle_data_readback pyrelle_core_tests PROPERTIES RESOURCE_LOCK pyrelle_core_state)
+  # (Appended: the core tests hold the shared application data's lock as well.)
+  set_property(TEST pyrelle_data_readback pyrelle_core_tests APPEND PROPERTY RESOURCE_LOCK pyrelle_core_state)
   set_tests_properties(pyrelle_data_readback PROPERTIES TIMEOUT 600)
 endif()

@@ -1,5 +1,7 @@
 #include "DeviceList.h"
 
+#include "RecorderNames.h"
+
 #include "DeviceHelpers.h"
 #include "DiscState.h"
 #include "KVSApp.h"
@@ -186,7 +188,9 @@ HRESULT CDeviceList::GetDisplayName(int letter, char* buffer, int size) const {
         return S_OK;
     }
     if (letter >= 'a' && letter <= 'z') letter -= 'a' - 'A';
-    return kvsGetDeviceName(kvsGetDeviceIndex(letter), buffer, size) ? S_OK : E_FAIL;
+    if (!kvsGetDeviceName(kvsGetDeviceIndex(letter), buffer, size)) return E_FAIL;
+    gfnShowRecorderName(buffer);
+    return S_OK;
 }
 
 HRESULT CDeviceList::GetDeviceInterface(int letter, IUnknown** device) const {

@@ -36,9 +36,9 @@ HRESULT Ask(BOOL prompt, DWORD marks, DWORD mark, UINT id, DWORD okBits, DWORD p
     return E_FAIL;
 }
 
-HRESULT WrongDisc(BOOL prompt, DWORD* actions) {
+HRESULT WrongDisc(int drive, BOOL prompt, DWORD* actions) {
     if (!prompt) return Undecided(E_FAIL, actions);
-    if (AfxMessageBox(IDS_WRONG_DISC, MB_OKCANCEL) != IDOK) return Undecided(E_ABORT, actions);
+    if (!gfnAskForDisc(drive, prompt, IDS_WRONG_DISC)) return Undecided(E_ABORT, actions);
     *actions |= DISC_ACTION_CHECK_AGAIN;
     return E_FAIL;
 }
@@ -54,17 +54,17 @@ HRESULT Decide(int drive, IUnknown* device, DWORD fileSystem, BOOL prompt, DWORD
             if (prompt) AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
             return Undecided(hr, actions);
         }
-        if (!prompt || AfxMessageBox(IDS_INSERT_DISC, MB_OKCANCEL) != IDOK) return Undecided(E_FAIL, actions);
+        if (!gfnAskForDisc(drive, prompt, IDS_INSERT_DISC)) return Undecided(E_FAIL, actions);
         *actions |= DISC_ACTION_CHECK_AGAIN;
         return E_FAIL;
     }
-    if (flags & 0xC0000) return WrongDisc(prompt, actions);
+    if (flags & 0xC0000) return WrongDisc(drive, prompt, actions);
     if (!(fileSystem & kUdfKinds)) {
         if (flags & 0x1) return S_OK;
         if (flags & 0x2) return Ask(prompt, marks, 0x10000, IDS_ERASE_FIRST, 0x10101, DISC_ACTION_BLANK_CD, actions);
-        return WrongDisc(prompt, actions);
+        return WrongDisc(drive, prompt, actions);
     }
-    if (!(flags & 0x80)) return (flags & 0x1) ? S_OK : WrongDisc(prompt, actions);
+    if (!(flags & 0x80)) return (flags & 0x1) ? S_OK : WrongDisc(drive, prompt, actions);
     if (flags & 0x10) {
         if (flags & 0x1) return S_OK;
         if (!gfnHasFreeBlocks(device))

@@ -30,6 +30,7 @@ public:
         ::DeleteFileA(ContentPath('E').c_str());
         return tray;
     }
+    void PutTray(const std::string& tray) { CurrentWorld().setKey('E', "Tray", tray.c_str()); }
 
 protected:
     // Writes the tree as one session to the recorder's disc.
@@ -128,7 +129,9 @@ TEST_F(DataDiscBurnTest, NamesAlreadyOnTheDiscAreMergedReplacedOrTold) {
         EXPECT_EQ("2", Key('E', "Sessions")) << c.name;
         const auto prompts = ui.prompts();
         ASSERT_EQ(shown + (c.clash ? 1 : 0), prompts.size()) << c.name;
-        if (c.clash) EXPECT_NE(std::string::npos, prompts.back().text.find("Docs 1")) << c.name;
+        if (c.clash) {
+            EXPECT_NE(std::string::npos, prompts.back().text.find("Docs 1")) << c.name;
+        }
         Expect((std::string("dvdr-second-session-") + c.name).c_str(), ContentPath('E'), "xorriso", {first, expected},
                start);
     }
@@ -279,18 +282,27 @@ TEST_F(DataDiscBurnTest, CopiesAskForTheNextDisc) {
         const std::string tree = MakeTree(eject ? "copies ejected" : "copies", 4);
         autoEject = eject;
         // At each next-disc prompt the user puts in a blank disc (the tray
-        // open only with "AutoEject"); goes on once and stops the second time.
+        // open only with "AutoEject", and left so: OK closes it, as a
+        // drive's load does); goes on once and stops the second time.
         struct Script {
             DataDiscBurnTest* test;
             std::vector<std::string> trays;
+            std::vector<bool> trayNamed;
             int asked;
-        } script{this, {}, 0};
+        } script{this, {}, {}, 0};
         static Script* s_script;
         s_script = &script;
         AfxSetMessageBoxHook(
-            [](void*, HWND, LPCTSTR, LPCTSTR, UINT, UINT id) -> int {
-                if (id != IDS_NEXT_DISC) return IDOK;
-                s_script->trays.push_back(s_script->test->SwapDisc());
+            [](void*, HWND, LPCTSTR text, LPCTSTR, UINT, UINT id) -> int {
+                CString next, tray;
+                next.LoadString(IDS_NEXT_DISC);
+                tray.LoadString(IDS_TRAY_OPEN);
+                const std::string shown = text ? text : "";
+                if (id != IDS_NEXT_DISC && shown.compare(0, next.GetLength(), (LPCTSTR)next) != 0) return IDOK;
+                const std::string found = s_script->test->SwapDisc();
+                s_script->test->PutTray(found);
+                s_script->trays.push_back(found);
+                s_script->trayNamed.push_back(shown.find((LPCTSTR)tray) != std::string::npos);
                 return ++s_script->asked == 1 ? IDOK : IDCANCEL;
             },
             nullptr);
@@ -299,6 +311,8 @@ TEST_F(DataDiscBurnTest, CopiesAskForTheNextDisc) {
         EXPECT_EQ(2, script.asked);
         const std::string tray = eject ? "open" : "closed";
         EXPECT_EQ((std::vector<std::string>{tray, tray}), script.trays);
+        EXPECT_EQ((std::vector<bool>{eject != FALSE, eject != FALSE}), script.trayNamed) << "the prompt says what it sees";
+        EXPECT_EQ(eject ? "open" : "closed", Key('E', "Tray")) << "Cancel leaves the tray as it is";
         EXPECT_FALSE(jobDone.back());
         // Two copies were written before the user stopped.
         const std::string log = CurrentWorld().logText();

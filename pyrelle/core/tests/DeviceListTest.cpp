@@ -70,11 +70,12 @@ TEST_F(DeviceListTest, DisplayNames) {
     ASSERT_EQ(S_OK, World({EngineWorld::dvdWriter('E')}));
     char name[300];
     ASSERT_EQ(S_OK, theDeviceList.GetDisplayName('e', name, sizeof name));
-    char expected[300];
-    ASSERT_TRUE(kvsGetDeviceName(0, expected, sizeof expected));
-    EXPECT_STREQ(expected, name);
-    EXPECT_EQ('<', name[0]);
-    EXPECT_EQ('E', name[1]);
+    // The engine's name without its "<": the letter first, as users read it.
+    char engine[300];
+    ASSERT_TRUE(kvsGetDeviceName(0, engine, sizeof engine));
+    ASSERT_EQ('<', engine[0]);
+    EXPECT_STREQ(engine + 1, name);
+    EXPECT_EQ('E', name[0]);
 
     CString none;
     none.LoadString(IDS_NO_RECORDER);

@@ -10,6 +10,7 @@
 #include "KVSDoc.h"
 #include "KVSView.h"
 #include "MainFrm.h"
+#include "TaskDoneDlg.h"
 #include "UIConfig.h"
 #include "frame_ids.h"
 #include "launcher_ids.h"
@@ -227,6 +228,53 @@ TEST_F(MainWindow, MenusFollowTheCommandsState) {
     EXPECT_STREQ("&About Talix Ignita...", about) << "the product's name replaces itself once";
 }
 
+TEST_F(MainWindow, EveryShortcutTheMenusNameIsAKeyOfTheFrame) {
+    ASSERT_NE(nullptr, frame->m_hAccelTable);
+    std::vector<ACCEL> keys((size_t)::CopyAcceleratorTable(frame->m_hAccelTable, nullptr, 0));
+    ::CopyAcceleratorTable(frame->m_hAccelTable, keys.data(), (int)keys.size());
+    // The text after the tab of each item: "Ctrl+X" or "Del".
+    HMENU menu = ::GetMenu(frame->m_hWnd);
+    int named = 0;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        HMENU sub = ::GetSubMenu(menu, i);
+        for (int j = 0; j < ::GetMenuItemCount(sub); ++j) {
+            char text[128] = "";
+            ::GetMenuStringA(sub, (UINT)j, text, sizeof text, MF_BYPOSITION);
+            const char* tab = strchr(text, '\t');
+            if (!tab) continue;
+            ++named;
+            const std::string shortcut = tab + 1;
+            const bool ctrl = shortcut.compare(0, 5, "Ctrl+") == 0;
+            const WORD key = shortcut == "Del" ? VK_DELETE : (WORD)shortcut.back();
+            const UINT id = ::GetMenuItemID(sub, j);
+            bool found = false;
+            for (const ACCEL& a : keys)
+                found |= a.cmd == id && a.key == key && (a.fVirt & FVIRTKEY) && ((a.fVirt & FCONTROL) != 0) == ctrl;
+            EXPECT_TRUE(found) << text;
+        }
+    }
+    EXPECT_GE(named, 6);
+
+    // Ctrl+A over the window reaches the frame; typed into a text box it
+    // stays the box's.
+    BYTE state[256];
+    ::GetKeyboardState(state);
+    BYTE pressed[256];
+    memcpy(pressed, state, sizeof pressed);
+    pressed[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(pressed);
+    MSG key = {frame->m_hWnd, WM_KEYDOWN, 'A', 0x001E0001};
+    frame->SetFocus();
+    EXPECT_TRUE(frame->PreTranslateMessage(&key));
+    CEdit box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), frame, 4711));
+    box.SetFocus();
+    key.hwnd = box.m_hWnd;
+    EXPECT_FALSE(frame->PreTranslateMessage(&key));
+    box.DestroyWindow();
+    ::SetKeyboardState(state);
+}
+
 TEST(MainFrameMenus, FileMenuLosesAGrayedFirstItemOnly) {
     for (bool grayed : {true, false}) {
         HMENU bar = ::CreateMenu();
@@ -284,6 +332,36 @@ TEST_F(MainWindow, TaskDonePromptLocksWhatTheProjectForbids) {
     // The last answer was a new project: the chooser ran again and its
     // choice (a new data project) replaced the existing-disc project.
     EXPECT_FALSE(fx.app.m_bExistingDisc);
+}
+
+TEST_F(MainWindow, AWrittenProjectIsLeftWithoutAQuestionUntilItChanges) {
+    CKVSDoc* doc = DYNAMIC_DOWNCAST(CKVSDoc, frame->GetActiveDocument());
+    ASSERT_NE(nullptr, doc);
+    frame->SendMessage(WM_KVS_PROJECT_SIZE, 1, 5000);
+    testkit::UiAnswers ui;
+    for (int choice : {IDC_TASK_KEEP, IDC_TASK_NEW}) {
+        // A burn ended well; the user answers the task-done prompt.
+        ui.onDialog(IDD_TASK_DONE, [choice](CDialog* dlg) {
+            ::SendMessage(dlg->GetDlgItem(choice)->m_hWnd, BM_CLICK, 0, 0);
+            testkit::UiAnswers::click(dlg, IDOK);
+        });
+        doc->SetModifiedFlag(TRUE);
+        fx.app.m_bJobDone = TRUE;
+        gfnPromptNextTask();
+        doc->SetModifiedFlag(TRUE);  // the page can still burn
+        const size_t before = ui.prompts().size();
+        EXPECT_TRUE(doc->SaveModified()) << choice;
+        EXPECT_EQ(before, ui.prompts().size()) << choice << ": nothing to ask about a written project";
+    }
+    // Once it changes, leaving it asks again.
+    frame->SendMessage(WM_KVS_PROJECT_SIZE, 1, 6000);
+    doc->SetModifiedFlag(TRUE);
+    ui.answerNext(IDCANCEL);
+    EXPECT_FALSE(doc->SaveModified());
+    ASSERT_FALSE(ui.prompts().empty());
+    CString leave;
+    leave.LoadString(IDS_LEAVE_PROJECT);
+    EXPECT_EQ(std::string((LPCTSTR)leave), ui.prompts().back().text);
 }
 
 TEST_F(MainWindow, EraseSaysWhenTheDiscNeedsNoneAndErasesAWrittenOne) {

@@ -68,11 +68,7 @@ HRESULT WriteDvdCopies(const AUDIO_BURN_REQUEST* request, const std::string& fol
                                   request->bTestWrite, request->bRecorderOption);
         if (FAILED(result) && SUCCEEDED(failed)) failed = result;
         job.Step(-1);
-        if (c + 1 < copies) {
-            if (gfnAppAutoEject()) gfnLoadEjectDisc(drive, TRUE);
-            if (AfxMessageBox(IDS_NEXT_DISC, MB_OKCANCEL) != IDOK) return E_ABORT;
-            ::Sleep(300);
-        }
+        if (c + 1 < copies && !gfnAskNextDisc(drive)) return E_ABORT;
     }
     return FAILED(failed) ? failed : result;
 }

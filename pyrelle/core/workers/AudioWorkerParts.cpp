@@ -95,11 +95,7 @@ HRESULT gfnWriteAudioCopies(const AUDIO_BURN_REQUEST* request, CAudioRecorder& r
             if (FAILED(result)) return result;
         }
         job.Step(-1);
-        if (c + 1 < copies) {
-            if (gfnAppAutoEject()) gfnLoadEjectDisc(drive, TRUE);
-            if (AfxMessageBox(IDS_NEXT_DISC, MB_OKCANCEL) != IDOK) return E_ABORT;
-            ::Sleep(300);
-        }
+        if (c + 1 < copies && !gfnAskNextDisc(drive)) return E_ABORT;
     }
     return result;
 }

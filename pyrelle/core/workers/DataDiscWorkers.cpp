@@ -136,13 +136,9 @@ UINT BurnData(BURN_REQUEST* request, BOOL direct) {
                 request->pDeviceImage = nullptr;
             }
             if (FAILED(result)) break;
-            if (i + 1 < copies) {
-                if (gfnAppAutoEject()) gfnLoadEjectDisc(drive, TRUE);
-                if (AfxMessageBox(IDS_NEXT_DISC, MB_OKCANCEL) != IDOK) {
-                    result = E_ABORT;
-                    break;
-                }
-                ::Sleep(300);
+            if (i + 1 < copies && !gfnAskNextDisc(drive)) {
+                result = E_ABORT;
+                break;
             }
         }
         job.HideProgressWindow();

@@ -7,6 +7,7 @@
 #include "afx/Afx.h"
 #include "engine/EngineInterfaces.h"
 #include "kvs/TxDevMgr.h"
+#include "data_ids.h"
 #include "progress_ids.h"
 
 namespace {
@@ -58,15 +59,6 @@ void ShowFailure(HRESULT hr) {
     }
 }
 
-// An OK/Cancel question; without prompt the answer is Cancel.
-BOOL AskRetry(BOOL prompt, UINT id) { return prompt && AfxMessageBox(id, MB_OKCANCEL) == IDOK; }
-
-BOOL AskRetryKind(BOOL prompt, const char* kind) {
-    if (!prompt) return FALSE;
-    CString text;
-    text.Format(IDS_INSERT_KIND, kind);
-    return AfxMessageBox(text, MB_OKCANCEL) == IDOK;
-}
 
 // The device's capability word, 0 when it cannot be read.
 DWORD Capabilities(IUnknown* unknown) {
@@ -167,6 +159,53 @@ BOOL gfnLoadEjectDisc(int drive, BOOL eject) {
     return SUCCEEDED(hr);
 }
 
+int gfnGetTrayState(int drive) {
+    IUnknown* device = nullptr;
+    if (FAILED(gfnGetRecorderDevice(drive, &device))) return RECORDER_HOLDS_DISC;
+    IEngineDeviceControl* control = nullptr;
+    if (FAILED(device->QueryInterface(IID_IEngineDeviceControl, (void**)&control))) control = nullptr;
+    device->Release();
+    if (!control) return RECORDER_HOLDS_DISC;
+    int state = RECORDER_HOLDS_DISC;
+    // "Medium not present" (2/3A), with the tray open (qualifier 2) or not.
+    if (!control->TestUnitReady() && control->GetSenseKey() == 2 && control->GetAsc() == 0x3A)
+        state = control->GetAscq() == 2 ? RECORDER_TRAY_OPEN : RECORDER_EMPTY;
+    control->Release();
+    return state;
+}
+
+BOOL gfnAskForDisc(int drive, BOOL prompt, UINT id, const char* kind) {
+    if (!prompt) return FALSE;
+    const BOOL open = gfnGetTrayState(drive) == RECORDER_TRAY_OPEN;
+    int answer;
+    if (!open && !kind) {
+        answer = AfxMessageBox(id, MB_OKCANCEL);
+    } else {
+        CString text;
+        if (kind)
+            text.Format(id, kind);
+        else
+            text.LoadString(id);
+        if (open) {
+            CString tray;
+            tray.LoadString(IDS_TRAY_OPEN);
+            text += "\n" + tray;
+        }
+        answer = AfxMessageBox(text, MB_OKCANCEL);
+    }
+    if (answer != IDOK) return FALSE;
+    // The user may have opened the tray to change the disc meanwhile.
+    if (gfnGetTrayState(drive) == RECORDER_TRAY_OPEN) gfnLoadEjectDisc(drive, FALSE);
+    return TRUE;
+}
+
+BOOL gfnAskNextDisc(int drive) {
+    if (gfnAppAutoEject()) gfnLoadEjectDisc(drive, TRUE);
+    if (!gfnAskForDisc(drive, TRUE, IDS_NEXT_DISC)) return FALSE;
+    ::Sleep(300);
+    return TRUE;
+}
+
 BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWORD allowed) {
     if (retries) *retries = 0;
     if (drive == 0 || accepted == 0) return TRUE;
@@ -190,7 +229,7 @@ BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWO
             break;
         }
         if (flags == 0) {
-            if (!AskRetry(prompt, accepted == DISC_ACCEPT_WRITABLE_OR_APPENDABLE ? IDS_INSERT_WRITABLE : IDS_INSERT_DISC))
+            if (!gfnAskForDisc(drive, prompt, accepted == DISC_ACCEPT_WRITABLE_OR_APPENDABLE ? IDS_INSERT_WRITABLE : IDS_INSERT_DISC))
                 break;
             if (retries) ++*retries;
             continue;
@@ -198,12 +237,12 @@ BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWO
         if (flags & 0xc0000) flags &= ~0x16b3u;
         if (accepted == DISC_ACCEPT_WRITABLE_OR_APPENDABLE && (flags & 0x10) && gfnHasFreeBlocks(device) &&
             !(caps & 0x40000)) {
-            if (!AskRetry(prompt, IDS_DISC_NO_ROOM)) break;
+            if (!gfnAskForDisc(drive, prompt, IDS_DISC_NO_ROOM)) break;
             if (retries) ++*retries;
             continue;
         }
         if (!(flags & allowed) || !(flags & accepted)) {
-            if (!AskRetry(prompt, IDS_WRONG_DISC)) break;
+            if (!gfnAskForDisc(drive, prompt, IDS_WRONG_DISC)) break;
             if (retries) ++*retries;
             continue;
         }
@@ -228,12 +267,12 @@ BOOL gfnCheckWritableDisc(int drive, BOOL prompt, BOOL eraseOnWorker) {
                 if (prompt) AfxMessageBox(IDS_RECORDER_BUSY, MB_OK | MB_ICONEXCLAMATION);
                 return FALSE;
             }
-            if (AskRetry(prompt, IDS_INSERT_DISC)) continue;
+            if (gfnAskForDisc(drive, prompt, IDS_INSERT_DISC)) continue;
             return FALSE;
         }
         const BOOL cdProject = gfnAppDiscKind() == 0;
         if (cdProject && !(flags & 0xc000)) {
-            if (AskRetryKind(prompt, "CD-R/RW")) continue;
+            if (gfnAskForDisc(drive, prompt, IDS_INSERT_KIND, "CD-R/RW")) continue;
             return FALSE;
         }
         if (flags & 0x1) return TRUE;
@@ -243,7 +282,7 @@ BOOL gfnCheckWritableDisc(int drive, BOOL prompt, BOOL eraseOnWorker) {
             if (!prompt || AfxMessageBox(IDS_ERASE_REWRITABLE, MB_OKCANCEL) != IDOK) return FALSE;
             return gfnBlankDisc(drive, 0, eraseOnWorker);
         }
-        if (AskRetryKind(prompt, cdProject ? "CD-R/RW" : "DVD-R/-RW/+R/+RW")) continue;
+        if (gfnAskForDisc(drive, prompt, IDS_INSERT_KIND, cdProject ? "CD-R/RW" : "DVD-R/-RW/+R/+RW")) continue;
         return FALSE;
     }
 }

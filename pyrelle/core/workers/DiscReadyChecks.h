@@ -57,6 +57,18 @@ int gfnGetWorkTempPath(int size, char* buffer);
 void gfnSetJobResult(HRESULT hr);
 double gfnBlocksToUnits(unsigned count, int blockSize, int unit, int power);
 
+// What a recorder holds: a disc (or it cannot tell), nothing behind a
+// closed tray, or an open tray.
+enum { RECORDER_HOLDS_DISC = 0, RECORDER_EMPTY = 1, RECORDER_TRAY_OPEN = 2 };
+int gfnGetTrayState(int drive);
+// Asks for a disc with OK and Cancel: the text of id (a "%s" format takes
+// kind when one is given).  An open tray is named, and OK closes it as a
+// drive's own load does.  FALSE on Cancel and without prompt.
+BOOL gfnAskForDisc(int drive, BOOL prompt, UINT id, const char* kind = nullptr);
+// Between two copies: the disc comes out with the auto-eject preference,
+// the next one is asked for, and a tray left open is closed on OK.
+BOOL gfnAskNextDisc(int drive);
+
 BOOL gfnCheckDiscReady(int drive, DWORD accepted, BOOL prompt, int* retries, DWORD allowed);
 BOOL gfnCheckWritableDisc(int drive, BOOL prompt, BOOL eraseOnWorker);
 BOOL gfnLoadEjectDisc(int drive, BOOL eject);

@@ -7,6 +7,7 @@
 #include "SpeedCombo.h"
 #include "audioproj_ids.h"
 #include "frame_ids.h"
+#include "progress_ids.h"
 #include "q32Comm.h"
 
 #include <dbt.h>
@@ -166,7 +167,7 @@ void CAudioBurnDlg::Recompute() {
     CString needed;
     if (dvd) {
         m_dNeeded = m_dDvdBytes;
-        needed.Format("%d", (int)ceil(m_dDvdBytes / 1000000.0));
+        needed.Format("%d %s", (int)ceil(m_dDvdBytes / 1000000.0), (LPCTSTR)unit);
     } else {
         m_dNeeded = m_dTotalMB * 1048576.0;
         needed = FormatCdTime(floor(m_dNeeded / 2352.0));
@@ -260,10 +261,15 @@ void CAudioBurnDlg::OnOK() {
     const BOOL dvd = IsDvdProject();
     if (m_request.nDrive) {
         DWORD flags = 0, first = 0, second = 0, third = 0, used = 0;
-        if (FAILED(gfnGetDiscState(m_request.nDrive, &flags, &first, &second, &third, FALSE, &used))) {
-            // The recorder did not answer: say so rather than stay silent.
-            AfxMessageBox(IDS_AUDIO_DISC_UNUSABLE, MB_ICONEXCLAMATION);
-            return;
+        for (;;) {
+            if (FAILED(gfnGetDiscState(m_request.nDrive, &flags, &first, &second, &third, FALSE, &used))) {
+                // The recorder did not answer: say so rather than stay silent.
+                AfxMessageBox(IDS_AUDIO_DISC_UNUSABLE, MB_ICONEXCLAMATION);
+                return;
+            }
+            if (flags != 0) break;
+            // No disc, or an open tray: asked for, not called unusable.
+            if (!gfnAskForDisc(m_request.nDrive, TRUE, IDS_INSERT_DISC)) return;
         }
         if ((flags & 0x10) && third)
             m_dwCapacity = third;

@@ -21,10 +21,16 @@ BOOL gfnOptionDiscFlags(int drive, DWORD* flags) {
 
 BOOL gfnCheckOptionDisc(int drive, DWORD needed, UINT unsuitableMessage) {
     DWORD flags = 0;
-    if (!gfnIsDeviceAvailable(drive) ||
-        gfnGetDiscState(drive, &flags, nullptr, nullptr, nullptr, FALSE, nullptr) == (HRESULT)0x80041454L) {
-        AfxMessageBox(IDS_RECORDER_BUSY, MB_ICONEXCLAMATION);
-        return FALSE;
+    for (;;) {
+        if (!gfnIsDeviceAvailable(drive) ||
+            gfnGetDiscState(drive, &flags, nullptr, nullptr, nullptr, FALSE, nullptr) == (HRESULT)0x80041454L) {
+            AfxMessageBox(IDS_RECORDER_BUSY, MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        if (flags != 0) break;
+        // No disc at all (or an open tray): asked for, never called a disc
+        // of the wrong kind.
+        if (!gfnAskForDisc(drive, TRUE, IDS_INSERT_DISC)) return FALSE;
     }
     if (!(flags & needed)) {
         AfxMessageBox(unsuitableMessage, MB_OK);

@@ -155,7 +155,7 @@ void CDiscToolsPanel::RunDiscJob(AFX_THREADPROC proc, void* request, HRESULT* re
         const HRESULT started = gfnRunWorkerThread(proc, request);
         if (FAILED(started)) *result = started;
     }
-    if (*result == S_OK) AfxMessageBox(kTaskDone, MB_ICONEXCLAMATION);
+    if (*result == S_OK) AfxMessageBox(kTaskDone, MB_ICONINFORMATION);
     if (thePreferenceConfig.m_bAutoEject) gfnLoadEjectDisc(letter, TRUE);
 }
 

@@ -5,12 +5,14 @@
 #include "DiscReadyChecks.h"
 #include "FileHelpers.h"
 #include "KVSApp.h"
+#include "KVSView.h"
 #include "DiscCopyPanel.h"
 #include "MainFrm.h"
 #include "PreferenceDlg.h"
 #include "ResampleBitmap.h"
 #include "TaskMgr.h"
 #include "ToolTipRelay.h"
+#include "XMyClientDialog.h"
 #include "launcher_ids.h"
 
 IMPLEMENT_DYNAMIC(CLauncherDlg, CDialog)
@@ -61,6 +63,13 @@ void CLauncherDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CLauncherDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // A preview of the project left behind stops; its page's buttons follow.
+    CKVSApp* app = KVSGetApp();
+    if (app && app->IsPreviewPlaying()) {
+        app->StopPreview();
+        if (CKVSView* view = CMainFrame::GetLastActiveView())
+            if (CXMyClientDialog* page = view->GetPage()) page->UpdateControls();
+    }
     m_fScale = 8.0f / (float)LOWORD(::GetDialogBaseUnits());
     LoadBackground("IGNITA\\BG.png");
     LayoutTaskArea();

@@ -1,6 +1,7 @@
 #include "TaskDoneDlg.h"
 #include "DiscReadyChecks.h"
 #include "KVSApp.h"
+#include "KVSDoc.h"
 #include "MainFrm.h"
 #include "PreferenceConfig.h"
 #include "frame_ids.h"
@@ -15,7 +16,7 @@ CTaskDoneDlg::CTaskDoneDlg(CWnd* pParent)
 
 BOOL CTaskDoneDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SendDlgItemMessage(IDC_TASK_ICON, STM_SETICON, (WPARAM)::LoadIcon(nullptr, IDI_EXCLAMATION), 0);
+    SendDlgItemMessage(IDC_TASK_ICON, STM_SETICON, (WPARAM)::LoadIcon(nullptr, IDI_INFORMATION), 0);
     SetWindowText(AfxGetAppName());
     CString text;
     text.LoadString(IDS_TASK_DONE);
@@ -66,6 +67,9 @@ void gfnPromptNextTask() {
         return;
     }
     const BOOL existing = app->m_bExistingDisc == 1;
+    // What was written is no project to ask about when it is left.
+    if (CMainFrame* frame = CMainFrame::GetMainFrame())
+        if (CKVSDoc* doc = DYNAMIC_DOWNCAST(CKVSDoc, frame->GetActiveDocument())) doc->MarkWritten();
     CTaskDoneDlg dlg(nullptr);
     if (existing) {
         app->SaveAllModified();

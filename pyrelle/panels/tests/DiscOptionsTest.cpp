@@ -6,6 +6,7 @@
 #include "PanelTestWorld.h"
 #include "Requests.h"
 #include "panels_info_ids.h"
+#include "progress_ids.h"
 #include "testkit/DialogLook.h"
 
 namespace {
@@ -40,13 +41,15 @@ TEST_F(DiscOptions, EraseOffersWhatTheDiscAllowsAndFillsTheRequest) {
         // Written sequentially: the quick or the full erase, as the user picks.
         {"CD-RW", "appendable", true, true, 1, TRUE, 0, 3},
         {"DVD-RW", "appendable", true, true, 0, FALSE, 0, 0},
-        // Discs the erase does not take.
-        {"none", "blank", false, false, 0, TRUE, 21013, 0},
+        // Discs the erase does not take; no disc at all is asked for, not
+        // called one the erase does not take (the user gives up here).
+        {"none", "blank", false, false, 0, TRUE, 20040, 0},
         {"CD-R", "appendable", false, false, 0, TRUE, 21013, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.medium) + " full " + std::to_string(c.clickFull));
         World({Drive(EngineWorld::dvdWriter('E'), c.medium, c.state)}, 'E');
+        if (c.message == 20040) m_ui.answerNext(IDCANCEL);
         CEraseDiscDlg dlg(nullptr);
         dlg.m_bFinishFlag = c.finish;
         dlg.m_nMode = c.clickFull;
@@ -75,6 +78,25 @@ TEST_F(DiscOptions, EraseOffersWhatTheDiscAllowsAndFillsTheRequest) {
         request.dwMode = (DWORD)dlg.m_nMode;
         EXPECT_EQ(c.mode, request.dwMode);
     }
+}
+
+TEST_F(DiscOptions, ARewritableDiscInAnOpenTrayIsErasedOnceTheTrayCloses) {
+    testkit::RecorderSetup open = Drive(EngineWorld::dvdWriter('E'), "CD-RW", "appendable");
+    open.trayOpen = true;
+    World({open}, 'E');
+    CEraseDiscDlg dlg(nullptr);
+    const size_t before = m_ui.prompts().size();
+    m_ui.onDialog(CEraseDiscDlg::IDD, [&](CDialog* d) {
+        UiAnswers::click(d, IDOK);
+        if (d->ContinueModal()) d->EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal()) << "the disc is one the erase takes";
+    const auto prompts = m_ui.prompts();
+    ASSERT_EQ(before + 1, prompts.size());
+    CString tray;
+    tray.LoadString(IDS_TRAY_OPEN);
+    EXPECT_NE(std::string::npos, prompts.back().text.find((LPCTSTR)tray)) << prompts.back().text;
+    EXPECT_EQ("closed", CurrentWorld().key('E', "Tray")) << "OK closed the tray, as a drive's load does";
 }
 
 TEST_F(DiscOptions, EraseRefusesABusyRecorderAndEndsWhenItGoes) {

@@ -64,6 +64,10 @@ TEST_F(InfoDialogs, DeviceInfoShowsWhatEachRecorderDoes) {
         int writesDvdR, writesDvdPlusRDl, testWrite;
         const char* shot;
     };
+    auto TrayOpen = [](RecorderSetup r) {
+        r.trayOpen = true;
+        return r;
+    };
     RecorderSetup reader = EngineWorld::dvdReader('G');
     reader.caps = 0x00006000;
     const Case cases[] = {
@@ -76,6 +80,10 @@ TEST_F(InfoDialogs, DeviceInfoShowsWhatEachRecorderDoes) {
         {Drive(EngineWorld::dvdWriter('E'), "DVD+R", "closed"), "16.0x (22160 KB/s)", "16.0x (22160 KB/s)", 1, 1, 0,
          nullptr},
         {Drive(EngineWorld::dvdWriter('E'), "none"), "48x (7200 KB/s)", "48x (7200 KB/s)", 1, 1, 1, nullptr},
+        // A DVD in an open tray is no disc the drive sees: the same table
+        // as without one, never a DVD speed counted in CD steps.
+        {TrayOpen(Drive(EngineWorld::dvdWriter('E'), "DVD-R")), "48x (7200 KB/s)", "48x (7200 KB/s)", 1, 1, 1,
+         nullptr},
         // A reader: no second speed, nothing in the write list.
         {Drive(reader, "DVD-ROM", "closed"), "0.0x (0 KB/s)", "", 0, 0, 0, nullptr},
     };

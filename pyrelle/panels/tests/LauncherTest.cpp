@@ -541,6 +541,9 @@ TEST_F(LauncherWorld, DiscToolsEraseAndFormatTheDisc) {
         for (size_t i = before; i < prompts.size(); ++i) shown.push_back(prompts[i].promptId);
         if (c.message == 506) {
             EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), 506u)) << c.name;
+            for (size_t i = before; i < prompts.size(); ++i)
+                if (prompts[i].promptId == 506u)
+                    EXPECT_EQ((UINT)MB_ICONINFORMATION, prompts[i].type & MB_ICONMASK) << c.name << ": news, not a warning";
         } else if (c.message) {
             CString text;
             text.LoadString(c.message);

@@ -15,6 +15,7 @@ struct Seen {
     bool newEnabled = false, keepEnabled = false, exitEnabled = false, exitVisible = false;
     int checked = 0;
     std::string text;
+    HICON icon = nullptr;
 };
 
 void look(CDialog* dlg, Seen* seen) {
@@ -27,6 +28,7 @@ void look(CDialog* dlg, Seen* seen) {
     CString text;
     dlg->GetDlgItemText(IDC_TASK_TEXT, text);
     seen->text = (LPCTSTR)text;
+    seen->icon = (HICON)dlg->SendDlgItemMessage(IDC_TASK_ICON, STM_GETICON);
 }
 
 // Answers the prompt: clicks the radio (0: none) and OK.
@@ -90,6 +92,7 @@ TEST(TaskDone, OffersTheChoicesItsCallerAllows) {
         EXPECT_EQ(c.preselected, seen.checked);
         EXPECT_EQ(c.preselected, dlg.m_nChoice);
         EXPECT_EQ("The task has been completed successfully.", seen.text);
+        EXPECT_EQ(::LoadIcon(nullptr, IDI_INFORMATION), seen.icon) << "success is news, not a warning";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "FileHelpers.h"
 #include "FolderHelpers.h"
 #include "MainFrm.h"
+#include "ProgressDialog.h"
 #include "ProgressSink.h"
 #include "TaskDoneDlg.h"
 #include "BrowseDialogs.h"
@@ -70,7 +71,7 @@ const ButtonPlace kButtons[8] = {
 }  // namespace
 
 CAudioClientDlg::CAudioClientDlg(CWnd* pParent)
-    : CXMyClientDialog(IDD_AUDIO_PAGE, pParent), m_bCdTextAvailable(TRUE), m_pToolTip(nullptr) {
+    : CXMyClientDialog(IDD_AUDIO_PAGE, pParent), m_bCdTextAvailable(TRUE), m_fSpeedUnit(0), m_pToolTip(nullptr) {
     memset(&m_request, 0, sizeof(m_request));
 }
 
@@ -366,6 +367,8 @@ void CAudioClientDlg::AddFiles() {
     m_trackList.AddFileList(paths);
 }
 
+void CAudioClientDlg::OpenExplorer() { ExploreDiskRoot(SW_SHOWDEFAULT); }
+
 void CAudioClientDlg::AddFolder() {
     Stop();
     CString title;
@@ -409,14 +412,18 @@ void CAudioClientDlg::Burn(CView* pView) {
     m_request.nDrive = app && app->m_nRecorder > 0 ? app->m_nRecorder : 0;
     dlg.m_request = m_request;
     if (dlg.DoModal() != IDOK) return;
+    m_fSpeedUnit = dlg.m_fKBPerX;
     if (!gfnConfirmOnBattery(IDS_AUDIO_ON_BATTERY, TRUE)) return;
     m_request = dlg.m_request;
     if (app) app->m_nRecorder = m_request.nDrive;
+    CMainFrame::ShowRecorderName(m_request.nDrive);
     if (m_request.nDrive == 0) {
         CString title, filter, path;
         title.LoadString(IDS_AUDIO_IMAGE_TITLE);
         filter.LoadString(IDS_AUDIO_IMAGE_FILTER);
-        CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER, filter, this);
+        // A name typed without an extension gets the disc image's: the
+        // engine tells the kind of image by it.
+        CFileDialog dialog(FALSE, "ixb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER, filter, this);
         dialog.m_ofn.lpstrTitle = title;
         if (dialog.DoModal() != IDOK) return;
         path = dialog.GetPathName();
@@ -479,10 +486,19 @@ BOOL CAudioClientDlg::RunBurnJob() {
     const int drive = m_request.nDrive;
     CProgressSink scope(CMainFrame::GetBurnProgressDlg(), 1 + (drive ? 1 : 0), TRUE);
     scope.ShowProgressWindow(TRUE);
+    DWORD flags = 0, a = 0, b = 0, c = 0, used = 0;
+    if (drive) gfnGetDiscState(drive, &flags, &a, &b, &c, FALSE, &used);
+    const BOOL dvd = ((flags & 0x4) && (flags & 0x2)) || (flags & 0x2100);
+    // The speed the progress window shows: x for a CD, nine times x for a
+    // DVD (it shows tenths), by the unit of the list the speed was chosen in.
+    if (CBurnProgressDlg* window = CMainFrame::GetBurnProgressDlg()) {
+        if (m_request.nSpeed == -1)
+            window->m_nSpeed = -1;
+        else if (m_fSpeedUnit > 0)
+            window->m_nSpeed = (int)(m_request.nSpeed * (dvd ? 9.0 : 1.0) / m_fSpeedUnit + 0.5);
+    }
     if (drive) {
-        DWORD flags = 0, a = 0, b = 0, c = 0, used = 0;
-        gfnGetDiscState(drive, &flags, &a, &b, &c, FALSE, &used);
-        scope.SetDVD(((flags & 0x4) && (flags & 0x2)) || (flags & 0x2100));
+        scope.SetDVD(dvd);
         if (!gfnCheckWritableDisc(drive, TRUE, TRUE)) return FALSE;
         scope.Step(1);
         if (scope.GetCancelFlag()) return FALSE;

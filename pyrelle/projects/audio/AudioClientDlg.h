@@ -47,6 +47,7 @@ public:
     void Stop() override;
     BOOL CanStop() override;
     void AddFolder() override;
+    void OpenExplorer() override;
     void Rename() override;
     BOOL CanRename() override;
     void ShowMediaInfo() override;
@@ -65,6 +66,7 @@ public:
     BOOL CheckImageRoom(const CString& path);
 
     BOOL m_bCdTextAvailable;
+    float m_fSpeedUnit;  // KB/s of 1x in the burn settings' speed list
     CTrackListCtrl m_trackList;
     CuButtonEx m_btnInfo;
     CuButtonEx m_btnPlay;

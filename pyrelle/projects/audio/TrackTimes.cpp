@@ -7,6 +7,16 @@
 BOOL gfnComputeTrackLength(MEDIA_FILE_INFO* info, int discKind, BYTE* minutes, BYTE* seconds, BYTE* frames) {
     *minutes = *seconds = *frames = 0;
     if (!info || info->dwSampleRate == 0) return FALSE;
+    if (discKind == AUDIO_DISC_CD && !info->wHasVideo && info->wHasAudio) {
+        // The sectors (1/75 s) the track takes on the disc: a part of one is
+        // a whole one there.
+        const ULONGLONG sectors = ((ULONGLONG)info->dwSampleCount * 75 + info->dwSampleRate - 1) / info->dwSampleRate;
+        if (sectors / 4500 > 255) return FALSE;
+        *minutes = (BYTE)(sectors / 4500);
+        *seconds = (BYTE)(sectors / 75 % 60);
+        *frames = (BYTE)(sectors % 75);
+        return TRUE;
+    }
     if (!info->wHasVideo && info->wHasAudio && info->dwFrameRate == 0) {
         info->dwFrameRate = 30000;
         info->dwFrameCount = (DWORD)MulDiv((int)info->dwSampleCount, 30000, (int)(info->dwSampleRate * 1000));
@@ -58,9 +68,12 @@ void carry(TRACK_TIME* t) {
 
 void gfnComputeAudioTotals(const CTrackEntryList* list, int discKind, BOOL pcmDecoding, int outputFormat,
                            AUDIO_TOTALS* totals, PFN_TRACK_ROW onRow, void* context) {
-    const double kGap = 352800.0;  // two seconds of CD audio
+    // Times are where the disc's table of contents puts each track: a CD's
+    // first track at 00:02 (the two seconds before it are the disc's own),
+    // each further track where the one before it ends, as the recorder
+    // writes them.
     TRACK_TIME t = {0, (WORD)(discKind == AUDIO_DISC_CD ? 2 : 0), 0};
-    double bytes = discKind == AUDIO_DISC_CD ? kGap : 0.0;
+    double bytes = 0.0;
     double estimate = 0.0;
     const int count = list ? list->GetCount() : 0;
     TRACK_TIME end = t;
@@ -75,22 +88,13 @@ void gfnComputeAudioTotals(const CTrackEntryList* list, int discKind, BOOL pcmDe
         t.wMinutes += e.bMinutes;
         end = t;
         if (onRow) onRow(context, i, start, t);
-        if (discKind == AUDIO_DISC_CD) {
-            t.wSeconds += 2;
-            carry(&t);
-        }
         const double b = 2352.0 * ((60.0 * e.bMinutes + e.bSeconds) * 75.0 + e.bFrames);
-        if (discKind == AUDIO_DISC_CD) {
-            bytes += b + kGap;
+        bytes += b;
+        if (discKind == AUDIO_DISC_CD)
             estimate += b;
-        } else {
-            bytes += b;
+        else
             estimate += discKind == AUDIO_DISC_DVD ? 1.03 * b : 1.15 * b;
-        }
     }
-    if (discKind == AUDIO_DISC_CD) bytes -= kGap;
-    // The project ends where its last track ends: the gap after a track
-    // belongs to the next one.
     totals->end = end;
     totals->dSizeMB = bytes / 1048576.0;
     double temp = pcmDecoding ? 0.0 : estimate;

@@ -130,8 +130,13 @@ void CDataBrowseBws::OnGetDispInfo(NMHDR* header, LRESULT* result) {
     if (!r) r = Common(GetRecord(item.iItem));
     if (!r) return;
     if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) item.iImage = IconOf(r);
-    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
-        lstrcpynA(item.pszText, CellText(item.iItem, item.iSubItem), item.cchTextMax);
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        CString text = CellText(item.iItem, item.iSubItem);
+        // The right-aligned size keeps a space from the column's edge, which
+        // would otherwise clip its last digit.
+        if (item.iSubItem == 1 && !text.IsEmpty()) text += " ";
+        lstrcpynA(item.pszText, text, item.cchTextMax);
+    }
 }
 
 int CDataBrowseBws::CompareRecords(LAYOUT_ROW_COMMON* a, LAYOUT_ROW_COMMON* b, int column, BOOL ascending) {

@@ -291,10 +291,7 @@ void CDataClientDlg::Rename() {
 }
 BOOL CDataClientDlg::CanRename() { return m_pFrame && m_pFrame->CanRename(); }
 
-void CDataClientDlg::OpenExplorer() {
-    HWND owner = ::FindWindowA("ExploreWClass", "");
-    ::ShellExecuteA(owner, "explore", "", "", "C:\\", IsMp3Project() ? SW_SHOWDEFAULT : SW_SHOW);
-}
+void CDataClientDlg::OpenExplorer() { ExploreDiskRoot(IsMp3Project() ? SW_SHOWDEFAULT : SW_SHOW); }
 
 BOOL CDataClientDlg::RunAdd(AFX_THREADPROC proc, void* request, IBusyIndicator** busy) {
     return gfnRunAddWorker(proc, request, busy);
@@ -394,7 +391,9 @@ BOOL CDataClientDlg::WriteDiscImage() {
     CString title, filter, path;
     title.LoadString(IDS_SAVE_IMAGE_TITLE);
     filter.LoadString(IDS_IMAGE_FILTER);
-    if (!gfnBrowseFile(&path, title, filter, NULL, m_hWnd, FALSE)) return FALSE;
+    // A name typed without an extension gets the image kind's (the engine
+    // tells the kind by it).
+    if (!gfnBrowseFile(&path, title, filter, "iso", m_hWnd, FALSE)) return FALSE;
     char drive[_MAX_DRIVE], dir[_MAX_DIR];
     _splitpath(path, drive, dir, NULL, NULL);
     CString folder = CString(drive) + dir;
@@ -493,12 +492,7 @@ void CDataClientDlg::Burn(CView*) {
     m_pSession->SetVolumeLabel(m_request.szVolumeLabel);
     if (app) app->m_nRecorder = dlg.m_nRecorder;
     m_request.nDrive = dlg.m_nRecorder;
-    if (!IsMp3Project()) {
-        CStatusBar* bar = CMainFrame::GetStatusBar();
-        char name[300] = "";
-        if (bar && bar->m_hWnd && SUCCEEDED(theDeviceList.GetDisplayName(dlg.m_nRecorder, name, sizeof name)))
-            bar->SetPaneText(1, name);
-    }
+    if (!IsMp3Project()) CMainFrame::ShowRecorderName(dlg.m_nRecorder);
 
     DWORD savedFlags = 0;
     BOOL flagsChanged = FALSE, started = FALSE;

@@ -2,7 +2,7 @@
 
 #include "FolderHelpers.h"
 #include "Mp3Length.h"
-#include "Mp3Preview.h"
+#include "KVSApp.h"
 #include "pages_ids.h"
 
 IMPLEMENT_DYNCREATE(CMP3BrowseBws, CDataBrowseBws)
@@ -46,9 +46,9 @@ BOOL CMP3BrowseBws::HasPlayableSelection() {
 
 UINT CMP3BrowseBws::GetEditCommandState() {
     UINT state = CDataBrowseBws::GetEditCommandState();
-    CMp3Preview& preview = CMp3Preview::Instance();
-    const BOOL active = preview.IsActive();
-    const BOOL paused = active && preview.IsPaused();
+    CKVSApp* app = KVSGetApp();
+    const BOOL active = app && app->IsPreviewPlaying();
+    const BOOL paused = active && app->IsPreviewPaused();
     if (!HasPlayableSelection() || (active && !paused)) state |= 0x200;
     if (!active || paused) state |= 0x400;
     if (!active) state |= 0x800;

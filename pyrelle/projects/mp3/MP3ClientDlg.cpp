@@ -4,7 +4,6 @@
 #include "KVSApp.h"
 #include "MP3BrowseBws.h"
 #include "MP3BrowseFrm.h"
-#include "Mp3Preview.h"
 #include "pages_ids.h"
 #include "skinctl/CuToolTip.h"
 #include "skinctl/SkinBitmap.h"
@@ -26,7 +25,7 @@ END_MESSAGE_MAP()
 CMP3ClientDlg::CMP3ClientDlg(CWnd* pParent) : CDataClientDlg(pParent, IDD), m_pToolTip(NULL) {}
 
 CMP3ClientDlg::~CMP3ClientDlg() {
-    CMp3Preview::Instance().Stop();
+    if (CKVSApp* app = KVSGetApp()) app->StopPreview();
     delete m_pToolTip;
 }
 
@@ -95,8 +94,8 @@ BOOL CMP3ClientDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CMP3ClientDlg::UpdateControls() {
-    CMp3Preview& preview = CMp3Preview::Instance();
-    const BOOL playing = preview.IsActive() && !preview.IsPaused();
+    CKVSApp* app = KVSGetApp();
+    const BOOL playing = app && app->IsPreviewPlaying() && !app->IsPreviewPaused();
     if (m_play.m_hWnd) m_play.ShowWindow(playing ? SW_HIDE : SW_SHOW);
     if (m_pause.m_hWnd) m_pause.ShowWindow(playing ? SW_SHOW : SW_HIDE);
 }
@@ -120,45 +119,50 @@ BOOL CMP3ClientDlg::GetSelectedMp3Path(CString* path) {
     return TRUE;
 }
 
+// The preview is the application's own player (the audio page's too).
 void CMP3ClientDlg::Play() {
-    CMp3Preview& preview = CMp3Preview::Instance();
-    if (preview.IsActive()) {
-        preview.TogglePause();
+    CKVSApp* app = KVSGetApp();
+    if (!app) return;
+    if (app->IsPreviewPlaying()) {
+        app->TogglePreviewPause();
         UpdateControls();
         return;
     }
     CString path;
     if (m_pFrame && GetSelectedMp3Path(&path)) {
-        preview.Play(path);
+        app->PlayFilePreview(path);
         UpdateControls();
     }
 }
 
 BOOL CMP3ClientDlg::CanPlay() {
-    CMp3Preview& preview = CMp3Preview::Instance();
-    return m_pFrame && HasPlayableSelection() && (!preview.IsActive() || preview.IsPaused());
+    CKVSApp* app = KVSGetApp();
+    return app && m_pFrame && HasPlayableSelection() && (!app->IsPreviewPlaying() || app->IsPreviewPaused());
 }
 
 void CMP3ClientDlg::Pause() {
-    CMp3Preview& preview = CMp3Preview::Instance();
-    if (!preview.IsActive()) return;
-    preview.TogglePause();
+    CKVSApp* app = KVSGetApp();
+    if (!app || !app->IsPreviewPlaying()) return;
+    app->TogglePreviewPause();
     UpdateControls();
 }
 
 BOOL CMP3ClientDlg::CanPause() {
-    CMp3Preview& preview = CMp3Preview::Instance();
-    return m_pFrame && preview.IsActive() && !preview.IsPaused();
+    CKVSApp* app = KVSGetApp();
+    return app && m_pFrame && app->IsPreviewPlaying() && !app->IsPreviewPaused();
 }
 
 void CMP3ClientDlg::Stop() {
-    CMp3Preview& preview = CMp3Preview::Instance();
-    if (!preview.IsActive()) return;
-    preview.Stop();
+    CKVSApp* app = KVSGetApp();
+    if (!app || !app->IsPreviewPlaying()) return;
+    app->StopPreview();
     UpdateControls();
 }
 
-BOOL CMP3ClientDlg::CanStop() { return CMp3Preview::Instance().IsActive(); }
+BOOL CMP3ClientDlg::CanStop() {
+    CKVSApp* app = KVSGetApp();
+    return app && app->IsPreviewPlaying();
+}
 
 void CMP3ClientDlg::AddFiles() {
     CKVSApp* app = KVSGetApp();

@@ -1,4 +1,7 @@
 #include "XMyClientDialog.h"
+
+#include <shellapi.h>
+
 #include "MainFrm.h"
 #include "RulerBar.h"
 
@@ -48,6 +51,11 @@ void CXMyClientDialog::AddFiles() {}
 void CXMyClientDialog::Stop() {}
 BOOL CXMyClientDialog::CanStop() { return FALSE; }
 void CXMyClientDialog::OpenExplorer() {}
+
+void CXMyClientDialog::ExploreDiskRoot(int show) {
+    HWND owner = ::FindWindowA("ExploreWClass", "");
+    ::ShellExecuteA(owner, "explore", "", "", "C:\\", show);
+}
 void CXMyClientDialog::AddFolder() {}
 void CXMyClientDialog::NewFolder() {}
 void CXMyClientDialog::Rename() {}

@@ -82,6 +82,10 @@ public:
     void UpdateRulerScale(DWORD dwFlags);
 
 protected:
+    // Opens the system's file explorer at "C:\" (the project pages'
+    // OpenExplorer), shown with the mode given.
+    void ExploreDiskRoot(int show);
+
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     void OnCancel() override;

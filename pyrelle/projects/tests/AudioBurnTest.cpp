@@ -8,6 +8,8 @@
 #include "testkit/DialogLook.h"
 #include "testkit/UiAnswers.h"
 
+#include <discfs/ImageFile.h>
+
 using namespace audio_test;
 
 TEST(AudioBurn, TheChoicesOfTheSettingsReachTheRequest) {
@@ -31,14 +33,15 @@ TEST(AudioBurn, TheChoicesOfTheSettingsReachTheRequest) {
         EXPECT_TRUE(dlg->IsDlgButtonChecked(IDC_AB_TRACK_MODE));
         testkit::UiAnswers::click(dlg, IDOK);
     });
+    // The name typed without its extension: the dialog gives the image's.
     const std::string image = w.dir.file("summer.ixb");
-    ui.answerFileDialog({image});
+    ui.answerFileDialog({w.dir.file("summer")});
     w.page->Burn(nullptr);
 
-    // Needed: the two tracks (5 s 37 frames, 6 s 37 frames) and their two
-    // gaps at 75 blocks a second; no
-    // recorder, so nothing is available.
-    EXPECT_NE(std::string::npos, space.find("Needed: 00:00:15:74")) << space;
+    // Needed: the sectors of the two tracks (5.5 s and 6.5 s, each ending in
+    // a part sector: 5 s 38 frames and 6 s 38 frames); no recorder, so
+    // nothing is available.
+    EXPECT_NE(std::string::npos, space.find("Needed: 00:00:12:01")) << space;
     EXPECT_NE(std::string::npos, space.find("--:--:--:--")) << space;
     const AUDIO_BURN_REQUEST& r = w.page->m_request;
     EXPECT_EQ(332, r.cbSize);
@@ -60,6 +63,17 @@ TEST(AudioBurn, TheChoicesOfTheSettingsReachTheRequest) {
     // Without a recorder the disc is written to the image file chosen.
     EXPECT_TRUE(testkit::fileExists(image)) << image;
     EXPECT_GE(testkit::readFile(image).size(), 12u * 176400) << "the twelve seconds of both tracks";
+    // The list shows each track where the disc has it: its start block plus
+    // the 150 blocks (two seconds) before the first track of every CD.
+    discfs::ImageFileReader written;
+    ASSERT_EQ(S_OK, written.open(std::wstring(image.begin(), image.end())));
+    ASSERT_EQ(2u, written.info().tracks.size());
+    for (int k = 0; k < 2; ++k) {
+        const uint32_t at = written.info().tracks[k].start + 150;
+        CString shown;
+        shown.Format("0:%02u:%02u:%02u", at / 4500, at / 75 % 60, at % 75);
+        EXPECT_EQ(std::string((LPCTSTR)shown), std::string(w.list().GetItemText(k, 3))) << "track " << k + 1;
+    }
 
     // Cancelled settings change nothing.
     ui.onDialog(IDD_AUDIO_BURN, [](CDialog* dlg) {

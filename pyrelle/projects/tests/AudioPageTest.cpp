@@ -340,7 +340,7 @@ TEST(AudioPage, ClosingThePageDeletesOnlyItsOwnFiles) {
 TEST(AudioPage, TotalsReachTheMeter) {
     AudioPageWorld cd(AUDIO_DISC_CD);
     cd.Add({WriteWav(cd.dir, "a.wav", 60.0, 8000)});
-    const double mb = (10584000.0 + 352800.0) / 1048576.0;
+    const double mb = 10584000.0 / 1048576.0;  // the minute the disc holds
     EXPECT_DOUBLE_EQ(mb, cd.list().m_dTotalMB);
     EXPECT_EQ((long)(mb * 1024), cd.main.m_lastKB);
     EXPECT_EQ("0:01:02:00", std::string(cd.list().GetItemText(0, 4)));

@@ -68,14 +68,15 @@ TEST_F(DataPage, ComposedTreeBurnsToADvdAndToAnImageFile) {
     EXPECT_FALSE(page->CanBurn());
     EXPECT_NE(0, Drop(Entries(tree)));
     EXPECT_TRUE(page->CanBurn());
-    // Folders first, sizes grouped by thousands, an empty folder size only
-    // for folders.
+    // Folders first, sizes grouped by thousands (a space after them keeps
+    // the last digit off the column's edge), an empty folder size only for
+    // folders.
     const auto rows = Rows();
     ASSERT_EQ(4u, rows.size());
     EXPECT_EQ(0u, rows[0].find("Docs 3||"));
-    EXPECT_EQ(0u, rows[1].find("big.bin|5,000,000|"));
-    EXPECT_EQ(0u, rows[2].find("empty3.dat|0|"));
-    EXPECT_EQ(0u, rows[3].find("Top File 3.txt|14|"));
+    EXPECT_EQ(0u, rows[1].find("big.bin|5,000,000 |"));
+    EXPECT_EQ(0u, rows[2].find("empty3.dat|0 |"));
+    EXPECT_EQ(0u, rows[3].find("Top File 3.txt|14 |"));
     // The meter counts DVD megabytes of a million bytes.
     ULONGLONG bytes = 0;
     ASSERT_EQ(S_OK, page->GetSession()->GetLayoutImage()->GetByteSize(0, -1, &bytes));
@@ -112,11 +113,12 @@ TEST_F(DataPage, ComposedTreeBurnsToADvdAndToAnImageFile) {
     ASSERT_EQ(S_OK, page->GetSession()->GetVolumeLabel(&label, &wide));
     EXPECT_STRNE("Holiday 2026", label);
 
-    // No recorder: a UDF image file instead.
+    // No recorder: a UDF image file instead, named without its extension
+    // (the dialog gives the image's).
     WindowAnswerer answerer;
     const std::string image = dir.path() + "\\page udf.iso";
     answerer.SaveTitle("Save the Disc Image As");
-    answerer.SavePath(image);
+    answerer.SavePath(dir.path() + "\\page udf");
     ui.onDialog(IDD_DATA_BURN, [&](CDialog* dlg) {
         Select(dlg, IDC_DB_RECORDER, 0);
         EXPECT_TRUE(Checked(dlg, IDC_DB_CLOSE_DISC));

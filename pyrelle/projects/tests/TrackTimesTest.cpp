@@ -63,7 +63,8 @@ TEST(TrackTimes, LengthOfAFile) {
         const char* expected;
     } cases[] = {
         {audioInfo(r * 60, r), AUDIO_DISC_CD, "01:00:00"},
-        {audioInfo(r * 4 + r * 9 / 10, r), AUDIO_DISC_CD, "00:04:67"},     // 4.9 s: frames in 1/30 s steps
+        {audioInfo(r * 4 + r * 9 / 10, r), AUDIO_DISC_CD, "00:04:68"},     // 4.9 s: 367.5 sectors take 368
+        {audioInfo(r * 5 + 1, r), AUDIO_DISC_CD, "00:05:01"},               // one sample more takes a sector
         {audioInfo(r * 190 + r / 75 + 2, r), AUDIO_DISC_DVD, "03:10:00"},  // under one video frame
         {audioInfo(r * 190 + r / 30 + 2, r), AUDIO_DISC_DVD_MENU, "03:11:00"},  // a menu DVD counts whole seconds
         {audioInfo(r * 3599, r), AUDIO_DISC_CD, "59:59:00"},
@@ -91,11 +92,13 @@ TEST(TrackTimes, CdStartsEndsAndSize) {
     AUDIO_TOTALS totals = {};
     Rows rows;
     gfnComputeAudioTotals(&list, AUDIO_DISC_CD, TRUE, 0, &totals, Rows::add, &rows);
-    EXPECT_EQ((std::vector<std::string>{"0:00:02:00", "0:01:04:00"}), rows.starts);
-    EXPECT_EQ((std::vector<std::string>{"0:01:02:00", "0:02:04:00"}), rows.ends);
-    EXPECT_DOUBLE_EQ((2 * 10584000.0 + 2 * 352800.0) / 1048576.0, totals.dSizeMB);
+    // Each track starts where the one before ends, as the recorder writes
+    // them; the first at the disc's 00:02.
+    EXPECT_EQ((std::vector<std::string>{"0:00:02:00", "0:01:02:00"}), rows.starts);
+    EXPECT_EQ((std::vector<std::string>{"0:01:02:00", "0:02:02:00"}), rows.ends);
+    EXPECT_DOUBLE_EQ(2 * 10584000.0 / 1048576.0, totals.dSizeMB);
     // The project ends where its last track does.
-    EXPECT_EQ("0:02:04:00", hmsf(totals.end));
+    EXPECT_EQ("0:02:02:00", hmsf(totals.end));
     EXPECT_EQ(0.0, totals.dTempBytes);
 
     // Carries never show 60 seconds or 75 frames.
@@ -105,10 +108,10 @@ TEST(TrackTimes, CdStartsEndsAndSize) {
     Rows carried;
     gfnComputeAudioTotals(&carry, AUDIO_DISC_CD, TRUE, 0, &totals, Rows::add, &carried);
     EXPECT_EQ("0:00:59:70", carried.ends[0]);
-    EXPECT_EQ("0:01:01:70", carried.starts[1]);
-    EXPECT_EQ("0:01:12:05", carried.ends[1]);
+    EXPECT_EQ("0:00:59:70", carried.starts[1]);
+    EXPECT_EQ("0:01:10:05", carried.ends[1]);
 
-    // An empty CD still has its lead-in gap and needs no room.
+    // An empty CD still starts at 00:02 and needs no room.
     CTrackEntryList none;
     gfnComputeAudioTotals(&none, AUDIO_DISC_CD, TRUE, 0, &totals, nullptr, nullptr);
     EXPECT_EQ("0:00:02:00", hmsf(totals.end));

@@ -136,7 +136,9 @@ MpegFile::Result MpegFile::readStreams(const std::string& path) {
         SequenceHeader seq;
         if (peekSequence(source, s.es, &seq)) {
             s.codec = seq.mpeg2 ? UVIDEO_VCODEC_MPEG2 : UVIDEO_VCODEC_MPEG1;
-            s.bitRate = !seq.mpeg2 && seq.bitRate == 0x3FFFF ? 0 : seq.bitRate * 400;
+            // All ones: the rate is variable or not said (encoders write it
+            // so for MPEG-2 as well).
+            s.bitRate = seq.bitRate == 0x3FFFF ? 0 : seq.bitRate * 400;
         }
         if (video < 0 && s.bytes > 0) video = (int)i;
     }

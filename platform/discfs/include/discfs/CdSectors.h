@@ -49,6 +49,10 @@ uint8_t ToBcd(uint32_t value);  // 0 to 99
 // Every field is computed: sync, header, sub-header, EDC and (Form 1) ECC.
 void MakeMode2Sector(uint32_t lba, const XaSubheader& sub, const void* data, uint8_t* raw);
 
+// Writes the raw Mode 1 sector of block lba (the sector of a CD's data
+// track): sync, header, 2048 bytes of data (NULL: zeros), EDC and ECC.
+void MakeMode1Sector(uint32_t lba, const void* data, uint8_t* raw);
+
 // What a raw sector tells about itself.
 inline bool IsForm2(const uint8_t* raw) { return (raw[18] & kSubForm2) != 0; }
 inline const uint8_t* UserData(const uint8_t* raw) { return raw + 24; }
