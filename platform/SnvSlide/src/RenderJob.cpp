@@ -192,7 +192,7 @@ bool SNVSLIDE_T::work(WriteResult* result, ProgressProc progress, void* context)
              WriteShowVideo(m_jobDoc, m_mode, m_options, m_out, progress, context, result);
     }
     // A render that did not end well leaves nothing under its name.
-    if (!ok) DeleteFileA(m_out.c_str());
+    if (!ok && IsLocalPath(m_out)) DeleteFileA(m_out.c_str());
     setError(ok ? "" : result->error);
     return ok;
 }
@@ -231,6 +231,7 @@ bool SNVSLIDE_T::start(RenderJob::Kind kind, LPCSTR outPath, LPCSTR showPath, in
     }
     std::string why;
     if (!outPath || !*outPath) why = "No output file is named.";
+    else if (!IsLocalPath(outPath)) why = std::string("The file ") + outPath + " is on a network path, which is not written.";
     else if (kind == RenderJob::kVideo && (!showPath || !*showPath)) why = "No slide show is named.";
     else if (kind == RenderJob::kSound && !m_open) why = "No slide show is open.";
     else if (kind == RenderJob::kVideo && !m_mode) why = "The handle renders no video.";
