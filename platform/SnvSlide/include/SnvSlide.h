@@ -162,6 +162,9 @@ SNVSLIDE_API BITMAPINFOHEADER* snvGetSlidePicture(HSNVSLIDE handle, int index);
 SNVSLIDE_API BITMAPINFOHEADER* snvGetFrameAt(HSNVSLIDE handle, double seconds, int width, int height);
 // The show's length in seconds.
 SNVSLIDE_API double snvGetShowLength(HSNVSLIDE handle);
+// Writes a picture of the library (snvGetSlidePicture, snvGetFrameAt) as a
+// bitmap file; FALSE (nothing left behind) when it cannot.
+SNVSLIDE_API BOOL snvWriteBitmap(const BITMAPINFOHEADER* picture, LPCSTR path);
 
 // ---- Synchronous work, for callers on worker threads ----
 

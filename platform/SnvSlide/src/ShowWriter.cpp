@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "ShowSound.h"
 
@@ -38,6 +40,9 @@ double FrameRate(bool ntsc) { return ntsc ? 30000.0 / 1001.0 : 25.0; }
 
 namespace {
 
+// Codings of a standing picture before it is repeated.
+const int kRefinements = 2;
+
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
     FILE* f = fopen(path.c_str(), "wb");
     bool ok = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -49,18 +54,17 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
     return ok;
 }
 
-// The show's sound coded for a format; false with the reason.
-bool CodeSound(const SlideShowDoc& doc, const ShowTimeline& timeline, DiscFormat format, ProgressProc progress,
-               void* context, int from, int to, AudioStream* out, WriteResult* result) {
-    const AudioSettings settings = AudioFormatSettings(format);
-    ShowSound sound;
-    if (!sound.prepare(doc, timeline, settings.sampleRate, &result->error)) return false;
+// A show's sound, prepared (its files found readable), coded for a format;
+// false with the reason. `stop` ends it early (false, nothing said).
+bool CodeSound(ShowSound& sound, const AudioSettings& settings, ProgressProc progress, void* context, int from,
+               int to, const std::atomic<bool>& stop, AudioStream* out, WriteResult* result) {
     AudioEncoder encoder(settings, settings.sampleRate, 2);
     std::vector<float> pcm(2 * 16384);
     uint64_t done = 0;
     long n;
     int shown = -1;
     while ((n = sound.mix(pcm.data(), 16384, &result->error)) > 0) {
+        if (stop) return false;
         encoder.encode(pcm.data(), (size_t)n);
         done += (uint64_t)n;
         const int percent = from + (int)((to - from) * done / std::max<uint64_t>(1, sound.frames()));
@@ -78,8 +82,6 @@ bool CodeSound(const SlideShowDoc& doc, const ShowTimeline& timeline, DiscFormat
     return true;
 }
 
-bool Path(const std::string& out) { return !out.empty(); }
-
 }  // namespace
 
 bool WriteShowVideo(const SlideShowDoc& doc, int mode, RenderOptions options, const std::string& out,
@@ -89,7 +91,7 @@ bool WriteShowVideo(const SlideShowDoc& doc, int mode, RenderOptions options, co
         result->error = "Render mode " + std::to_string(mode) + " is not known.";
         return false;
     }
-    if (Path(out) && !IsLocalPath(out)) {
+    if (!IsLocalPath(out)) {
         result->error = "The file " + out + " is on a network path, which is not written.";
         return false;
     }
@@ -102,10 +104,26 @@ bool WriteShowVideo(const SlideShowDoc& doc, int mode, RenderOptions options, co
     const double fps = FrameRate(m.ntsc);
     const uint64_t frames = std::max<uint64_t>(1, (uint64_t)std::llround(timeline.length() * fps));
 
-    // The sound first: a sound that cannot be read fails the render before
-    // the long part begins.
+    // A sound that cannot be read fails the render before the long part
+    // begins; the sound is then mixed and coded beside the pictures.
+    const AudioSettings soundSettings = AudioFormatSettings(m.format);
+    ShowSound sound;
+    if (!sound.prepare(doc, timeline, soundSettings.sampleRate, &result->error)) return false;
     AudioStream audio;
-    if (!CodeSound(doc, timeline, m.format, progress, context, 0, 5, &audio, result)) return false;
+    WriteResult soundResult;
+    std::atomic<bool> stopSound(false);
+    bool soundDone = false;
+    std::thread soundThread([&] {
+        soundDone = CodeSound(sound, soundSettings, nullptr, nullptr, 0, 0, stopSound, &audio, &soundResult);
+    });
+    struct Join {
+        std::thread& t;
+        std::atomic<bool>& stop;
+        ~Join() {
+            stop = true;
+            if (t.joinable()) t.join();
+        }
+    } joinSound{soundThread, stopSound};
 
     options.width = m.width;
     options.height = m.height;
@@ -114,20 +132,25 @@ bool WriteShowVideo(const SlideShowDoc& doc, int mode, RenderOptions options, co
     RgbImage rgb;
     YuvPicture yuv;
     FrameKey last;
-    int lastSlide = -1, shown = -1;
+    int lastSlide = -1, shown = -1, unchanged = 0;
     for (uint64_t f = 0; f < frames; ++f) {
         const double t = f / fps;
         const FrameKey key = renderer.keyAt(t);
-        if (!(key == last) || !f) {
+        const bool same = f && key == last;
+        if (!same) {
             if (!renderer.drawFrame(t, &rgb, &result->error)) return false;
             yuv = PictureFromRgb(rgb.pixels.data(), rgb.width, rgb.height);
         }
+        unchanged = same ? unchanged + 1 : 0;
         last = key;
         // Each slide begins a group of its own: a player can step to it.
         const bool groupStart = key.slide != lastSlide;
         lastSlide = key.slide;
-        encoder.encode(yuv, groupStart);
-        const int percent = 5 + (int)(90 * (f + 1) / frames);
+        // A picture standing still is coded a few times over (each
+        // predicted picture refines it), then repeated.
+        if (unchanged > kRefinements) encoder.repeat(yuv);
+        else encoder.encode(yuv, groupStart);
+        const int percent = (int)(95 * (f + 1) / frames);
         if (percent != shown && progress) {
             shown = percent;
             if (!progress(context, percent)) {
@@ -137,6 +160,11 @@ bool WriteShowVideo(const SlideShowDoc& doc, int mode, RenderOptions options, co
             }
         }
     }
+    soundThread.join();
+    if (!soundDone) {
+        result->error = soundResult.error;
+        return false;
+    }
     const VideoStream video = encoder.finish();
     MuxedStream muxed;
     std::string why;
@@ -145,7 +173,7 @@ bool WriteShowVideo(const SlideShowDoc& doc, int mode, RenderOptions options, co
         return false;
     }
     result->bytes = muxed.bytes.size();
-    if (Path(out) && !WriteBytes(out, muxed.bytes, &result->error)) return false;
+    if (!WriteBytes(out, muxed.bytes, &result->error)) return false;
     if (progress) progress(context, 100);
     return true;
 }
@@ -163,8 +191,12 @@ bool WriteShowSound(const SlideShowDoc& doc, int audioMode, const std::string& o
     }
     ShowTimeline timeline;
     if (!timeline.build(doc, &result->error)) return false;
+    const AudioSettings settings = AudioFormatSettings(format);
+    ShowSound sound;
+    if (!sound.prepare(doc, timeline, settings.sampleRate, &result->error)) return false;
     AudioStream audio;
-    if (!CodeSound(doc, timeline, format, progress, context, 0, 99, &audio, result)) return false;
+    const std::atomic<bool> never(false);
+    if (!CodeSound(sound, settings, progress, context, 0, 99, never, &audio, result)) return false;
     result->bytes = audio.bytes.size();
     if (!WriteBytes(out, audio.bytes, &result->error)) return false;
     if (progress) progress(context, 100);

@@ -33,8 +33,8 @@ struct WriteResult {
     uint64_t bytes = 0;
 };
 
-// Renders the show for a mode into `out` (no file when `out` is empty:
-// only the size is measured). A failed or stopped render leaves no file.
+// Renders the show for a mode into `out`. A failed or stopped render leaves
+// no file.
 bool WriteShowVideo(const SlideShowDoc& doc, int mode, RenderOptions options, const std::string& out,
                     ProgressProc progress, void* context, WriteResult* result);
 // The show's sound for an audio mode as a Layer II track.

@@ -44,14 +44,47 @@ RgbImage Crop(const RgbImage& src, int x, int y, int w, int h) {
     return out;
 }
 
-// Keeps a large picture no larger than it needs to be for a frame of w x h
-// (twice that, for the moves of a moving picture).
-void Reduce(RgbImage& img, int w, int h) {
-    const double f = std::min((double)2 * w / img.width, (double)2 * h / img.height);
-    if (f >= 1) return;
-    img = mpegcodec::ScaleImage(img, std::max(1, (int)std::lround(img.width * f)),
-                                std::max(1, (int)std::lround(img.height * f)));
+// 32-bit rows of w x h (stride in bytes) averaged over blocks of k x k.
+void BoxCopy(const uint8_t* rows, int stride, int w, int h, int k, RgbImage* out) {
+    out->width = w / k;
+    out->height = h / k;
+    out->pixels.assign((size_t)out->width * out->height, 0);
+    std::vector<uint32_t> sum((size_t)out->width * 3);
+    const uint32_t area = (uint32_t)(k * k), half = area / 2;
+    for (int oy = 0; oy < out->height; ++oy) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int dy = 0; dy < k; ++dy) {
+            const uint8_t* row = rows + (ptrdiff_t)(oy * k + dy) * stride;
+            for (int ox = 0; ox < out->width; ++ox) {
+                const uint8_t* p = row + (size_t)ox * k * 4;
+                uint32_t b = 0, g = 0, r = 0;
+                for (int dx = 0; dx < k; ++dx, p += 4) b += p[0], g += p[1], r += p[2];
+                sum[3 * ox] += b, sum[3 * ox + 1] += g, sum[3 * ox + 2] += r;
+            }
+        }
+        uint32_t* dst = &out->pixels[(size_t)oy * out->width];
+        for (int ox = 0; ox < out->width; ++ox)
+            dst[ox] = ((sum[3 * ox + 2] + half) / area) << 16 | ((sum[3 * ox + 1] + half) / area) << 8 |
+                      (sum[3 * ox] + half) / area;
+    }
 }
+
+}  // namespace
+
+void TurnImage(RgbImage& img, int rotation) {
+    for (int q = 0; q < ((rotation / 90) & 3); ++q) {
+        RgbImage t;
+        t.width = img.height;
+        t.height = img.width;
+        t.pixels.resize(img.pixels.size());
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                t.pixels[(size_t)x * t.width + (t.width - 1 - y)] = img.pixels[(size_t)y * img.width + x];
+        img = std::move(t);
+    }
+}
+
+namespace {
 
 uint32_t Mix(uint32_t a, uint32_t b, int weightB) {  // weightB of 256
     uint32_t out = 0;
@@ -75,7 +108,8 @@ bool StartGdiplus() {
     return started;
 }
 
-bool LoadPicture(const std::string& path, int rotation, RgbImage* out, std::string* error) {
+bool LoadPicture(const std::string& path, int rotation, int width, int height, RgbImage* out, double* aspect,
+                 std::string* error) {
     if (!IsLocalPath(path)) {
         *error = "The picture " + path + " is on a network path, which is not opened.";
         return false;
@@ -89,28 +123,22 @@ bool LoadPicture(const std::string& path, int rotation, RgbImage* out, std::stri
         *error = "The picture " + path + " cannot be read.";
         return false;
     }
-    static const Gdiplus::RotateFlipType turns[] = {Gdiplus::RotateNoneFlipNone, Gdiplus::Rotate90FlipNone,
-                                                    Gdiplus::Rotate180FlipNone, Gdiplus::Rotate270FlipNone};
-    if (rotation) bmp.RotateFlip(turns[(rotation / 90) & 3]);
     const int w = (int)bmp.GetWidth(), h = (int)bmp.GetHeight();
+    const bool across = rotation == 90 || rotation == 270;
+    if (aspect) *aspect = across ? (double)h / w : (double)w / h;
+    // Averaged down while copied by the largest whole factor that keeps it
+    // at least the size asked for (its sides swapped when it is turned).
+    const int needW = across ? height : width, needH = across ? width : height;
+    const int k = needW > 0 && needH > 0 ? std::max(1, std::min(w / needW, h / needH)) : 1;
     Gdiplus::BitmapData data;
     Gdiplus::Rect rect(0, 0, w, h);
-    out->width = w;
-    out->height = h;
-    out->pixels.resize((size_t)w * h);
-    data.Width = w;
-    data.Height = h;
-    data.Stride = w * 4;
-    data.PixelFormat = PixelFormat32bppRGB;
-    data.Scan0 = out->pixels.data();
-    data.Reserved = 0;
-    if (bmp.LockBits(&rect, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppRGB,
-                     &data) != Gdiplus::Ok) {
+    if (bmp.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data) != Gdiplus::Ok) {
         *error = "The picture " + path + " cannot be read.";
         return false;
     }
+    BoxCopy((const uint8_t*)data.Scan0, data.Stride, w, h, k, out);
     bmp.UnlockBits(&data);
-    for (uint32_t& p : out->pixels) p &= 0xFFFFFF;
+    TurnImage(*out, rotation);
     return true;
 }
 
@@ -168,13 +196,18 @@ private:
 };
 
 struct SlideRenderer::Source {
-    RgbImage picture;     // pictures: reduced for the frame size
+    RgbImage picture;     // pictures: reduced for the frame size (at least twice it)
     double aspect = 1;    // its display width over height
     std::unique_ptr<ClipReader> clip;
 };
 
 SlideRenderer::SlideRenderer(const SlideShowDoc& doc, const ShowTimeline& timeline, const RenderOptions& options)
     : m_doc(doc), m_timeline(timeline), m_options(options) {
+    // Pictures are read ahead on as many threads as the machine has spare
+    // processors, four at most (each holds a large picture while it reads).
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    m_ahead = std::max(1, std::min(4, (int)info.dwNumberOfProcessors - 1));
     m_options.width = std::max(2, m_options.width);
     m_options.height = std::max(2, m_options.height);
     m_options.transparency = std::max(0, std::min(99, m_options.transparency));
@@ -201,16 +234,39 @@ bool SlideRenderer::source(int index, Source** out, std::string* error) {
         s->aspect = s->clip->aspect();
         if (it.rotation == 90 || it.rotation == 270) s->aspect = 1 / s->aspect;
     } else {
-        if (!LoadPicture(it.file, it.rotation, &s->picture, error)) return false;
-        s->aspect = (double)s->picture.width / s->picture.height;
-        Reduce(s->picture, m_options.width, m_options.height);
+        auto pending = m_pending.find(index);
+        Loaded loaded = pending != m_pending.end() ? pending->second.get() : LoadSlide(it, m_options);
+        if (pending != m_pending.end()) m_pending.erase(pending);
+        if (!loaded.ok) {
+            *error = loaded.error;
+            return false;
+        }
+        s->picture = std::move(loaded.picture);
+        s->aspect = loaded.aspect;
     }
     *out = s.get();
     m_sources[index] = std::move(s);
     return true;
 }
 
+SlideRenderer::Loaded SlideRenderer::LoadSlide(const SlideItem& it, const RenderOptions& options) {
+    Loaded l;
+    // Twice the frame at least, for the moves of a moving picture.
+    l.ok = LoadPicture(it.file, it.rotation, 2 * options.width, 2 * options.height, &l.picture, &l.aspect, &l.error);
+    return l;
+}
+
+void SlideRenderer::prefetch(int index) {
+    for (int j = index + 1; j <= index + m_ahead && j < (int)m_doc.items.size(); ++j) {
+        const SlideItem& it = m_doc.items[j];
+        if (it.kind == kVideoClip || m_sources.count(j) || m_drawn.count(j) || m_pending.count(j)) continue;
+        m_pending[j] = std::async(std::launch::async, LoadSlide, it, m_options);
+    }
+}
+
 void SlideRenderer::forget(int index) {
+    for (auto it = m_pending.begin(); it != m_pending.end();)
+        it = it->first < index - 1 ? m_pending.erase(it) : std::next(it);
     for (auto it = m_sources.begin(); it != m_sources.end();)
         it = it->first < index - 1 || it->first > index + 1 ? m_sources.erase(it) : std::next(it);
     for (auto it = m_drawn.begin(); it != m_drawn.end();)
@@ -332,19 +388,7 @@ bool SlideRenderer::drawSlide(int index, double local, RgbImage* out, std::strin
             *error = "The video " + it.file + " cannot be read.";
             return false;
         }
-        if (it.rotation) {
-            // Turned a quarter at a time, as pictures are.
-            for (int q = 0; q < it.rotation / 90; ++q) {
-                RgbImage t;
-                t.width = frame.height;
-                t.height = frame.width;
-                t.pixels.resize(frame.pixels.size());
-                for (int y = 0; y < frame.height; ++y)
-                    for (int x = 0; x < frame.width; ++x)
-                        t.pixels[(size_t)x * t.width + (t.width - 1 - y)] = frame.pixels[(size_t)y * frame.width + x];
-                frame = std::move(t);
-            }
-        }
+        TurnImage(frame, it.rotation);
         compose(index, frame, s->aspect, out);
     } else if (it.kind == kMovingPicture) {
         // A slow move in towards the centre: from the whole picture to 85 %.
@@ -381,6 +425,7 @@ bool SlideRenderer::drawFrame(double time, RgbImage* out, std::string* error) {
         return true;
     }
     forget(i);
+    prefetch(i);
     const TimedSlide& s = m_timeline.slides()[i];
     const double local = time - s.start;
     if (!drawSlide(i, local, out, error)) return false;

@@ -6,6 +6,7 @@
 
 #include <mpegcodec/MpegCodec.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,15 @@ public:
 
 private:
     struct Source;  // a slide's picture, ready to be fitted
+    struct Loaded {
+        bool ok = false;
+        mpegcodec::RgbImage picture;
+        double aspect = 1;
+        std::string error;
+    };
+    static Loaded LoadSlide(const SlideItem& it, const RenderOptions& options);
+    // Starts reading the pictures of the next slides after `index`.
+    void prefetch(int index);
     bool source(int index, Source** out, std::string* error);
     void forget(int index);
     void compose(int index, const mpegcodec::RgbImage& fitted, double sourceAspect, mpegcodec::RgbImage* out);
@@ -60,12 +70,20 @@ private:
     RenderOptions m_options;
     std::map<int, std::unique_ptr<Source>> m_sources;
     std::map<int, mpegcodec::RgbImage> m_drawn;  // standing pictures, drawn whole
+    std::map<int, std::future<Loaded>> m_pending;  // pictures being read ahead
+    int m_ahead = 1;
 };
 
 // GDI+ started once for the process.
 bool StartGdiplus();
-// A picture file read through GDI+ and turned clockwise by `rotation`
-// degrees. False, naming the file, when it cannot be read.
-bool LoadPicture(const std::string& path, int rotation, mpegcodec::RgbImage* out, std::string* error);
+// A picture file read through GDI+, averaged down by a whole factor while
+// it stays at least width x height once turned (0 x 0: kept whole), and
+// turned clockwise by `rotation` degrees; `aspect` (may be null) takes its
+// width over height as turned. False, naming the file, when it cannot be
+// read.
+bool LoadPicture(const std::string& path, int rotation, int width, int height, mpegcodec::RgbImage* out,
+                 double* aspect, std::string* error);
+// An image turned clockwise by `rotation` degrees (a multiple of 90).
+void TurnImage(mpegcodec::RgbImage& img, int rotation);
 
 }  // namespace snvslide

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -246,4 +247,18 @@ SNVSLIDE_API BOOL snvRenderNow(HSNVSLIDE handle, LPCSTR outPath, LPCSTR showPath
 SNVSLIDE_API BOOL snvRenderSoundNow(HSNVSLIDE handle, LPCSTR outPath, int audioMode, SNVPROGRESSPROC progress,
                                     void* user) {
     return handle && handle->runNow(RenderJob::kSound, outPath, nullptr, audioMode, progress, user);
+}
+
+SNVSLIDE_API BOOL snvWriteBitmap(const BITMAPINFOHEADER* picture, LPCSTR path) {
+    if (!picture || !path || picture->biSize != sizeof(BITMAPINFOHEADER) || !IsLocalPath(path)) return FALSE;
+    const DWORD bits = picture->biSizeImage;
+    BITMAPFILEHEADER fh = {};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(*picture);
+    fh.bfSize = fh.bfOffBits + bits;
+    FILE* f = fopen(path, "wb");
+    bool ok = f && fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(picture, sizeof(*picture) + bits, 1, f) == 1;
+    if (f && fclose(f)) ok = false;
+    if (!ok) DeleteFileA(path);
+    return ok;
 }

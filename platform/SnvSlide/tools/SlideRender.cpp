@@ -31,18 +31,6 @@ int Fail(HSNVSLIDE h, const char* what) {
     return 1;
 }
 
-bool WriteBmp(const char* path, const BITMAPINFOHEADER* dib) {
-    const DWORD bits = dib->biSizeImage;
-    BITMAPFILEHEADER fh = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof(fh) + sizeof(*dib);
-    fh.bfSize = fh.bfOffBits + bits;
-    FILE* f = fopen(path, "wb");
-    bool ok = f && fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(dib, sizeof(*dib) + bits, 1, f) == 1;
-    if (f && fclose(f)) ok = false;
-    return ok;
-}
-
 int Usage() {
     fprintf(stderr,
             "usage: SlideRender video <mode> <show> <out.mpg> [margin showText transparency defaultFont minimumFont]\n"
@@ -90,7 +78,7 @@ int main(int argc, char** argv) {
         BITMAPINFOHEADER* dib = !strcmp(verb, "picture") ? snvGetSlidePicture(h, atoi(argv[3]))
                                                         : snvGetFrameAt(h, atof(argv[3]), w, hgt);
         if (!dib) return Fail(h, "draw");
-        if (!WriteBmp(argv[7], dib)) return Fail(h, "write");
+        if (!snvWriteBitmap(dib, argv[7])) return Fail(h, "write");
         snvEndRenderer(h);
         return 0;
     }

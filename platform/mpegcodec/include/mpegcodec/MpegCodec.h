@@ -110,6 +110,11 @@ public:
     // picture there (chapters, entry points). False, with nothing coded,
     // for a frame that is not of the settings' size.
     bool encode(const YuvPicture& frame, bool startGroup = false);
+    // Codes the next frame, the same picture as the last one given, as a
+    // repeat of the last picture coded (a picture held still) at almost no
+    // cost; where a group must begin, or nothing was coded yet, it is coded
+    // as encode() does.
+    bool repeat(const YuvPicture& frame);
     // Ends the stream with a sequence end code and returns it.
     VideoStream finish();
     // Hands over what was coded since the start or the last take (offsets
@@ -119,6 +124,9 @@ public:
     const VideoStream& stream() const { return m_stream; }
 
 private:
+    void append(PictureType type, bool newGroup, const std::vector<uint8_t>& head, std::vector<uint8_t>& pic,
+                size_t scanAt, int q, YuvPicture* recon);
+
     VideoStream m_stream;
     PictureCoder* m_coder;
     RateControl* m_rate;
