@@ -22,6 +22,8 @@ class FileInfoWindow : public VideoFixtures {};
 std::string showAndRead(Info& info, const char* screenshot) {
     std::thread shown([&info] { uVideoShowFileInfo(&info, nullptr); });
     HWND window = testkit::WaitForWindow(GetCurrentProcessId(), "#32770", 10000);
+    // The dialog shows once all its controls are made; read it only then.
+    for (int i = 0; window && !IsWindowVisible(window) && i < 200; ++i) Sleep(50);
     std::string text;
     if (window) {
         text = testkit::DialogText(window);

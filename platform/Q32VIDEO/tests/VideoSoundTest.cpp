@@ -35,8 +35,8 @@ std::vector<short> readSound(Info& info) {
     return out;
 }
 
-// The system's layer II decoder gives ffmpeg's samples within 3 steps of
-// 16 bits (about 72 dB); DVD linear PCM comes out as it was stored.
+// The system's layer II and III decoders give ffmpeg's samples within 3
+// steps of 16 bits (about 72 dB); DVD linear PCM comes out as it was stored.
 TEST_F(VideoSound, TheSoundOfMpegFilesIsTheReferenceDecodersSound) {
     struct Case {
         const char* file;
@@ -45,6 +45,7 @@ TEST_F(VideoSound, TheSoundOfMpegFilesIsTheReferenceDecodersSound) {
         int tolerance;
     } cases[] = {
         {"m1sys.mpg", "m1sys.mpg.wav", WAVE_FORMAT_MPEG, 44100, 3},
+        {"m1sys-l3.mpg", "m1sys-l3.mpg.wav", WAVE_FORMAT_MPEGLAYER3, 44100, 3},
         {"pal-tff.mpg", "pal-tff.mpg.wav", WAVE_FORMAT_MPEG, 48000, 3},
         {"dvd-whole.vob", "dvd-whole.vob.wav", WAVE_FORMAT_PCM, 48000, 0},
         {"dvdset\\VTS_01_1.VOB", "dvd-whole.vob.wav", WAVE_FORMAT_PCM, 48000, 0},

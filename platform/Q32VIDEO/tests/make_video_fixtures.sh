@@ -19,6 +19,9 @@ ff -f lavfi -i "testsrc2=size=352x288:rate=25:duration=2" -c:v mpeg1video -b:v 1
    -f mpeg1video m1v.m1v
 ff -f lavfi -i "testsrc2=size=352x240:rate=30000/1001:duration=2" -f lavfi -i "$(tone 440 44100 2)" \
    -c:v mpeg1video -b:v 1150k -bf 2 -g 15 -c:a mp2 -b:a 224k -ac 2 -f mpeg m1sys.mpg
+# The same with layer III sound.
+ff -f lavfi -i "testsrc2=size=352x288:rate=25:duration=2" -f lavfi -i "$(tone 440 44100 2)" \
+   -c:v mpeg1video -b:v 1150k -bf 2 -g 12 -c:a libmp3lame -b:a 128k -ac 2 -f mpeg m1sys-l3.mpg
 # MPEG-2, PAL interlaced in both field orders, B pictures, open groups.
 ff -f lavfi -i "$pal:duration=2" -f lavfi -i "$(tone 440 48000 2)" \
    -c:v mpeg2video -b:v 6M -bf 2 -g 12 -flags +ilme+ildct -top 1 -c:a mp2 -b:a 192k -ac 2 -f vob pal-tff.mpg
@@ -102,8 +105,8 @@ for f in m1v.m1v m1sys.mpg pal-tff.mpg pal-bff.m2v ntsc-closed.mpg dvd-whole.vob
   ff -i "$f" -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt yuv420p "$f.yuv"
 done
 
-# ffmpeg's decode of their sound (layer II, DVD LPCM).
-for f in m1sys.mpg pal-tff.mpg dvd-whole.vob; do
+# ffmpeg's decode of their sound (layers II and III, DVD LPCM).
+for f in m1sys.mpg m1sys-l3.mpg pal-tff.mpg dvd-whole.vob; do
   ff -i "$f" -map 0:a:0 -c:a pcm_s16le -f wav "$f.wav"
 done
 

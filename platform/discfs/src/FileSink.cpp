@@ -5,18 +5,15 @@
 
 namespace discfs {
 
-FileSink::FileSink(HANDLE file) : m_file(file), m_buffer(kBufferSize), m_writing(kBufferSize)
+FileSink::FileSink(HANDLE file) : m_file(file), m_ring(kSlots * kSlotSize)
 {
     m_thread = std::thread([this] { work(); });
 }
 
 FileSink::~FileSink()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_stop = true;
-    }
-    m_changed.notify_all();
+    m_stop = true;
+    m_workBell.ring();
     m_thread.join();
 }
 
@@ -78,51 +75,47 @@ HRESULT FileSink::writeOut(const uint8_t* p, size_t len)
 
 void FileSink::work()
 {
-    std::unique_lock<std::mutex> hold(m_lock);
-    for (;;) {
-        m_changed.wait(hold, [this] { return m_busy || m_stop; });
-        if (!m_busy) return;
-        hold.unlock();
-        HRESULT hr = writeOut(m_writing.data(), m_writeLen);
-        hold.lock();
-        if (FAILED(hr) && SUCCEEDED(m_error)) m_error = hr;
-        m_busy = false;
-        m_changed.notify_all();
+    for (uint32_t n = 0;; ++n) {
+        m_workBell.wait([&] { return m_handed.load() != n || m_stop.load(); });
+        if (m_stop) return;
+        if (SUCCEEDED(m_error.load())) {
+            HRESULT hr = writeOut(slot(n), m_length[n % kSlots]);
+            if (FAILED(hr)) m_error = hr;
+        }
+        m_written = n + 1;
+        m_roomBell.ring();
     }
 }
 
-HRESULT FileSink::waitIdle()
+HRESULT FileSink::room()
 {
-    std::unique_lock<std::mutex> hold(m_lock);
-    m_changed.wait(hold, [this] { return !m_busy; });
+    uint32_t n = m_handed.load();
+    m_roomBell.wait([&] { return n - m_written.load() < kSlots; });
     return m_error;
 }
 
 HRESULT FileSink::handOff()
 {
-    HRESULT hr = waitIdle();
-    if (FAILED(hr)) return hr;
-    m_writing.swap(m_buffer);
-    m_writeLen = m_fill;
+    uint32_t n = m_handed.load();
+    m_length[n % kSlots] = m_fill;
     m_fill = 0;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_busy = true;
-    }
-    m_changed.notify_all();
-    return S_OK;
+    m_handed = n + 1;
+    m_workBell.ring();
+    return m_error;
 }
 
 HRESULT FileSink::write(const void* data, size_t len)
 {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     while (len) {
-        size_t room = kBufferSize - m_fill;
-        size_t n = len < room ? len : room;
-        memcpy(m_buffer.data() + m_fill, p, n);
+        uint8_t* to = nullptr;
+        size_t n = 0;
+        HRESULT hr = reserve(len, &to, &n);
+        if (FAILED(hr)) return hr;
+        memcpy(to, p, n);
         p += n;
         len -= n;
-        HRESULT hr = commit(n);
+        hr = commit(n);
         if (FAILED(hr)) return hr;
     }
     return S_OK;
@@ -130,12 +123,12 @@ HRESULT FileSink::write(const void* data, size_t len)
 
 HRESULT FileSink::reserve(size_t want, uint8_t** room, size_t* got)
 {
-    if (m_fill == kBufferSize) {
-        HRESULT hr = handOff();
+    if (m_fill == 0) {
+        HRESULT hr = this->room();
         if (FAILED(hr)) return hr;
     }
-    size_t free = kBufferSize - m_fill;
-    *room = m_buffer.data() + m_fill;
+    size_t free = kSlotSize - m_fill;
+    *room = slot(m_handed.load()) + m_fill;
     *got = want < free ? want : free;
     return S_OK;
 }
@@ -143,13 +136,15 @@ HRESULT FileSink::reserve(size_t want, uint8_t** room, size_t* got)
 HRESULT FileSink::commit(size_t len)
 {
     m_fill += len;
-    return m_fill == kBufferSize ? handOff() : S_OK;
+    return m_fill == kSlotSize ? handOff() : S_OK;
 }
 
 HRESULT FileSink::flush()
 {
-    HRESULT hr = m_fill ? handOff() : S_OK;
-    if (SUCCEEDED(hr)) hr = waitIdle();
+    if (m_fill) handOff();
+    uint32_t n = m_handed.load();
+    m_roomBell.wait([&] { return m_written.load() == n; });
+    HRESULT hr = m_error;
     if (SUCCEEDED(hr) && m_skipped) {
         // Zeros passed over at the end: the file must still reach this far.
         // Only ever lengthens it, as everything before was written or skipped.

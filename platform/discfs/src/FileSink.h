@@ -1,15 +1,17 @@
 #pragma once
-// A BlockSink over a Win32 file handle, with a large write buffer that a
-// second thread writes out while the caller fills the next one, so reading
-// the sources and writing the image overlap.  Long runs of zero bytes are
+// A BlockSink over a Win32 file handle.  The caller fills a ring of blocks
+// small enough to stay in the processor's caches while a second thread
+// writes each filled block out, so reading the sources and writing the
+// image overlap and every write call copies from cache (writes of several
+// MiB from memory run several times slower).  Long runs of zero bytes are
 // passed over rather than written (a sparse file where the file system
 // allows it), so the sink must only ever write past the end of the file.
 
+#include "Doorbell.h"
 #include <discfs/ImageWriter.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,9 @@ namespace discfs {
 
 class FileSink : public BlockSink {
 public:
+    static const size_t kSlotSize = 128 << 10;  // bytes per write call at most
+    static const size_t kSlots = 16;
+
     explicit FileSink(HANDLE file);
     ~FileSink();  // waits for the write in progress; unwritten bytes are dropped
     FileSink(const FileSink&) = delete;
@@ -25,29 +30,31 @@ public:
 
     // A write error shows in a later write() or in flush().
     HRESULT write(const void* data, size_t len) override;
-    // Lends the free end of the fill buffer.
+    // Lends the free end of the block being filled.
     HRESULT reserve(size_t want, uint8_t** room, size_t* got) override;
     HRESULT commit(size_t len) override;
     // Writes everything buffered and waits for it.
     HRESULT flush();
 
 private:
-    static const size_t kBufferSize = 4 << 20;
-
+    uint8_t* slot(uint32_t n) { return m_ring.data() + size_t(n % kSlots) * kSlotSize; }
+    HRESULT room();     // waits until the block to fill is free
+    HRESULT handOff();  // gives the filled block to the writer thread
     HRESULT writeOut(const uint8_t* data, size_t len);  // on the thread
-    HRESULT handOff();  // gives the filled buffer to the writer thread
-    HRESULT waitIdle();
     void work();
 
     HANDLE m_file;
-    std::vector<uint8_t> m_buffer;   // filled by the caller, m_fill bytes so far
-    std::vector<uint8_t> m_writing;  // m_writeLen bytes written by the thread (while m_busy)
-    size_t m_fill = 0, m_writeLen = 0;
-    bool m_busy = false, m_stop = false;
-    bool m_skipped = false;          // the last bytes were passed over (thread, then flush)
-    HRESULT m_error = S_OK;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
+    std::vector<uint8_t> m_ring;       // kSlots blocks of kSlotSize
+    size_t m_length[kSlots] = {};      // bytes of each handed block
+    size_t m_fill = 0;                 // bytes in block m_handed, the one being filled
+    // Blocks given to the thread and blocks it is done with, counted modulo
+    // 2^32 (kSlots divides it, so block n always has slot n % kSlots).
+    std::atomic<uint32_t> m_handed{0};
+    std::atomic<uint32_t> m_written{0};
+    std::atomic<bool> m_stop{false};
+    std::atomic<HRESULT> m_error{S_OK};  // the first write error
+    bool m_skipped = false;  // the last bytes were passed over (thread, then flush)
+    Doorbell m_workBell, m_roomBell;
     std::thread m_thread;
 };
 

@@ -75,8 +75,8 @@ private:
 };
 
 // Streams a file that the read-ahead does not take: opened once, read in
-// large blocks straight into the sink's buffer (which a second thread
-// writes out while the next block is read), closed once.
+// blocks straight into the sink's buffer (which a second thread writes out
+// while the next block is read), closed once.
 HRESULT WriteFileData(Emitter& out, const PlanFile& f)
 {
     const Node& node = *f.node;
@@ -111,7 +111,13 @@ HRESULT WriteFileData(Emitter& out, const PlanFile& f)
         hr = out.commit(padded / kBlock);
         done += chunk;
     }
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (h != INVALID_HANDLE_VALUE) {
+        // A file that has grown since it was added is refused too.
+        char more;
+        DWORD read = 0;
+        if (SUCCEEDED(hr) && ReadFile(h, &more, 1, &read, NULL) && read) hr = kErrSourceChanged;
+        CloseHandle(h);
+    }
     return hr;
 }
 

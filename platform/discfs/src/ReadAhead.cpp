@@ -13,13 +13,17 @@ HRESULT ReadWhole(const PlanFile& f, std::vector<uint8_t>* data)
     HANDLE h = CreateFileW(f.node->sourcePath.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING, 0, NULL);
     if (h == INVALID_HANDLE_VALUE) return kErrSourceMissing;
-    // Padded to whole blocks here, so the writer passes the bytes on as they are.
-    data->assign(size_t((f.size + kBlock - 1) / kBlock * kBlock), 0);
+    // Padded to whole blocks here, so the writer passes the bytes on as they
+    // are.  One byte more is asked for: a file that has grown since it was
+    // added is refused as one that has shrunk is.
+    size_t padded = size_t((f.size + kBlock - 1) / kBlock * kBlock);
+    data->assign(padded + 1, 0);
     DWORD got = 0;
     HRESULT hr = S_OK;
-    if (!ReadFile(h, data->data(), DWORD(f.size), &got, NULL)) hr = HRESULT_FROM_WIN32(GetLastError());
+    if (!ReadFile(h, data->data(), DWORD(f.size) + 1, &got, NULL)) hr = HRESULT_FROM_WIN32(GetLastError());
     else if (got != f.size) hr = kErrSourceChanged;
     CloseHandle(h);
+    data->resize(padded);
     return hr;
 }
 

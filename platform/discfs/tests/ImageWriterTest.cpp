@@ -46,6 +46,17 @@ void BuildRandom(Layout& layout, unsigned seed)
     deep->addFile(L"bottom.txt", 0)->setContent("bottom");
 }
 
+// How many files (not folders) a folder holds.
+int FilesIn(const std::string& folder)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
+    int n = 0;
+    do { if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++n; } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return n;
+}
+
 }  // namespace
 
 TEST(ImageWriter, ComputedSizeIsExactlyWhatIsWritten)
@@ -147,14 +158,7 @@ TEST(ImageWriter, FailedOrCancelledWriteLeavesNoImage)
 {
     testkit::TempDir dir;
     std::wstring target = std::wstring(dir.path().begin(), dir.path().end()) + L"\\out.iso";
-    auto listing = [&]() {
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((std::wstring(dir.path().begin(), dir.path().end()) + L"\\*").c_str(), &fd);
-        int n = 0;
-        do { if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++n; } while (FindNextFileW(h, &fd));
-        FindClose(h);
-        return n;
-    };
+    auto listing = [&]() { return FilesIn(dir.path()); };
     for (uint32_t code : kAllCodes) {
         Layout layout;
         layout.fileSystem = code;
@@ -291,5 +295,36 @@ TEST(ImageWriter, OnDiskFilesBeyondTheReadWindowsReadBackInPlace)
         ASSERT_EQ(1u, read->prior.size());
         ASSERT_EQ(0, memcmp(&disc.disc[size_t(read->prior[0].lba) * 2048], e.second.data(), e.second.size()))
             << std::string(e.first.begin(), e.first.end());
+    }
+}
+
+// A file on disk whose size differs from the size it was added with (it
+// changed in between) is refused, whether it is read ahead or streamed in
+// blocks, and grown or shrunk: never an image that looks complete.
+TEST(ImageWriter, OnDiskFileOfAnotherSizeThanAddedIsRefused)
+{
+    struct Case {
+        const char* what;
+        size_t onDisk, added;
+    };
+    const Case cases[] = {
+        {"small, grown", 2049, 2048},
+        {"small, shrunk", 2047, 2048},
+        {"large, grown", (3 << 20) + 1, 3 << 20},
+        {"large, shrunk", (3 << 20) + 5, (3 << 20) + 2048 * 70 + 9},
+    };
+    testkit::TempDir sources, out;
+    std::wstring target = std::wstring(out.path().begin(), out.path().end()) + L"\\changed.iso";
+    for (const Case& c : cases) {
+        Layout layout;
+        std::string path = sources.writeFile("source.bin", Pattern(c.onDisk, 3));
+        Node* f = layout.root->addFile(L"source.bin", c.added);
+        f->sourcePath.assign(path.begin(), path.end());
+        layout.root->addFile(L"after.txt", 0)->setContent("after");
+        EXPECT_EQ(kErrSourceChanged, WriteIsoFile(layout, WriteOptions(), target, ProgressFn())) << c.what;
+        EXPECT_EQ(0, FilesIn(out.path())) << c.what;
+        f->size = c.onDisk;
+        ASSERT_EQ(S_OK, WriteIsoFile(layout, WriteOptions(), target, ProgressFn())) << c.what;
+        ASSERT_TRUE(DeleteFileW(target.c_str()));
     }
 }

@@ -108,9 +108,13 @@ std::vector<uint8_t> highlightOf(const MenuPagePlan& plan, bool still) {
     // A still page selects its first button; a motion page keeps the
     // selection while it loops (its chain selects the first on entry).
     pci[116] = still && n ? 1 : 0;
+    // Selected: palette entries 0 to 2; activated: 3 to 5 (value 3 unused,
+    // transparent).
+    const uint8_t* k = plan.menu->contrast;
+    const uint32_t contrasts = (uint32_t)(k[2] & 15) << 8 | (uint32_t)(k[1] & 15) << 4 | (k[0] & 15);
     for (int c = 0; c < 3; ++c) {
-        be32(pci + 118 + 8 * c, 0x02100FFF);
-        be32(pci + 122 + 8 * c, 0x02100FFF);
+        be32(pci + 118 + 8 * c, 0x02100000u | contrasts);
+        be32(pci + 122 + 8 * c, 0x05430000u | contrasts);
     }
     auto valid = [&](int b) { return b >= 1 && b <= n; };
     for (int b = 0; b < n; ++b) {
@@ -187,7 +191,8 @@ HRESULT WriteMenuVob(const std::wstring& path, const std::vector<MenuPagePlan>& 
         const MenuPagePlan& plan = pages[i];
         const MenuPage& page = *plan.page;
         std::vector<uint32_t> palette(16);
-        for (int c = 0; c < 16; ++c) palette[c] = ycrcb(plan.menu->highlight[c % 3]);
+        const MenuInput& m = *plan.menu;
+        for (int c = 0; c < 16; ++c) palette[c] = ycrcb(c < 3 ? m.highlight[c] : c < 6 && m.activatedSet ? m.activated[c - 3] : m.highlight[c % 3]);
         std::unique_ptr<GopSource> video;
         std::unique_ptr<MotionPictures> frames;
         if (still) {

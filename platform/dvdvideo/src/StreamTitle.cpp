@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "PackStreams.h"
 #include "Packs.h"
 
 namespace dvdvideo {
@@ -109,6 +110,56 @@ struct Picture {
     uint64_t display = 0;       // its place among the pictures shown
 };
 
+// A sound stream of the file decoded by the video library's audio reader
+// (its first one), as 16-bit stereo PCM on the title's time line: sample n
+// of the title is sample n + shift of the file's sound (silence outside it).
+class DecodedSound : public PcmSource {
+public:
+    ~DecodedSound() override {
+        if (m_open) uVideoReadAudioEnd(&m_info, 0);
+        uVideoFreeFileInfo(&m_info);
+    }
+    bool open(const std::string& path) {
+        m_info.cbSize = sizeof m_info;
+        lstrcpynA(m_info.szPath, path.c_str(), MAX_PATH);
+        m_open = uVideoGetFileInfo(&m_info) > 0 && m_info.wHasAudio && m_info.dwSampleRate == 48000 &&
+                 m_info.wBitsPerSample == 16 && (m_info.wChannels == 1 || m_info.wChannels == 2) &&
+                 uVideoReadAudioBegin(&m_info, 0) > 0;
+        return m_open;
+    }
+    uint64_t fileSamples() const { return m_info.dwSampleCount; }
+    int64_t shift = 0;
+    HRESULT read(void* buffer, uint32_t len, uint32_t* got) override {
+        uint32_t frames = std::min<uint32_t>(len / 4, 48000);
+        int16_t* out = (int16_t*)buffer;
+        memset(out, 0, (size_t)frames * 4);
+        int64_t from = (int64_t)m_next + shift;
+        // The part of the request that the file's sound covers.
+        int64_t first = std::max<int64_t>(from, 0), last = std::min<int64_t>(from + frames, (int64_t)fileSamples());
+        if (first < last) {
+            void* data = nullptr;
+            int bytes = uVideoReadAudio(&m_info, (DWORD)first, (DWORD)(last - first), &data, 0);
+            if (bytes <= 0 || !data) return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+            const int16_t* in = (const int16_t*)data;
+            const int channels = m_info.wChannels;
+            int64_t n = std::min<int64_t>(last - first, bytes / (2 * channels));
+            for (int64_t k = 0; k < n; ++k) {
+                int16_t* o = out + 2 * (first - from + k);
+                o[0] = in[k * channels];
+                o[1] = in[k * channels + channels - 1];
+            }
+        }
+        m_next += frames;
+        *got = frames * 4;
+        return S_OK;
+    }
+
+private:
+    MEDIA_FILE_INFO m_info = {};
+    bool m_open = false;
+    uint64_t m_next = 0;
+};
+
 class Copied;
 
 // A sound stream copied packet by packet.
@@ -139,18 +190,22 @@ public:
     uint64_t frameTicks = 3600;
     VideoAttributes videoAttr;
     std::vector<std::unique_ptr<SoundCopy>> sounds;
+    std::unique_ptr<DecodedSound> decoded;    // MPEG sound an NTSC disc takes as LPCM
+    std::unique_ptr<PackStream> decodedStream;
     size_t nextGroup = 0;               // the next group to hand out
     uint64_t end = 0;
 
     GopSource& video() override { return *this; }
     std::vector<PackStream*> sound() override {
         std::vector<PackStream*> s;
+        if (decodedStream) s.push_back(decodedStream.get());
         for (auto& c : sounds) s.push_back(c.get());
         return s;
     }
     VideoAttributes videoAttributes() const override { return videoAttr; }
     std::vector<AudioAttributes> audioAttributes() const override {
         std::vector<AudioAttributes> a;
+        if (decodedStream) a.push_back(AudioAttributes());
         for (const Track& t : reader.tracks) a.push_back(t.attributes);
         return a;
     }
@@ -291,6 +346,12 @@ void timePictures(std::vector<Picture>& pictures, const std::vector<int>& fields
     }
 }
 
+int firstAudio(const VIDEO_STREAM_DESC* streams, int n) {
+    for (int i = 0; i < n; ++i)
+        if (streams[i].dwType == UVIDEO_STREAM_AUDIO) return i;
+    return -1;
+}
+
 std::string describeSize(const VIDDATA& v) {
     char b[96];
     snprintf(b, sizeof b, "%lu x %lu at %.3f frames/s", (unsigned long)v.dwWidth, (unsigned long)v.dwHeight,
@@ -337,6 +398,7 @@ HRESULT OpenStreamTitle(const DiscTitle& title, const TvFormat& fmt, bool accept
     VIDEO_STREAM_DESC streams[32];
     int n = std::min(uVideoDemuxGetStreams(r.demux, streams, 32), 32);
     bool video = false;
+    uint64_t decodePts = ~0ull;  // the first stamp of the MPEG sound to decode
     for (int i = 0; i < n; ++i) {
         const VIDEO_STREAM_DESC& s = streams[i];
         if (s.dwType == UVIDEO_STREAM_VIDEO && !video) {
@@ -352,7 +414,13 @@ HRESULT OpenStreamTitle(const DiscTitle& title, const TvFormat& fmt, bool accept
             if (s.dwCodec == UVIDEO_AUDIO_AC3) {
                 t.attributes.coding = AudioAttributes::Coding::Ac3;
             } else if (s.dwCodec == UVIDEO_AUDIO_MPEG_L2 || s.dwCodec == UVIDEO_AUDIO_MPEG_L1) {
-                if (!pal && !acceptMpegNtsc) return refuse("its sound is MPEG audio, which this NTSC disc does not take");
+                if (!pal && !acceptMpegNtsc) {
+                    // Decoded to LPCM: the audio reader gives the file's first sound stream.
+                    if (decodePts != ~0ull || i != firstAudio(streams, n))
+                        return refuse("its MPEG sound streams cannot all become LPCM for this NTSC disc");
+                    decodePts = s.qwFirstPts;
+                    continue;
+                }
                 t.attributes.coding = AudioAttributes::Coding::Mpeg1;
             } else if (s.dwCodec == UVIDEO_AUDIO_PCM && s.dwBitsPerSample == 16) {
                 t.attributes.coding = AudioAttributes::Coding::Lpcm;
@@ -360,7 +428,7 @@ HRESULT OpenStreamTitle(const DiscTitle& title, const TvFormat& fmt, bool accept
                 return refuse("its sound is not AC3, MPEG Layer II or 16-bit LPCM");
             }
             if (r.tracks.size() == 8) return refuse("it has more than eight sound streams");
-            t.number = (int)r.tracks.size();
+            t.number = (int)r.tracks.size() + (decodePts != ~0ull ? 1 : 0);
             r.tracks.push_back(t);
         }
     }
@@ -425,6 +493,19 @@ HRESULT OpenStreamTitle(const DiscTitle& title, const TvFormat& fmt, bool accept
     va.wide = v.dwAspectX * 3 > v.dwAspectY * 4 + 1;
     va.pictureSize = v.dwWidth == 720 ? 0 : v.dwWidth == 704 ? 1 : v.dwHeight == full ? 2 : 3;
     for (Track& t : r.tracks) c->sounds.emplace_back(new SoundCopy(c.get(), &t));
+    if (decodePts != ~0ull) {
+        // The first group is read now: it places the file's times on the title's.
+        HRESULT hr = r.needVideo(c->groupEnd(c->firstGroup));
+        if (FAILED(hr)) return hr;
+        c->anchor();
+        c->decoded.reset(new DecodedSound());
+        if (!c->decoded->open(path)) return refuse("its MPEG sound cannot be decoded to LPCM for this NTSC disc");
+        const int64_t start = c->soundTime(decodePts);  // where the file's sound begins on the title
+        c->decoded->shift = -start * 48000 / 90000;
+        int64_t samples = (int64_t)c->decoded->fileSamples() + start * 48000 / 90000;
+        if (!whole) samples = std::min<int64_t>(samples, (int64_t)(c->end * 8 / 15));
+        if (samples > 0) c->decodedStream = LpcmStream(c->decoded.get(), (uint64_t)samples, 0);
+    }
     *out = std::move(c);
     return S_OK;
 }

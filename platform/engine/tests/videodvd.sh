@@ -40,11 +40,12 @@ pictures() {  # <folder> <width>x<height>
         -draw "rectangle 90,400 300,450" -depth 8 "$dir/chap1.ppm"
     ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 4 -ac 2 -c:a pcm_s16le "$dir/tone.wav"
     ffmpeg -nostdin -v error -y -f lavfi -i "anoisesrc=r=48000:a=0.2:seed=3" -t 3 -ac 2 -c:a pcm_s16le "$dir/noise.wav"
-    # A compliant source as ffmpeg makes it for a DVD: 4 s, AC3 sound.
-    local target=pal-dvd rate=25
-    [ "$size" = 720x480 ] && target=ntsc-dvd rate=30000/1001
+    # A compliant source as ffmpeg makes it for a DVD: 4 s, AC3 sound (PAL) or
+    # Layer II (NTSC: the disc takes it as LPCM).
+    local sound=(-c:a ac3) target=pal-dvd rate=25
+    [ "$size" = 720x480 ] && sound=(-c:a mp2 -b:a 224k) target=ntsc-dvd rate=30000/1001
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=$rate" -f lavfi \
-        -i "sine=frequency=660:sample_rate=48000" -t 4 -target $target "$dir/source.mpg"
+        -i "sine=frequency=660:sample_rate=48000" -t 4 -target $target "${sound[@]}" "$dir/source.mpg"
 }
 
 # The disc: a first-play title (stills), two titles of three chapters (one
@@ -120,8 +121,10 @@ check_tables() {  # <case> <folder> <fps>
     [ "$fps" = 25 ] || coding="lpcm "
     awk -v c="$coding" '/^Title: /{cur=$2+0} cur==1 && /Audio: 1, / && index($0, "Format: " c ",") && /Frequency: 48000.*Channels: 2/{f=1} END{exit !f}' \
         "$out/$name.lsdvd" || fail "$name: title 1 has no $coding sound"
-    awk '/^Title: /{cur=$2+0} cur==2 && /Audio: 1, .*Format: ac3, .*Frequency: 48000/{f=1} END{exit !f}' \
-        "$out/$name.lsdvd" || fail "$name: title 2 has no AC3 sound"
+    local copied=ac3
+    [ "$fps" = 25 ] || copied="lpcm "
+    awk -v c="$copied" '/^Title: /{cur=$2+0} cur==2 && /Audio: 1, / && index($0, "Format: " c ",") && /Frequency: 48000/{f=1} END{exit !f}' \
+        "$out/$name.lsdvd" || fail "$name: title 2 has no $copied sound"
     # dvdunauthor reads every table back.
     rm -rf "$out/$name.unauthor"
     mkdir -p "$out/$name.unauthor"
@@ -160,9 +163,22 @@ check_tables() {  # <case> <folder> <fps>
     else
         cmp -s "$out/$name.t1.src" "$out/$name.t1.pcm" || fail "$name: title 1 sound differs from its source"
     fi
-    # The copied title's video and sound: the source's, byte for byte.
-    local s
-    for s in v a; do
+    # The copied title's video and sound: the source's, byte for byte; Layer II
+    # that an NTSC disc takes as LPCM: the source's sound from where the
+    # video starts, within 3 LSB of ffmpeg's decoding.
+    local s streams="v a"
+    if [ "$copied" != ac3 ]; then
+        streams=v
+        local start skip
+        start=$(ffprobe -v error -show_entries stream=codec_type,start_time -of csv=p=0 "$out/$name.src/source.mpg" | tr -d '\r')
+        skip=$(echo "$start" | awk -F, '$1=="video"{v=$2} $1=="audio"{a=$2} END{printf "%d", (v - a) * 48000 + 0.5}')
+        ffmpeg -nostdin -v error -y -i "$out/$name.src/source.mpg" -map 0:a -f s16le -ac 1 "$out/$name.t2.src"
+        ffmpeg -nostdin -v error -y -i "$dvd/VIDEO_TS/VTS_02_1.VOB" -map 0:a -f s16le -ac 1 "$out/$name.t2.pcm"
+        paste <(od -An -v -td2 -w2 "$out/$name.t2.pcm") <(od -An -v -td2 -w2 -j $((skip * 2)) "$out/$name.t2.src") |
+            awk 'NF == 2 {n++; d = $1 - $2; if (d > 3 || d < -3) bad++} END{exit !(n > 150000 && !bad)}' \
+            || fail "$name: the copied title's sound is not the source's from its video's start"
+    fi
+    for s in $streams; do
         ffmpeg -nostdin -v error -y -i "$out/$name.src/source.mpg" -map 0:$s -c copy -f data "$out/$name.src.$s"
         ffmpeg -nostdin -v error -y -i "$dvd/VIDEO_TS/VTS_02_1.VOB" -map 0:$s -c copy -f data "$out/$name.t2.$s"
         [ -s "$out/$name.src.$s" ] && cmp -s "$out/$name.src.$s" "$out/$name.t2.$s" \
@@ -313,6 +329,33 @@ for letter in E G; do
     inspect image "$(win "$out/world/disc-$letter.img")" >/dev/null 2>&1 && fail "burn $letter: a failed burn left a readable DVD"
 done
 echo "image and burns: checked"
+
+# Refusals: sources a DVD does not take as they are (named with the reason),
+# a description that names a title that does not exist, and a cancelled
+# build: each fails and leaves no DVD behind.
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=25" -t 1 -c:v mpeg2video -f dvd "$out/pal.src/large.mpg"
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=720x576:rate=25" -f lavfi -i "sine=sample_rate=44100" -t 1 \
+    -target pal-dvd -c:a mp2 -b:a 224k -ar 44100 "$out/pal.src/cd-rate.mpg"
+refused() {  # <case> <exit code (the result's low byte)> <text the message holds> <description lines...>
+    local name=$1 code=$2 text=$3
+    shift 3
+    printf '%s\n' "tv pal" "$@" >"$out/pal.src/$name.txt"
+    rm -rf "$out/$name"
+    author folder "$(win "$out/pal.src/$name.txt")" "$(win "$out/$name")" >"$out/$name.author" 2>&1
+    local rc=$?
+    [ "$rc" = "$code" ] || fail "$name: exit code $rc, not $code"
+    grep -q "$text" "$out/$name.author" || fail "$name: the message does not say \"$text\": $(tail -2 "$out/$name.author")"
+    [ -z "$(find "$out/$name" -type f 2>/dev/null)" ] || fail "$name: files left behind"
+}
+refused large 1 "large.mpg: 1280 x 720 at 25.000 frames/s, not a PAL DVD's picture" title "  stream large.mpg"
+refused cd-rate 1 "cd-rate.mpg: its sound is not sampled at 48 kHz" title "  stream cd-rate.mpg"
+refused no-title 87 "" title "  still pic1.ppm 25" "menu main" "  page main1.ppm" "  button 90 80 400 130 play 2"
+printf 'tv pal\ntitle\n  frames pic1.ppm 100\n  sound tone.wav\n' >"$out/pal.src/cancel.txt"
+rm -rf "$out/cancel"
+author --cancel-at 50 folder "$(win "$out/pal.src/cancel.txt")" "$(win "$out/cancel")" >"$out/cancel.author" 2>&1
+[ "$?" = 4 ] || fail "cancelled build: $(tail -1 "$out/cancel.author")"
+[ -z "$(find "$out/cancel" -type f 2>/dev/null)" ] || fail "cancelled build: files left behind"
+echo "refusals: checked"
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]

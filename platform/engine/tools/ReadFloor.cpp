@@ -1,8 +1,11 @@
-// The floor under the image writer's reading: how fast this system lets a
-// program walk a tree and open, read and close each of its files, on one or
-// several threads.  For the benchmark beside the engine's figures.
+// The floors under the image writer: how fast this system lets a program
+// walk a tree and open, read and close each of its files, on one or several
+// threads; and how fast a plain program copies the same bytes into one file
+// on one thread, reading and writing blocks of a given size.  For the
+// benchmark beside the engine's figures.
 //   ReadFloor <folder> [threads]
-// Prints the walk's seconds and the reading's seconds.
+//   ReadFloor <folder> write <file> <block KiB>
+// Prints the walk's seconds and the reading's (or the copy's) seconds.
 
 #include <windows.h>
 
@@ -38,21 +41,59 @@ double since(const LARGE_INTEGER& from)
     return double(now.QuadPart - from.QuadPart) / double(freq.QuadPart);
 }
 
+// Every file's bytes one after another into `target`, through one buffer.
+int copyInto(const std::vector<std::wstring>& files, const wchar_t* target, size_t block)
+{
+    HANDLE out = CreateFileW(target, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (out == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "ReadFloor: cannot make the target file (%lu)\n", GetLastError());
+        return 1;
+    }
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    std::vector<char> buffer(block);
+    unsigned long long bytes = 0;
+    unsigned failed = 0;
+    for (const std::wstring& name : files) {
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+        if (h == INVALID_HANDLE_VALUE) {
+            ++failed;
+            continue;
+        }
+        DWORD got = 0, put = 0;
+        while (ReadFile(h, buffer.data(), DWORD(block), &got, NULL) && got) {
+            if (!WriteFile(out, buffer.data(), got, &put, NULL) || put != got) ++failed;
+            bytes += got;
+        }
+        CloseHandle(h);
+    }
+    CloseHandle(out);
+    std::printf("copy %.2f s in blocks of %u KiB (%zu files, %llu MB, %u failed)\n", since(start),
+                unsigned(block >> 10), files.size(), bytes >> 20, failed);
+    return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: ReadFloor <folder> [threads]\n");
+        std::fprintf(stderr, "usage: ReadFloor <folder> [threads] | <folder> write <file> <block KiB>\n");
         return 2;
     }
-    unsigned threads = argc > 2 ? unsigned(_wtoi(argv[2])) : 1;
+    bool copy = argc > 4 && std::wstring(argv[2]) == L"write";
+    unsigned threads = argc > 2 && !copy ? unsigned(_wtoi(argv[2])) : 1;
     if (threads == 0) threads = 1;
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     std::vector<std::wstring> files;
     walk(argv[1], &files);
     double walked = since(start);
+    if (copy) {
+        std::printf("walk %.2f s, ", walked);
+        return copyInto(files, argv[3], size_t(_wtoi(argv[4]) > 0 ? _wtoi(argv[4]) : 256) << 10);
+    }
 
     QueryPerformanceCounter(&start);
     std::atomic<size_t> next(0);

@@ -23,7 +23,9 @@
 //     sound <file.wav>   48 kHz 16-bit stereo   audio lpcm|layer2
 //     after menu|next|stop
 //   menu main | menu chapters <title>
-//     highlight RRGGBB RRGGBB RRGGBB            background, text, border
+//     highlight RRGGBB RRGGBB RRGGBB            a selected button's frame and its
+//                        border (overlay values 1 and 2; value 0, inside, stays clear)
+//     activated RRGGBB RRGGBB RRGGBB            the same when pressed
 //     page <picture.ppm> [music.wav]
 //     button <left> <top> <right> <bottom> <action> [up|down|left|right <n>]...
 //       actions: play <title> [<chapter>] | page <n> [<menu>] | chapters <title> | main
@@ -275,8 +277,10 @@ HRESULT parse(const std::string& path, Description* d) {
             } else {
                 return fail("menu main | menu chapters <title>");
             }
-        } else if (word == "highlight" && menu && a.size() == 3) {
-            for (int i = 0; i < 3; ++i) menu->highlight[i] = colour(a[i]);
+        } else if ((word == "highlight" || word == "activated") && menu && a.size() == 3) {
+            for (int i = 0; i < 3; ++i) (word == "highlight" ? menu->highlight : menu->activated)[i] = colour(a[i]);
+            menu->activatedSet = menu->activatedSet || word == "activated";
+            menu->contrast[0] = 0;
         } else if (word == "page" && menu && (a.size() == 1 || a.size() == 2)) {
             dvdvideo::MenuPage page;
             if (!readPpm(dir + a[0], format().width, format().height, &page.pixels)) return fail("cannot read the page");

@@ -50,6 +50,7 @@ public:
     ULONG STDMETHODCALLTYPE Release() override {
         if (--m_ref > 0) return m_ref;
         released = true;
+        closeCurrent();
         return 0;
     }
     HRESULT STDMETHODCALLTYPE GetSize(ULONGLONG* bytes) override {
@@ -61,6 +62,7 @@ public:
         m_pos = low;
         m_file = 0;
         m_inFile = 0;
+        closeCurrent();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Read(void* buffer, DWORD length, DWORD* count) override {
@@ -76,14 +78,17 @@ public:
             if (m_inFile == w.bytes) {
                 ++m_file;
                 m_inFile = 0;
+                closeCurrent();
                 continue;
             }
-            FILE* f = fopen(w.path.c_str(), "rb");
-            if (!f) return E_FAIL;
-            fseek(f, w.dataAt + (long)m_inFile, SEEK_SET);
+            // Each file is opened once, at its first read, and read on from there.
+            if (!m_open) {
+                m_open = fopen(w.path.c_str(), "rb");
+                if (!m_open) return E_FAIL;
+                if (fseek(m_open, w.dataAt + (long)m_inFile, SEEK_SET)) return E_FAIL;
+            }
             unsigned long n = std::min<unsigned long>(length, w.bytes - m_inFile);
-            n = (unsigned long)fread(p, 1, n, f);
-            fclose(f);
+            n = (unsigned long)fread(p, 1, n, m_open);
             if (!n) return E_FAIL;
             p += n;
             length -= n;
@@ -93,16 +98,25 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Open() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Close() override {
+        closeCurrent();
+        return S_OK;
+    }
     bool released = false;
 
 private:
+    void closeCurrent() {
+        if (m_open) fclose(m_open);
+        m_open = nullptr;
+    }
+
     std::vector<Wav> m_files;
     unsigned long long m_total = 0;
     unsigned char m_header[44];
     DWORD m_pos = 0;
     size_t m_file = 0;
     unsigned long m_inFile = 0;
+    FILE* m_open = nullptr;  // file m_file, positioned at m_inFile
     long m_ref = 0;
 };
 

@@ -23,19 +23,20 @@ struct PackFormat {
     size_t audioTrailer;     // zero bytes that close each audio sector (Video CD)
     bool splitSystemHeaders; // Video CD: one system header per stream, each in a pack of its own
     bool navPacks;           // DVD: each group begins with a navigation pack (left blank here)
+    bool accessPoints;       // Video CD, SVCD: a group's headers and intra picture begin in one pack
 };
 
 PackFormat FormatOf(DiscFormat f) {
     switch (f) {
     case DiscFormat::Vcd:
         // 75 sectors a second, each counted at 2352 bytes in the mux rate.
-        return {false, 2324, 27000000, 75, 3528, 46 * 1024, 4096, 20, true, false};
+        return {false, 2324, 27000000, 75, 3528, 46 * 1024, 4096, 20, true, false, true};
     case DiscFormat::Svcd:
-        return {true, 2324, 27000000, 150, 7056, 230 * 1024, 4096, 0, false, false};
+        return {true, 2324, 27000000, 150, 7056, 230 * 1024, 4096, 0, false, false, true};
     case DiscFormat::Dvd:
     default:
         // 10.08 Mbit/s.
-        return {true, 2048, 2048ull * 8 * 27000000, 10080000, 25200, 232 * 1024, 4096, 0, false, true};
+        return {true, 2048, 2048ull * 8 * 27000000, 10080000, 25200, 232 * 1024, 4096, 0, false, true, false};
     }
 }
 
@@ -63,6 +64,7 @@ void PutPadding(uint8_t* p, size_t bytes) {
 struct Unit {
     size_t start = 0, end = 0;  // bytes of the unit in the stream
     size_t stampAt = 0;         // the byte whose packet carries the unit's time stamps
+    size_t headersAt = 0;       // a group's first header (its sequence header)
     uint64_t removal = 0;       // 90 kHz: when the decoder takes the unit out of its buffer
     uint64_t pts = 0, dts = 0;
     bool hasDts = false;
@@ -156,7 +158,7 @@ size_t Interleaver::systemHeader(uint8_t* p, bool video, bool audio) const {
         p[at++] = (uint8_t)(0xC0 | (scale1024 ? 0x20 : 0) | (size >> 8));
         p[at++] = (uint8_t)size;
     };
-    if (video) bound(kVideoId, true, m_fmt.videoBuffer);
+    if (video) bound(m_video->id, true, m_fmt.videoBuffer);
     if (audio) bound(kAudioId, false, m_fmt.audioBuffer);
     return at;
 }
@@ -219,6 +221,18 @@ size_t Interleaver::mayCarry(const Elementary& e, uint64_t now, size_t capacity)
                 bring = e.units[k].start - e.sent;
                 break;
             }
+    // A Video CD's or SVCD's group begins where a player may start (an
+    // access point sector): its sequence header, group header and intra
+    // picture in one pack.  A group whose picture would begin in a later
+    // pack waits for the next one.
+    if (m_fmt.accessPoints)
+        for (size_t k = e.complete; k < n && e.units[k].start < e.sent + bring; ++k) {
+            const Unit& u = e.units[k];
+            if (u.groupStart && u.headersAt > e.sent && u.headersAt < e.sent + bring && u.stampAt + 4 > e.sent + bring) {
+                bring = u.headersAt - e.sent;
+                break;
+            }
+        }
     // Room in the decoder's buffer for what the packet brings.
     const size_t held = e.sent - (e.removed ? e.units[e.removed - 1].end : 0);
     return held + bring <= e.buffer ? bring : 0;
@@ -377,6 +391,13 @@ size_t PictureStart(const std::vector<uint8_t>& s, size_t from, size_t end) {
     return from;
 }
 
+// The first start code of a unit: zero stuffing may come before it.
+size_t HeadersStart(const std::vector<uint8_t>& s, size_t from, size_t picture) {
+    for (size_t i = from; i + 3 <= picture; ++i)
+        if (s[i] == 0 && s[i + 1] == 0 && s[i + 2] == 1) return i;
+    return from;
+}
+
 }  // namespace
 
 bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* audio, MuxedStream* out,
@@ -387,7 +408,10 @@ bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* a
     }
     const PackFormat fmt = FormatOf(format);
     Elementary v, a;
-    v.id = kVideoId;
+    // A Video CD's or SVCD's still picture travels as a still stream: 0xE1,
+    // or 0xE2 in high resolution.
+    const bool still = video.settings.stillPicture && format != DiscFormat::Dvd;
+    v.id = !still ? kVideoId : video.settings.width >= 704 ? 0xE2 : 0xE1;
     v.bytes = &video.bytes;
     v.buffer = fmt.videoBuffer;
     const uint64_t firstDts = video.units[0].dts;
@@ -396,6 +420,7 @@ bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* a
         u.start = au.offset;
         u.end = au.offset + au.size;
         u.stampAt = PictureStart(video.bytes, u.start, u.end);
+        u.headersAt = HeadersStart(video.bytes, u.start, u.stampAt);
         u.groupStart = au.gopStart;
         v.units.push_back(u);
     }

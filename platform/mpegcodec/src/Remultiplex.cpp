@@ -156,26 +156,38 @@ void AudioFrames(AudioStream& a, uint64_t firstPts, uint64_t videoShown) {
     a.delay = (long long)firstPts - (long long)videoShown;
 }
 
-}  // namespace
-
-bool Remultiplex(DiscFormat format, const std::string& path, MuxedStream* out, std::string* error) {
+// The file's description, when it is a stream of the format.
+bool Describe(DiscFormat format, const std::string& path, VIDDATA* d, std::string* error) {
     if (format == DiscFormat::Dvd) {
         *error = "a DVD title is authored from its streams, not re-multiplexed";
         return false;
     }
-    VIDDATA d = {};
-    d.cbSize = sizeof d;
-    HVIDEOFILE file = uVideoOpenFile(path.c_str(), &d);
+    *d = VIDDATA();
+    d->cbSize = sizeof *d;
+    HVIDEOFILE file = uVideoOpenFile(path.c_str(), d);
     if (!file) {
         *error = uVideoGetLastError();
         return false;
     }
     uVideoCloseFile(file);
-    const std::string why = Refusal(format, d);
+    const std::string why = Refusal(format, *d);
     if (!why.empty()) {
         *error = path + ": " + why;
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool CheckDiscStream(DiscFormat format, const std::string& path, std::string* error) {
+    VIDDATA d;
+    return Describe(format, path, &d, error);
+}
+
+bool Remultiplex(DiscFormat format, const std::string& path, MuxedStream* out, std::string* error) {
+    VIDDATA d;
+    if (!Describe(format, path, &d, error)) return false;
     HVIDEODEMUX demux = uVideoDemuxOpen(path.c_str());
     if (!demux) {
         *error = uVideoGetLastError();

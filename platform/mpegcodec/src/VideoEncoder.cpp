@@ -85,8 +85,10 @@ void VideoEncoder::append(PictureType type, bool newGroup, const std::vector<uin
     unit.size = head.size() + zeros + pic.size();
     unit.vbvDelay = m_rate->vbvDelay(head.size() + zeros + 4);
     PictureCoder::SetVbvDelay(pic, 0, unit.vbvDelay);
-    m_stream.bytes.insert(m_stream.bytes.end(), head.begin(), head.end());
+    // The stuffing goes before the headers, so that a group's headers and
+    // its intra picture lie together where a player may start.
     m_stream.bytes.insert(m_stream.bytes.end(), zeros, 0);
+    m_stream.bytes.insert(m_stream.bytes.end(), head.begin(), head.end());
     size_t picAt = m_stream.bytes.size();
     m_stream.bytes.insert(m_stream.bytes.end(), pic.begin(), pic.end());
     if (scanAt) unit.scanInfoOffset = picAt + scanAt;

@@ -2,6 +2,7 @@
 
 #include <mpegcodec/MpegCodec.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace mpegcodec;
@@ -91,4 +92,68 @@ TEST(Multiplex, RefusesWhatTheFormatCannotCarry) {
 
     EXPECT_FALSE(Multiplex(DiscFormat::Dvd, VideoStream(), nullptr, &m, &error));
     EXPECT_FALSE(error.empty());
+}
+
+namespace {
+
+// The video bytes that packets of the pack at `sector` carry.
+std::vector<uint8_t> VideoInPack(const MuxedStream& m, size_t sector, uint8_t* id) {
+    MuxedStream one;
+    one.packSize = m.packSize;
+    one.bytes.assign(m.bytes.begin() + sector * m.packSize, m.bytes.begin() + (sector + 1) * m.packSize);
+    for (uint8_t candidate : {0xE0, 0xE1, 0xE2}) {
+        std::vector<uint8_t> payload = Payloads(one, candidate);
+        if (!payload.empty()) {
+            *id = candidate;
+            return payload;
+        }
+    }
+    return {};
+}
+
+bool Holds(const std::vector<uint8_t>& bytes, uint8_t code) {
+    const uint8_t start[4] = {0, 0, 1, code};
+    return std::search(bytes.begin(), bytes.end(), start, start + 4) != bytes.end();
+}
+
+}  // namespace
+
+// Where a Video CD or SVCD player may start: every group's sequence
+// header, group header and intra picture begin in one pack.
+TEST(Multiplex, GroupsOfDiscStreamsBeginInAccessPointSectors) {
+    for (DiscFormat f : {DiscFormat::Vcd, DiscFormat::Svcd}) {
+        SCOPED_TRACE((int)f);
+        VideoStream video = Video(FormatSettings(f, true), 60);
+        AudioStream audio = Audio(f, 2.0);
+        MuxedStream m;
+        std::string error;
+        ASSERT_TRUE(Multiplex(f, video, &audio, &m, &error)) << error;
+        ASSERT_GE(m.intraSectors.size(), 3u);
+        for (uint32_t sector : m.intraSectors) {
+            uint8_t id = 0;
+            const std::vector<uint8_t> bytes = VideoInPack(m, sector, &id);
+            EXPECT_TRUE(Holds(bytes, 0xB3) && Holds(bytes, 0xB8) && Holds(bytes, 0x00)) << "sector " << sector;
+        }
+    }
+}
+
+// Still pictures travel as the formats' still streams, named in the
+// system header too.
+TEST(Multiplex, StillPicturesTravelAsStillStreams) {
+    for (bool high : {false, true}) {
+        const VideoSettings s = StillSettings(DiscFormat::Vcd, false, high);
+        std::vector<uint32_t> px((size_t)s.width * s.height, 0x336699);
+        VideoStream still = EncodeStill(s, PictureFromRgb(px.data(), s.width, s.height));
+        MuxedStream m;
+        std::string error;
+        ASSERT_TRUE(Multiplex(DiscFormat::Vcd, still, nullptr, &m, &error)) << error;
+        const uint8_t id = high ? 0xE2 : 0xE1;
+        EXPECT_EQ(still.bytes, Payloads(m, id));
+        EXPECT_TRUE(Payloads(m, 0xE0).empty());
+        // The first pack's system header bounds the still stream's buffer.
+        const uint8_t header[4] = {0, 0, 1, 0xBB};
+        auto at = std::search(m.bytes.begin(), m.bytes.begin() + m.packSize, header, header + 4);
+        ASSERT_NE(m.bytes.begin() + m.packSize, at);
+        EXPECT_EQ(id, at[12]);
+    }
 }

@@ -19,3 +19,10 @@ if(TARGET pyrelle_core_tests)
   # read it, as Replikon's tests do: never both at once.
   set_tests_properties(pyrelle_core_tests PROPERTIES RESOURCE_LOCK suite_shared_app_data)
 endif()
+
+# The start-up benchmark (tests/bench/startup_bench.sh, not run by CTest):
+# its launcher and the minimal program it compares Pyrelle with.
+add_executable(StartupBench ${CMAKE_CURRENT_SOURCE_DIR}/tests/bench/StartupBench.cpp)
+target_link_libraries(StartupBench PRIVATE psapi)
+set_target_properties(StartupBench PROPERTIES WIN32_EXECUTABLE OFF)
+add_executable(MinimalWindow WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/tests/bench/MinimalWindow.cpp)

@@ -55,8 +55,14 @@ struct MenuPage {
 };
 struct MenuInput {
     std::vector<MenuPage> pages;
-    // Colours of a selected button's overlay values 0 to 2 (0x00RRGGBB).
+    // Colours of a selected button's overlay values 0 to 2 (0x00RRGGBB),
+    // and of an activated one (when activatedSet; else the same).
     uint32_t highlight[3] = {0, 0, 0};
+    uint32_t activated[3] = {0, 0, 0};
+    bool activatedSet = false;
+    // Contrast of overlay values 0 to 2 in a highlighted button: 0
+    // transparent to 15 opaque.
+    uint8_t contrast[3] = {15, 15, 15};
 };
 
 struct FolderOptions {

@@ -252,6 +252,9 @@ bool Multiplex(DiscFormat format, const VideoStream& video, const AudioStream* a
 // picture size, frame rate, shape, bit rate, buffer, groups or audio as the
 // suite's video library reads them) or that cannot be read.
 bool Remultiplex(DiscFormat format, const std::string& path, MuxedStream* out, std::string* error);
+// Whether a file is such a stream of the format (what Remultiplex checks
+// first); false with the reason when it is not.
+bool CheckDiscStream(DiscFormat format, const std::string& path, std::string* error);
 
 // Reads a media file's audio through the suite's video library (Q32VIDEO)
 // piece by piece, as interleaved floats (full scale at +-1) at the file's

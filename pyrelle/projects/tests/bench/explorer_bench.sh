@@ -11,10 +11,16 @@
 # BENCH_BUILD=<build folder> measures another build than ./build.
 set -eu
 root=$(cd "$(dirname "$0")/../../../.." && pwd)
-work=${1:-$root/build/explorer-bench}
 build=${BENCH_BUILD:-$root/build}
-source "$root/tools/lib.sh"
+work=${1:-$build/explorer-bench}
+# The suite's session steps run on the build named here, in a prefix of the
+# bench's own (a copy of the build's), so the COM servers it registers are
+# that build's and no other prefix is touched.
 SUITE_BUILD=$build
+source "$root/tools/lib.sh"
+mkdir -p "$work"
+export WINEPREFIX=$work/prefix
+[ -f "$WINEPREFIX/system.reg" ] || cp -a "$build/wineprefix" "$WINEPREFIX"
 win() { local p=$1; echo "Z:${p//\//\\}"; }
 tree=$work/tree
 if [ ! -f "$tree.done" ]; then
