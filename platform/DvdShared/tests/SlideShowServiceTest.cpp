@@ -58,7 +58,7 @@ TEST(SlideShowService, FindsShowsByGuidAndTimesThemInFrames) {
     ASSERT_TRUE(r.ok) << snvGetLastError();
     DWORD frames = 7;
     ASSERT_TRUE(GSlideShowService::fnGetDurationFrm(kShow, 25, &frames));
-    EXPECT_EQ(149u, frames);  // 5.9 s
+    EXPECT_EQ(148u, frames);  // 5.9 s, 147.5 frames
     ASSERT_TRUE(GSlideShowService::fnGetDurationFrm(kShow, 30000.0 / 1001, &frames));
     EXPECT_EQ(177u, frames);
     EXPECT_DOUBLE_EQ(2.0, GSlideShowService::FrameToTime(50, 25));
