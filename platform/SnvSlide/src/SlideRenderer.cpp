@@ -11,6 +11,7 @@ using std::min;
 
 #include <cmath>
 #include <mutex>
+#include <system_error>
 
 using mpegcodec::RgbImage;
 
@@ -260,7 +261,11 @@ void SlideRenderer::prefetch(int index) {
     for (int j = index + 1; j <= index + m_ahead && j < (int)m_doc.items.size(); ++j) {
         const SlideItem& it = m_doc.items[j];
         if (it.kind == kVideoClip || m_sources.count(j) || m_drawn.count(j) || m_pending.count(j)) continue;
-        m_pending[j] = std::async(std::launch::async, LoadSlide, it, m_options);
+        try {
+            m_pending[j] = std::async(std::launch::async, LoadSlide, it, m_options);
+        } catch (const std::system_error&) {
+            return;  // no thread to spare: the picture is read when its time comes
+        }
     }
 }
 

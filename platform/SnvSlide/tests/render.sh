@@ -4,11 +4,13 @@
 # (SlideRender.exe under Wine) for every render mode, and checked as a
 # player and the authoring tools take it: ffprobe's codec, size and rate;
 # the show's length to the frame; a whole decode by ffmpeg -xerror;
-# dvdauthor and lsdvd (DVD) or vcdimager (Video CD, SVCD) without a warning;
+# dvdauthor and lsdvd (DVD) or vcdimager (Video CD, SVCD) without a warning,
+# and the Video CD and SVCD streams taken by the re-multiplexer as they are;
 # a frame in the middle of each slide at least 38 dB against the renderer's
 # own drawing of that moment at that size; the size estimate of precision 1
-# never below the stream and at most a tenth above it. The sound track of
-# every audio mode decodes to the show's length.
+# never below the stream and at most a tenth above it. A video clip plays
+# whole between pictures. The sound track of every audio mode decodes to
+# the show's length.
 # Usage: render.sh <wine-exec.sh> <SlideRender.exe> <work folder>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -96,9 +98,21 @@ while read -r mode codec size rate aspect arate; do
     awk -v e="${estimate:-0}" -v b="$bytes" 'BEGIN { exit !(e >= b && e <= 1.1 * b) }' ||
         fail "$case: estimate ${estimate:-none} for $bytes bytes"
     mkdir -p "$case.vcd"
+    # A Video CD or SVCD render is taken by the builders' re-multiplexer
+    # as it stands (the render flag says so).
+    remux() {
+        "$wine_exec" "$(dirname "$tool")/MpegEncode.exe" remux "$1" "$stream" "$case.remux.mpg" >/dev/null 2>"$case.remux.err" ||
+            fail "$case: not taken for re-multiplexing: $(head -3 "$case.remux.err")"
+    }
     case $mode in
-    6 | 7) vcdimage "$case" vcd2 "$stream" image || fail "$case: vcdimager: $(grep -iE "warn|error" "$case.image.log" | head -3)" ;;
-    8 | 9) vcdimage "$case" svcd "$stream" image || fail "$case: vcdimager: $(grep -iE "warn|error" "$case.image.log" | head -3)" ;;
+    6 | 7)
+        vcdimage "$case" vcd2 "$stream" image || fail "$case: vcdimager: $(grep -iE "warn|error" "$case.image.log" | head -3)"
+        remux vcd
+        ;;
+    8 | 9)
+        vcdimage "$case" svcd "$stream" image || fail "$case: vcdimager: $(grep -iE "warn|error" "$case.image.log" | head -3)"
+        remux svcd
+        ;;
     *)
         tv=PAL
         [ "$mode" = 1 ] && tv=NTSC
@@ -119,6 +133,24 @@ done <<'EOF'
 8 mpeg2video 480x480 30000/1001 4:3 44100
 9 mpeg2video 480x576 25/1 4:3 44100
 EOF
+
+# A video clip between two pictures, played whole with its sound: the
+# show is as long as the three, the clip's middle drawn as the renderer
+# reads it.
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=320x240:rate=25" -f lavfi -i "sine=frequency=660" -t 1 \
+    -c:v mpeg2video -q:v 3 -c:a mp2 -ar 48000 clip.mpg
+printf 'TalixSlideShow 1\nItem\nFile p1.jpg\nDuration 0.8\nEnd\nItem\nKind 1\nFile clip.mpg\nDuration 0\nEnd\nItem\nFile p4.jpg\nDuration 0.8\nEnd\n' >clip.sls
+if encode video 7 clip.sls clip7.mpg 10 >clip.out 2>clip.err; then
+    frames=$(ffmpeg -nostdin -v error -i clip7.mpg -map 0:v -f framemd5 - | grep -vc '^#')
+    [ "$frames" = 65 ] || fail "clip: $frames frames, not 65"
+    ffmpeg -nostdin -v error -xerror -i clip7.mpg -f null - 2>clip.decode || fail "clip: ffmpeg -xerror: $(head -3 clip.decode)"
+    encode frame clip.sls 1.32 352 288 10 clip.bmp 2>>clip.err || fail "clip: the clip's middle not drawn"
+    db=$(frame_psnr clip7.mpg 33 clip.bmp) || db=0
+    awk -v d="$db" 'BEGIN { exit !(d >= 38) }' || fail "clip: its middle at $db dB, below 38"
+    echo "clip: $frames frames, its middle at $db dB"
+else
+    fail "clip: the render failed: $(grep -v '%$' clip.err | head -3)"
+fi
 
 # The sound tracks: Layer II at the format's rate, as long as the show (a
 # frame of 1152 samples rounds it up).

@@ -32,6 +32,12 @@ printf "file 'photo%03d.jpg'\n" $((count - 1)) >>list.txt
 
 now() { date +%s.%N; }
 
+# Wine's start-up is not measured: a server of the prefix stays up.
+WINEPREFIX=${WINEPREFIX:-$(sed -n 's/^WINEPREFIX="\${WINEPREFIX:-\(.*\)}"$/\1/p' "$build/wine-exec.sh")}
+export WINEPREFIX
+wineserver -p 60
+"$build/wine-exec.sh" "$build/bin/SlideRender.exe" info show.sls >/dev/null
+
 t0=$(now)
 "$build/wine-exec.sh" "$build/bin/SlideRender.exe" video 7 show.sls slide.mpg 0 1 0 10 6 2>/dev/null
 t1=$(now)
