@@ -338,6 +338,58 @@ int uVideoDemuxGetPictures(HVIDEODEMUX demux, VIDEO_PICTURE_DESC* pictures, int 
 void uVideoDemuxRewind(HVIDEODEMUX demux);
 void uVideoDemuxClose(HVIDEODEMUX demux);
 
+// ---- Saved encoding settings ----
+
+// What a project's videos are converted to, as the host saves it with the
+// project: 444 bytes.  Rates of frames are frames per second x 1000
+// everywhere (29970, 25000); a length of a motion menu is in seconds, so its
+// frames are length x dwMenuFrameRate / 1000.
+#define SAVEDATA_SIZE 444
+#define SAVEDATA_SNAPSHOT_SIZE 56
+struct SAVEDATA {
+    DWORD cbSize;              // 0: 444
+    DWORD dwVersion;           // 4: 1
+    DWORD dwDiscFormat;        // 8: 1 DVD, 2 Video CD, 4 SVCD
+    DWORD dwTvSystem;          // 12: 0 NTSC, 1 PAL
+    DWORD dwWidth;             // 16: the picture (0: the disc format's)
+    DWORD dwHeight;            // 20
+    DWORD dwFrameRate;         // 24: x 1000 (0: the TV system's)
+    DWORD dwVideoBitRate;      // 28: average, bit/s (0: the disc format's)
+    DWORD dwMaxVideoBitRate;   // 32: bit/s (0: the disc format's)
+    DWORD dwAspect;            // 36: 0 4:3, 1 16:9
+    DWORD dwAudioFormat;       // 40: UVIDEO_AUDIO_MPEG_L2 or UVIDEO_AUDIO_PCM (0: the disc format's)
+    DWORD dwAudioRate;         // 44: Hz (0: the disc format's)
+    DWORD dwAudioChannels;     // 48 (0: 2)
+    DWORD dwAudioBitRate;      // 52: bit/s of MPEG audio (0: the disc format's)
+    DWORD dwQuality;           // 56: 1 (fastest) to 100 (best); 0: 50
+    DWORD dwFlags;             // 60: 0 (none defined)
+    DWORD dwMenuFrameRate;     // 64: motion menus, x 1000 (0: the TV system's)
+    DWORD dwOutputFormat;      // 68: UVIDEO_SF_* that conversions write (0: the disc format's)
+    DWORD dwOutputWidth;       // 72: frames read for the output (0: the picture's)
+    DWORD dwOutputHeight;      // 76
+    BYTE reserved80[352];      // 80
+    // The file information of the source last checked against the settings,
+    // made by the library (uVideoSetSaveDataFileInfo); NULL when none.
+    MEDIA_FILE_INFO* pFileInfo;  // 432
+    DWORD reserved436[2];      // 436
+};
+static_assert(sizeof(SAVEDATA) == 444, "SAVEDATA is 444 bytes");
+static_assert(offsetof(SAVEDATA, dwMenuFrameRate) == 64, "menu frame rate");
+static_assert(offsetof(SAVEDATA, pFileInfo) == 432, "file information");
+
+// A snapshot of what a conversion makes from saved settings, for comparing
+// two of them word by word: 14 words (disc format, TV system, width,
+// height, frame rate, video bit rate, highest video bit rate, aspect, audio
+// format, audio rate, channels, audio bit rate, quality, flags), every
+// other byte of the buffer zero.  *size: the buffer's bytes in (56 at
+// least), 56 out.  1, or 0 for a NULL block or a buffer too small.
+int uVideoSetSettingsBufFromSaveData(const SAVEDATA* saved, void* buffer, DWORD* size);
+// Reads the file information of path into the block's pFileInfo, releasing
+// what it held; 1, or 0 when the file cannot be read (pFileInfo NULL).
+int uVideoSetSaveDataFileInfo(SAVEDATA* saved, LPCSTR path);
+// Releases the block's file information (pFileInfo becomes NULL).
+void uVideoFreeSaveDataFileInfo(SAVEDATA* saved);
+
 #ifdef __cplusplus
 }
 #endif

@@ -39,3 +39,7 @@ Q32_CALL(HVIDEOREAD, uVideoReadVideoBegin, (HVIDEOFILE file, const BITMAPINFOHEA
 Q32_CALL(int, uVideoReadVideo, (HVIDEOREAD read, DWORD frame, BITMAPINFOHEADER** dib, BITMAPINFOHEADER** second),
          (read, frame, dib, second), 0)
 Q32_VOID(uVideoReadVideoEnd, (HVIDEOREAD read), (read))
+Q32_CALL(int, uVideoSetSettingsBufFromSaveData, (const SAVEDATA* saved, void* buffer, DWORD* size),
+         (saved, buffer, size), 0)
+Q32_CALL(int, uVideoSetSaveDataFileInfo, (SAVEDATA* saved, LPCSTR path), (saved, path), 0)
+Q32_VOID(uVideoFreeSaveDataFileInfo, (SAVEDATA* saved), (saved))

@@ -36,7 +36,8 @@
 
 #include <dvdvideo/DvdProject.h>
 
-#include "FindDevice.h"
+#include "ImageBurn.h"
+#include "PpmFile.h"
 #include "WavFile.h"
 
 #include <cstdio>
@@ -57,22 +58,10 @@ std::wstring wide(const std::string& s) {
     return w;
 }
 
-// A binary PPM (P6, 8 bits) of the given size.
+// A binary PPM of the given size.
 bool readPpm(const std::string& path, int width, int height, std::vector<uint32_t>* pixels) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return false;
-    int w = 0, h = 0, max = 0;
-    bool ok = fscanf(f, "P6 %d %d %d", &w, &h, &max) == 3 && w == width && h == height && max == 255 &&
-              fgetc(f) != EOF;
-    pixels->assign((size_t)width * height, 0);
-    std::vector<unsigned char> row((size_t)width * 3);
-    for (int y = 0; ok && y < height; ++y) {
-        ok = fread(row.data(), 1, row.size(), f) == row.size();
-        for (int x = 0; ok && x < width; ++x)
-            (*pixels)[(size_t)y * width + x] = (uint32_t)row[3 * x] << 16 | (uint32_t)row[3 * x + 1] << 8 | row[3 * x + 2];
-    }
-    fclose(f);
-    return ok;
+    int w = 0, h = 0;
+    return ::readPpm(path, &w, &h, pixels) && w == width && h == height;
 }
 
 // The PCM of a WAV file of 48 kHz 16-bit stereo.
@@ -347,28 +336,6 @@ HRESULT parse(const std::string& path, Description* d) {
     return S_OK;
 }
 
-// Progress of the engine's operations, cancelling at a percentage.
-class Progress : public IEngineProgressEvents2 {
-public:
-    explicit Progress(int cancelAt) : m_cancelAt(cancelAt) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IEngineProgressEvents2)) return E_NOINTERFACE;
-        *ppv = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE OnStatus(int) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnProgress(int percent, BOOL* cancel) override {
-        if (cancel) *cancel = m_cancelAt >= 0 && percent >= m_cancelAt;
-        return S_OK;
-    }
-
-private:
-    int m_cancelAt;
-};
-
 // The DVD folder, then the extra files, in a layout.
 HRESULT fillLayout(IEngineDiscImageBase* image, const std::string& folder, const Description& d, const char* label) {
     ILayoutFolder* root = nullptr;
@@ -420,7 +387,7 @@ void deleteTree(const std::string& path) {
 }
 
 HRESULT writeImage(const std::string& folder, const Description& d, const std::string& path, const char* label,
-                   Progress* progress) {
+                   CancelAtProgress* progress) {
     IFileDiscImage* image = nullptr;
     HRESULT hr = CoCreateInstance(CLSID_EngineFileDiscImage, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDiscImage,
                                   (void**)&image);
@@ -429,23 +396,6 @@ HRESULT writeImage(const std::string& folder, const Description& d, const std::s
     if (SUCCEEDED(hr)) hr = fillLayout(image, folder, d, label);
     if (SUCCEEDED(hr)) hr = image->Write(0, 0, path.c_str(), progress, nullptr, nullptr);
     image->Release();
-    return hr;
-}
-
-HRESULT burn(const std::string& image, char letter, Progress* progress) {
-    IEngineDevice* device = nullptr;
-    HRESULT hr = findDevice(letter, &device);
-    if (FAILED(hr)) return hr;
-    IEngineDeviceControl* control = nullptr;
-    IEngineImageBurner* burner = nullptr;
-    hr = device->QueryInterface(IID_IEngineDeviceControl, (void**)&control);
-    if (SUCCEEDED(hr))
-        hr = CoCreateInstance(CLSID_EngineDeviceClient, nullptr, CLSCTX_INPROC_SERVER, IID_IEngineImageBurner,
-                              (void**)&burner);
-    if (SUCCEEDED(hr)) hr = burner->Burn(image.c_str(), control, progress, 0x4, 0);
-    if (burner) burner->Release();
-    if (control) control->Release();
-    device->Release();
     return hr;
 }
 
@@ -461,7 +411,7 @@ HRESULT run(int argc, char** argv, double* seconds) {
     Description d;
     HRESULT hr = parse(argv[2], &d);
     if (FAILED(hr)) return hr;
-    Progress progress(cancelAt);
+    CancelAtProgress progress(cancelAt);
     auto built = [&](uint64_t done, uint64_t total) {
         return cancelAt < 0 || !total || done * 100 < total * (uint64_t)cancelAt;
     };
@@ -481,7 +431,8 @@ HRESULT run(int argc, char** argv, double* seconds) {
                                 &problem);
         std::string image = command == "image" ? argv[3] : folder + ".iso";
         if (SUCCEEDED(hr)) hr = writeImage(folder, d, image, label, command == "image" ? &progress : nullptr);
-        if (SUCCEEDED(hr) && command == "burn") hr = burn(image, (char)toupper((unsigned char)argv[3][0]), &progress);
+        if (SUCCEEDED(hr) && command == "burn")
+            hr = burnImage(image.c_str(), (char)toupper((unsigned char)argv[3][0]), &progress);
         if (command == "burn") DeleteFileA(image.c_str());
         deleteTree(folder);
     } else {

@@ -6,8 +6,9 @@
 
 namespace mpegcodec {
 
-// in: 64 samples, raster order; out: 64 coefficients, raster order.
-void ForwardDct(const int16_t in[64], float out[64]);
+// in: 64 samples, raster order; out: 64 coefficients, raster order,
+// eight times the orthonormal ones (three bits of fraction).
+void ForwardDct(const int16_t in[64], int out[64]);
 // in: 64 coefficients; out: samples rounded to integers, clamped to
 // -256..255 as a decoder does.
 void InverseDct(const int16_t in[64], int16_t out[64]);

@@ -250,6 +250,9 @@ bool Interleaver::run(std::vector<uint8_t>& out, std::vector<Placement>& placeme
         if (e) e->sent = e->complete = e->removed = e->stamped = e->navigated = 0, e->describedBuffer = false;
     uint64_t pack = 0;
     std::vector<uint8_t> sector(packSize);
+    // Padding packs in a row, and how many make ten seconds.
+    uint64_t idle = 0;
+    const uint64_t idleLimit = 10ull * 27000000 * m_fmt.ticks27Den / m_fmt.ticks27Num;
     // The system headers first.
     const int headerPacks = m_fmt.navPacks ? 0 : m_fmt.splitSystemHeaders && m_audio ? 2 : 1;
     for (int h = 0; h < headerPacks; ++h, ++pack) {
@@ -311,10 +314,17 @@ bool Interleaver::run(std::vector<uint8_t>& out, std::vector<Placement>& placeme
         std::fill(sector.begin(), sector.end(), 0);
         size_t at = packHeader(sector.data(), pack);
         if (!pick) {
+            // Streams whose next units lie far apart in time are not one
+            // programme.
+            if (++idle > idleLimit) {
+                *why = "the streams leave more than ten seconds with nothing to carry";
+                return false;
+            }
             PutPadding(&sector[at], packSize - at);
             out.insert(out.end(), sector.begin(), sector.end());
             continue;
         }
+        idle = 0;
         Elementary& e = *pick;
         const size_t end = packSize - (pick == m_audio ? m_fmt.audioTrailer : 0);
         const bool describe = !e.describedBuffer && m_fmt.mpeg2;

@@ -2,40 +2,71 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <thread>
-#include <vector>
+#include <algorithm>
 
 namespace mpegcodec {
 
-namespace {
-
-int Processors() {
-    static const int n = [] {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        int k = (int)info.dwNumberOfProcessors;
-        return k < 1 ? 1 : k > 8 ? 8 : k;
-    }();
-    return n;
+WorkerPool::WorkerPool() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const int n = std::min(8, std::max(1, (int)info.dwNumberOfProcessors));
+    for (int t = 1; t < n; ++t) m_threads.emplace_back([this] { serve(); });
 }
 
-}  // namespace
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads) t.join();
+}
 
-void ParallelFor(int count, const std::function<void(int)>& fn) {
-    int threads = std::min(Processors(), count);
-    if (threads <= 1) {
+void WorkerPool::run(int count, const std::function<void(int)>& fn) {
+    if (m_threads.empty() || count <= 1) {
         for (int i = 0; i < count; ++i) fn(i);
         return;
     }
-    std::atomic<int> next(0);
-    auto work = [&] {
-        for (int i; (i = next.fetch_add(1)) < count;) fn(i);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_fn = &fn;
+        m_count = count;
+        m_next = 0;
+        m_busy = (int)m_threads.size();
+        ++m_generation;
+    }
+    m_wake.notify_all();
     work();
-    for (std::thread& t : pool) t.join();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_busy == 0; });
+    m_fn = nullptr;
+}
+
+void WorkerPool::work() {
+    for (int i; (i = m_next.fetch_add(1)) < m_count;) (*m_fn)(i);
+}
+
+void WorkerPool::serve() {
+    unsigned seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+            if (m_stop) return;
+            seen = m_generation;
+        }
+        work();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_busy == 0) m_done.notify_one();
+    }
+}
+
+void ParallelFor(WorkerPool* pool, int count, const std::function<void(int)>& fn) {
+    if (pool) {
+        pool->run(count, fn);
+    } else {
+        for (int i = 0; i < count; ++i) fn(i);
+    }
 }
 
 }  // namespace mpegcodec

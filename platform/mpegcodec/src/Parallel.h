@@ -1,10 +1,45 @@
 #pragma once
-// Runs fn(i) for i in [0, count) on the machine's processors.
+// Worker threads that share the rows of a picture: made with their owner
+// (an encoder) and ended with it, so that no thread outlives the code it
+// runs.
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace mpegcodec {
 
-void ParallelFor(int count, const std::function<void(int)>& fn);
+class WorkerPool {
+public:
+    // One thread a processor, eight at most (this thread among them).
+    WorkerPool();
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Runs fn(i) for i in [0, count) on the threads and returns when all
+    // are done.
+    void run(int count, const std::function<void(int)>& fn);
+
+private:
+    void work();
+    void serve();
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    const std::function<void(int)>* m_fn = nullptr;
+    int m_count = 0;
+    std::atomic<int> m_next{0};
+    int m_busy = 0;
+    unsigned m_generation = 0;
+    bool m_stop = false;
+};
+
+// fn(i) for i in [0, count): on the pool's threads, or here without one.
+void ParallelFor(WorkerPool* pool, int count, const std::function<void(int)>& fn);
 
 }  // namespace mpegcodec

@@ -1,5 +1,8 @@
 #include "PictureCoder.h"
 
+#include <windows.h>
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +38,43 @@ void Predict(const uint8_t* plane, int stride, int x, int y, int hx, int hy, int
     }
 }
 
-int Sad16(const uint8_t* a, int strideA, const uint8_t* b, int strideB, int limit) {
+// Sum of absolute differences of two 16x16 blocks, stopping once it
+// reaches limit; sixteen bytes at a time where the processor has SSE2.
+int Sad16Plain(const uint8_t* a, int strideA, const uint8_t* b, int strideB, int limit) {
     int s = 0;
     for (int j = 0; j < 16; ++j, a += strideA, b += strideB) {
         for (int i = 0; i < 16; ++i) s += std::abs(a[i] - b[i]);
         if (s >= limit) return s;
     }
     return s;
+}
+
+__attribute__((target("sse2"))) int Sad16Sse2(const uint8_t* a, int strideA, const uint8_t* b, int strideB,
+                                               int limit) {
+    int s = 0;
+    for (int j = 0; j < 16; j += 4) {
+        __m128i sum = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k, a += strideA, b += strideB)
+            sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_loadu_si128((const __m128i*)a),
+                                                  _mm_loadu_si128((const __m128i*)b)));
+        s += _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
+        if (s >= limit) return s;
+    }
+    return s;
+}
+
+bool HasSse2() {
+    // Asked of the system, which knows whether it keeps the registers.
+    typedef BOOL(WINAPI * FeatureFn)(DWORD);
+    static const FeatureFn present =
+        (FeatureFn)GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsProcessorFeaturePresent");
+    static const bool sse2 = present && present(PF_XMMI64_INSTRUCTIONS_AVAILABLE);
+    return sse2;
+}
+
+int Sad16(const uint8_t* a, int strideA, const uint8_t* b, int strideB, int limit) {
+    static const bool sse2 = HasSse2();
+    return sse2 ? Sad16Sse2(a, strideA, b, strideB, limit) : Sad16Plain(a, strideA, b, strideB, limit);
 }
 
 struct Levels {
@@ -102,29 +135,33 @@ private:
 struct Quantiser {
     bool mpeg1;
     int q;
+    // Reciprocals of the steps in 20 bits, for the transform's coefficients
+    // (eight times the orthonormal ones): intra W q, non-intra 16 q.
+    int intraRecip[64];
+    int interRecip;
+    Quantiser(bool isMpeg1, int scale) : mpeg1(isMpeg1), q(scale) {
+        for (int i = 0; i < 64; ++i) intraRecip[i] = ((1 << 20) + kIntraMatrix[i] * q / 2) / (kIntraMatrix[i] * q);
+        interRecip = (1 << 20) / (16 * q);
+    }
     int maxLevel() const { return mpeg1 ? 255 : 2047; }
 
     // Returns the DC level (0..255) in l.v[0].
-    void intra(const float f[64], Levels& l) const {
-        int dc = (int)(f[0] / 8 + (f[0] >= 0 ? 0.5f : -0.5f));
-        l.v[0] = (int16_t)std::clamp(dc, 0, 255);
+    void intra(const int f[64], Levels& l) const {
+        l.v[0] = (int16_t)std::clamp((f[0] + 32) >> 6, 0, 255);
         for (int i = 1; i < 64; ++i) {
-            float step = kIntraMatrix[i] * q / 8.0f;
-            float a = std::abs(f[i]) / step;
-            int level = std::min((int)(a + 0.5f), maxLevel());
+            const int level = std::min((std::abs(f[i]) * intraRecip[i] + (1 << 19)) >> 20, maxLevel());
             l.v[i] = (int16_t)(f[i] < 0 ? -level : level);
         }
     }
     // Returns whether any level is nonzero.
-    bool inter(const float f[64], Levels& l) const {
-        bool any = false;
-        float step = 2.0f * q;
+    bool inter(const int f[64], Levels& l) const {
+        int any = 0;
         for (int i = 0; i < 64; ++i) {
-            int level = std::min((int)(std::abs(f[i]) / step), maxLevel());
+            const int level = std::min((std::abs(f[i]) * interRecip) >> 20, maxLevel());
             l.v[i] = (int16_t)(f[i] < 0 ? -level : level);
-            any = any || level;
+            any |= level;
         }
-        return any;
+        return any != 0;
     }
     void dequantIntra(const Levels& l, int16_t out[64]) const {
         out[0] = (int16_t)(l.v[0] * 8);
@@ -198,8 +235,9 @@ void PutAddressIncrement(BitWriter& bw, int inc) {
 
 }  // namespace
 
-PictureCoder::PictureCoder(const VideoSettings& settings)
+PictureCoder::PictureCoder(const VideoSettings& settings, WorkerPool* pool)
     : m_settings(settings),
+      m_pool(pool),
       m_mpeg1(settings.standard == Standard::Mpeg1),
       m_mbw(settings.width / 16),
       m_mbh(settings.height / 16),
@@ -266,14 +304,40 @@ void PictureCoder::pictureHeader(std::vector<uint8_t>& out, int temporalRef, Pic
 
 void PictureCoder::analyse(const YuvPicture& cur, const YuvPicture& ref) {
     m_lastMotion = m_motion;
-    ParallelFor(m_mbh, [&](int row) { searchRow(row, cur, ref); });
+    // The reference's luma between its samples: right, below, and both
+    // (the last column and row repeated).
+    const int w = ref.width, h = ref.height;
+    const uint8_t* r = ref.y.data();
+    for (auto& plane : m_halfPel) plane.resize((size_t)w * h);
+    ParallelFor(m_pool, h, [&](int y) {
+        const uint8_t* a = r + (size_t)y * w;
+        const uint8_t* b = r + (size_t)std::min(y + 1, h - 1) * w;
+        uint8_t* right = &m_halfPel[0][(size_t)y * w];
+        uint8_t* below = &m_halfPel[1][(size_t)y * w];
+        uint8_t* both = &m_halfPel[2][(size_t)y * w];
+        for (int x = 0; x < w; ++x) {
+            const int x1 = std::min(x + 1, w - 1);
+            right[x] = (uint8_t)((a[x] + a[x1] + 1) >> 1);
+            below[x] = (uint8_t)((a[x] + b[x] + 1) >> 1);
+            both[x] = (uint8_t)((a[x] + a[x1] + b[x] + b[x1] + 2) >> 2);
+        }
+    });
+    m_halfPelOf = &ref;
+    // The motion search goes with the coding of each row: both need only
+    // the row itself, and the threads meet once a picture fewer.
+    m_searchFor = &cur;
+}
+
+const uint8_t* PictureCoder::lumaAt(const YuvPicture& ref, int x, int y, int hx, int hy) const {
+    const int kind = (hx & 1) | (hy & 1) << 1;
+    const uint8_t* plane = kind ? m_halfPel[kind - 1].data() : ref.y.data();
+    return plane + (size_t)(y + (hy >> 1)) * ref.width + x + (hx >> 1);
 }
 
 void PictureCoder::searchRow(int row, const YuvPicture& cur, const YuvPicture& ref) {
     const int w = cur.width, h = cur.height;
     const uint8_t* c = cur.y.data();
     const uint8_t* r = ref.y.data();
-    uint8_t pred[256];
     int leftX = 0, leftY = 0;
     for (int mx = 0; mx < m_mbw; ++mx) {
         const int px = mx * 16, py = row * 16;
@@ -319,8 +383,7 @@ void PictureCoder::searchRow(int row, const YuvPicture& cur, const YuvPicture& r
                 if (px + (tx >> 1) < 0 || py + (ty >> 1) < 0 || px + (tx >> 1) + 16 + (tx & 1) > w ||
                     py + (ty >> 1) + 16 + (ty & 1) > h)
                     continue;
-                Predict(r, w, px, py, tx, ty, 16, 16, pred);
-                int s = Sad16(cb, w, pred, 16, best);
+                int s = Sad16(cb, w, lumaAt(ref, px, py, tx, ty), w, best);
                 if (s < best) best = s, bestHx = tx, bestHy = ty;
             }
         Motion m;
@@ -357,7 +420,12 @@ void PictureCoder::code(const YuvPicture& cur, const YuvPicture* ref, PictureTyp
         recon->cr.assign(cur.cr.size(), 0);
     }
     std::vector<std::vector<uint8_t>> rows(m_mbh);
-    ParallelFor(m_mbh, [&](int row) { codeRow(row, cur, ref, type, q, rows[row], recon); });
+    const bool search = type == PictureType::P && ref && m_searchFor == &cur && m_halfPelOf == ref;
+    ParallelFor(m_pool, m_mbh, [&](int row) {
+        if (search) searchRow(row, cur, *ref);
+        codeRow(row, cur, ref, type, q, rows[row], recon);
+    });
+    m_searchFor = nullptr;
     for (const auto& r : rows) out.insert(out.end(), r.begin(), r.end());
 }
 
@@ -365,7 +433,7 @@ void PictureCoder::codeRow(int row, const YuvPicture& cur, const YuvPicture* ref
                            std::vector<uint8_t>& out, YuvPicture* recon) const {
     BitWriter bw(out);
     BlockWriter blocks(bw, m_mpeg1);
-    const Quantiser quant{m_mpeg1, q};
+    const Quantiser quant(m_mpeg1, q);
     Planes src(cur);
     Planes dst(*recon);
     uint8_t* dstp[3] = {recon->y.data(), recon->cb.data(), recon->cr.data()};
@@ -379,7 +447,7 @@ void PictureCoder::codeRow(int row, const YuvPicture& cur, const YuvPicture* ref
     int pmvX = 0, pmvY = 0;
     int skipped = 0;
     int16_t pixels[64], rec[64];
-    float coef[64];
+    int coef[64];
     Levels levels[6];
     uint8_t pred[3][256];
 
@@ -435,7 +503,12 @@ void PictureCoder::codeRow(int row, const YuvPicture& cur, const YuvPicture* ref
         }
         // Forward prediction: luma with the vector, chroma with half of it.
         const uint8_t* refp[3] = {ref->y.data(), ref->cb.data(), ref->cr.data()};
-        Predict(refp[0], src.stride[0], px, py, m.x, m.y, 16, 16, pred[0]);
+        if (m_halfPelOf == ref) {
+            const uint8_t* l = lumaAt(*ref, px, py, m.x, m.y);
+            for (int j = 0; j < 16; ++j) std::memcpy(pred[0] + j * 16, l + (size_t)j * ref->width, 16);
+        } else {
+            Predict(refp[0], src.stride[0], px, py, m.x, m.y, 16, 16, pred[0]);
+        }
         int cx = m.x / 2, cy = m.y / 2;
         Predict(refp[1], src.stride[1], px / 2, py / 2, cx, cy, 8, 8, pred[1]);
         Predict(refp[2], src.stride[2], px / 2, py / 2, cx, cy, 8, 8, pred[2]);

@@ -10,11 +10,15 @@
 
 namespace mpegcodec {
 
+class WorkerPool;
+
 class PictureCoder {
 public:
-    explicit PictureCoder(const VideoSettings& settings);
+    // pool: threads to share the rows of a picture (none: this thread).
+    explicit PictureCoder(const VideoSettings& settings, WorkerPool* pool = nullptr);
 
-    // Motion search of cur against the reference, for the next P picture.
+    // Prepares the motion search of cur against the reference for the next
+    // P picture (the search itself runs with its first coding).
     void analyse(const YuvPicture& cur, const YuvPicture& ref);
     // Appends the picture (header onwards) coded with quantiser_scale_code
     // q (1..31) to out and makes its reconstruction. scanInfoAt receives
@@ -37,12 +41,18 @@ private:
     void codeRow(int row, const YuvPicture& cur, const YuvPicture* ref, PictureType type, int q,
                  std::vector<uint8_t>& out, YuvPicture* recon) const;
     void searchRow(int row, const YuvPicture& cur, const YuvPicture& ref);
+    // The reference's luma at (x, y) moved by a half-pel vector.
+    const uint8_t* lumaAt(const YuvPicture& ref, int x, int y, int hx, int hy) const;
 
     VideoSettings m_settings;
+    WorkerPool* m_pool;
     bool m_mpeg1;
     int m_mbw, m_mbh;
     int m_fcode;  // forward f_code of P pictures
     std::vector<Motion> m_motion, m_lastMotion;
+    std::vector<uint8_t> m_halfPel[3];       // the reference's luma at half-pel places
+    const YuvPicture* m_halfPelOf = nullptr;  // the reference they were made of
+    const YuvPicture* m_searchFor = nullptr;  // the picture whose motion is still to search
 };
 
 }  // namespace mpegcodec

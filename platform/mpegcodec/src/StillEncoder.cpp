@@ -1,6 +1,7 @@
 #include <mpegcodec/MpegCodec.h>
 
 #include "Headers.h"
+#include "Parallel.h"
 #include "PictureCoder.h"
 
 namespace mpegcodec {
@@ -11,7 +12,8 @@ namespace {
 // decoder's buffer (`room` bytes beside the headers).
 std::vector<uint8_t> FittingIntra(const VideoSettings& s, const YuvPicture& picture, size_t room,
                                   size_t* scanAt = nullptr) {
-    PictureCoder coder(s);
+    WorkerPool pool;
+    PictureCoder coder(s, &pool);
     YuvPicture recon;
     std::vector<uint8_t> pic;
     for (int q = s.standard == Standard::Mpeg1 ? 2 : 1;; q = q < 8 ? q + 1 : q + q / 4) {

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "Headers.h"
+#include "Parallel.h"
 #include "PictureCoder.h"
 #include "RateControl.h"
 
 namespace mpegcodec {
 
 VideoEncoder::VideoEncoder(const VideoSettings& settings)
-    : m_coder(new PictureCoder(settings)), m_rate(new RateControl(settings)) {
+    : m_pool(new WorkerPool), m_coder(new PictureCoder(settings, m_pool)), m_rate(new RateControl(settings)) {
     m_stream.settings = settings;
     m_stream.startupDelay = m_rate->startupDelay();
 }
@@ -17,6 +18,7 @@ VideoEncoder::VideoEncoder(const VideoSettings& settings)
 VideoEncoder::~VideoEncoder() {
     delete m_coder;
     delete m_rate;
+    delete m_pool;
 }
 
 bool FitsSettings(const VideoSettings& s, const YuvPicture& p) {

@@ -11,6 +11,8 @@
 
 #include <mpegcodec/MpegCodec.h>
 
+#include "FormatName.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,14 +22,6 @@
 using namespace mpegcodec;
 
 namespace {
-
-bool ParseFormat(const char* s, DiscFormat* format) {
-    if (!strcmp(s, "dvd")) *format = DiscFormat::Dvd;
-    else if (!strcmp(s, "svcd")) *format = DiscFormat::Svcd;
-    else if (!strcmp(s, "vcd")) *format = DiscFormat::Vcd;
-    else return false;
-    return true;
-}
 
 bool ReadFrame(FILE* f, YuvPicture& p, int w, int h) {
     p.width = w;

@@ -64,11 +64,17 @@ sources() {  # <folder> <kind> <tv>
 
 # The disc: a first play, three titles with two chapters each (coded from a
 # video, re-multiplexed from ffmpeg's stream, pictures held with music), two
-# menu pages (the first with music), repeat, extra files.
+# menu pages (the first with music), repeat, extra files; an NTSC Video
+# CD's pages as high-resolution stills, an NTSC SVCD's coded titles at half
+# width and lower rates.
 describe() {  # <file> <kind> <tv> <frames of a group of the stream>
+    local choices=
+    [ "$2-$3" = vcd-ntsc ] && choices="hires-menus yes"
+    [ "$2-$3" = svcd-ntsc ] && choices="svcd 352 1500000 128000"
     cat >"$1" <<EOF
 kind $2
 tv $3
+$choices
 album TALIX_$(echo $2 | tr a-z A-Z)
 label $(echo "$2_$3" | tr a-z A-Z)
 repeat yes
@@ -107,11 +113,12 @@ EOF
 }
 
 expect() {  # <file> <kind> <tv>
-    local pal=false standard=VCD mpeg=MPEGAV cdi=\"CDI\",
+    local pal=false hires=false standard=VCD mpeg=MPEGAV cdi=\"CDI\",
     [ "$3" = pal ] && pal=true
+    [ "$2-$3" = vcd-ntsc ] && hires=true
     [ "$2" = svcd ] && standard=SVCD mpeg=MPEG2 cdi=
     cat >"$1" <<EOF
-{"kind": "$2", "pal": $pal, "album": "TALIX_$(echo $2 | tr a-z A-Z)", "tracks": 4, "firstplay": true, "repeat": true,
+{"kind": "$2", "pal": $pal, "album": "TALIX_$(echo $2 | tr a-z A-Z)", "tracks": 4, "hires": $hires, "firstplay": true, "repeat": true,
  "entries": [1, 2, 2, 2], "chapter_entries": [[1, 2], [3, 4], [5, 6]], "after": ["menu", "next", "stop"],
  "pages": [{"music": true, "next": 2, "select": [{"title": 1}, {"title": 2}, {"title": 3}, {"page": 2}]},
            {"music": false, "prev": 1, "select": [{"title": 1, "chapter": 2}, {"title": 2, "chapter": 2},
@@ -167,13 +174,21 @@ for kind in vcd svcd; do
                 fail "$name: ffprobe finds no video in $(basename "$f")"
         done
         [ "$(ls "$dir"/rip/avseq*.mpg 2>/dev/null | wc -l)" = 4 ] || fail "$name: vcdxrip extracted $(ls "$dir"/rip/avseq*.mpg 2>/dev/null | wc -l) tracks"
+        # The coded title (track 2): the picture width and sound rate chosen.
+        want="$([ $kind = vcd ] && echo 352 || echo 480) 224000"
+        [ $name = svcd-ntsc ] && want="352 128000"
+        got="$(ffprobe -v error -show_entries stream=width -of default=nw=1:nk=1 -select_streams v "$dir/rip/avseq02.mpg" | head -1) $(
+            ffprobe -v error -show_entries stream=bit_rate -of default=nw=1:nk=1 -select_streams a "$dir/rip/avseq02.mpg" | head -1)"
+        [ "$got" = "$want" ] || fail "$name: the coded title is $got (width, sound bit/s), not $want"
         cmp -s "$dir/readme.txt" "$dir/rip/_readme.txt" || fail "$name: README.TXT is not its source"
         cmp -s "$dir/docs/data.bin" "$dir/rip/_docs_data.bin" || fail "$name: DOCS/DATA.BIN is not its source"
         cmp -s "$dir/readme.txt" "$dir/rip/_more_readme.txt" || fail "$name: MORE/README.TXT is not its source"
-        # The menu pages: the stills are the pages drawn.
+        # The menu pages: the stills (at the page's size) are the pages drawn.
         page=1
         for item in $(ls "$dir"/rip/item*.mpg 2>/dev/null); do
-            psnr=$(ffmpeg -nostdin -i "$item" -i "$dir/page$page.ppm" -frames:v 1 -lavfi "[0:v][1:v]psnr" -f null - 2>&1 |
+            size=$(ffprobe -v error -show_entries stream=width,height -of csv=s=x:p=0 "$dir/page$page.ppm")
+            psnr=$(ffmpeg -nostdin -i "$item" -i "$dir/page$page.ppm" -frames:v 1 \
+                -lavfi "[0:v]scale=${size/x/:}[still];[still][1:v]psnr" -f null - 2>&1 |
                 sed -n 's/.*average:\([0-9.inf]*\).*/\1/p')
             ffmpeg -nostdin -v error -y -i "$item" -frames:v 1 "$out/$name-page$page.png"
             echo "$name: page $page: $psnr dB"

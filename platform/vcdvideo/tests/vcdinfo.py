@@ -76,8 +76,8 @@ def check(cue, want):
     if len(firsts) != len(want["pages"]):
         faults.append("%d segment items, not %d" % (len(firsts), len(want["pages"])))
     for page, seg in zip(want["pages"], firsts):
-        still = ("PAL" if want["pal"] else "NTSC") + " still"
-        if not seg[1].startswith(still):
+        still = ("PAL" if want["pal"] else "NTSC") + " still" + (" (lo+hires)" if want["hires"] else "")
+        if seg[1].strip() != still:
             faults.append("page segment video is %s, not %s" % (seg[1], still))
         if (seg[0] not in ("no audio", "no stream")) != page["music"]:
             faults.append("page segment sound is " + seg[0])

@@ -98,6 +98,7 @@ struct VideoStream {
 
 class PictureCoder;
 class RateControl;
+class WorkerPool;
 
 class VideoEncoder {
 public:
@@ -128,6 +129,7 @@ private:
                 size_t scanAt, int q, YuvPicture* recon);
 
     VideoStream m_stream;
+    WorkerPool* m_pool;
     PictureCoder* m_coder;
     RateControl* m_rate;
     YuvPicture m_reference;
