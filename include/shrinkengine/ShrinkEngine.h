@@ -37,13 +37,19 @@ struct SHRINK_JOB {
     DWORD dwReserved1;
     BYTE burnData[128];        // out: handed on to the copy engine with the result
     DWORD dwReserved2;
-    float fMinRatio;
-    BYTE byStopTime;
+    // The shrink options (DSO.dat).  The copy is, the first that fits the
+    // target size plus the tolerance: the whole DVD as it is; the whole DVD
+    // with its titles' video re-quantised at one ratio of its bytes, never
+    // below the whole-disc floor; the main title set (the longest program
+    // chain) alone at the ratio it needs, never below fMinRatio; else the
+    // shrink is refused and nothing is written.
+    float fMinRatio;           // percent: the lowest ratio of any copy, 20 at the least (0: 50)
+    BYTE byStopTime;           // minutes for each hour of video re-quantised (at least one); 0: no limit
     BYTE reserved2[3];
-    int nKeepMenu;
-    float fUNoRatio;
-    int nNotAdjNoRatio;
-    int nCvtMenu;
+    int nKeepMenu;             // non-zero: the main title keeps the disc menu and its own menus
+    float fUNoRatio;           // percent: the whole-disc floor, the larger of it and fMinRatio (0: 80)
+    int nNotAdjNoRatio;        // non-zero: the whole-disc floor is fMinRatio alone
+    int nCvtMenu;              // non-zero: the menus kept are re-quantised too
     int nFolderTarget;         // 1: the result is the copy itself (no disc follows)
     BYTE reserved3[4];
 };
@@ -70,9 +76,11 @@ static_assert(offsetof(SHRINK_JOB, dwReserved1) == 0x328 && offsetof(SHRINK_JOB,
               "shrink job: burn data and options");
 static_assert(sizeof(float) == 4 && sizeof(HWND) == 4, "32-bit fields");
 
-// dwResultFlags: the source is a video DVD whose tables cannot be read; it
-// cannot be copied at all.  A source that is no video DVD fails the
-// analysis without this flag (it is copied as any other disc).
+// dwResultFlags: the source is a video DVD that cannot be shrunk: its
+// tables cannot be read, or not even its main title alone at half its
+// video's bytes fits a recordable DVD of two layers.  A source that is no
+// video DVD fails the analysis without this flag (it is copied as any other
+// disc).
 #define SHRINK_RESULT_REFUSE 0x10
 // dwRequestFlags: the caller's ordinary request (cleared while the user
 // holds Ctrl); the engine measures the same either way.

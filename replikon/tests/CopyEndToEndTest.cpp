@@ -391,6 +391,7 @@ TEST_F(CopyEndToEnd, VideoDvdCopiedWholeShrunkOrRefused)
     if (dvds.empty())
         GTEST_SKIP() << "DVD_FIXTURES is not set";
     World({VideoDvd('G'), VideoDvd('I'), EngineWorld::dvdWriter('E'), EngineWorld::dvdWriter('H')});
+    fixture.app.m_shrink.fMinRatio = 50.0f;  // video shrunk to half its bytes at the most
     PutIso('G', dvds + "\\two.iso");
     PutIso('I', dvds + "\\one.iso");
 
@@ -418,9 +419,31 @@ TEST_F(CopyEndToEnd, VideoDvdCopiedWholeShrunkOrRefused)
     EXPECT_EQ("closed", world.key('H', "State"));
     EXPECT_FALSE(testkit::dirExists(files.file("Work\\DVD"))) << "the shrunk folder is deleted after the write";
 
-    // A DVD of one title set cannot lose anything: refused, nothing written.
+    KeepDisc('H', "shrunk.iso");
+
+    // A DVD of one title set (3 MB) at 2 MB: its video re-quantised, then
+    // written.
     world.setKey('E', "State", "blank");
     DeleteFileA(DiscFile('E').c_str());
+    thePreferenceConfig.m_nShrinkSize = 2;
+    ui.answerNext(IDYES);
+    DiscToDisc([&](HWND dlg) {
+        SelectItem(dlg, IDC_COPY_SOURCE_LIST, 'I');
+        SelectItem(dlg, IDC_COPY_TARGET_LIST, 'E');
+        Copy(dlg);
+    });
+    std::string said;
+    for (const std::string& box : answers.Boxes())
+        said += box + "\n";
+    EXPECT_EQ("closed", world.key('E', "State")) << said;
+    EXPECT_FALSE(testkit::dirExists(files.file("Work\\DVD")));
+    KeepDisc('E', "requantised.iso");
+
+    // At 1 MB not even half its video's bytes would do: refused, nothing
+    // written.
+    world.setKey('E', "State", "blank");
+    DeleteFileA(DiscFile('E').c_str());
+    thePreferenceConfig.m_nShrinkSize = 1;
     ui.answerNext(IDYES);
     DiscToDisc([&](HWND dlg) {
         SelectItem(dlg, IDC_COPY_SOURCE_LIST, 'I');
@@ -429,10 +452,9 @@ TEST_F(CopyEndToEnd, VideoDvdCopiedWholeShrunkOrRefused)
     });
     const std::vector<std::string> boxes = answers.Boxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(std::string::npos, boxes.back().find("cannot be made to fit 1.0 MB without re-encoding")) << boxes.back();
+    EXPECT_NE(std::string::npos, boxes.back().find("cannot be made to fit 1.0 MB")) << boxes.back();
     EXPECT_NE(std::string::npos, boxes.back().find("would still need")) << boxes.back();
     EXPECT_EQ("blank", world.key('E', "State"));
-    KeepDisc('H', "shrunk.iso");
 }
 
 }  // namespace

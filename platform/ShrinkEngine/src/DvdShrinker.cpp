@@ -6,157 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Commands.h"
+#include "IfoAddresses.h"
+#include "Requantiser.h"
+#include "Tables.h"
+#include "VobsCopy.h"
+
 namespace shrinkengine {
 
 namespace {
-
-const uint64_t kSector = 2048;
-
-// Offsets read from the tables are summed in 64 bits and every field is
-// checked against the bytes before it is read, so a table that points
-// anywhere reads nothing outside them.
-bool Holds(const std::vector<uint8_t>& b, uint64_t at, uint64_t len)
-{
-    return at <= b.size() && len <= b.size() - at;
-}
-
-uint32_t Be32(const std::vector<uint8_t>& b, uint64_t at)
-{
-    if (!Holds(b, at, 4))
-        return 0;
-    const size_t i = (size_t)at;
-    return (uint32_t)b[i] << 24 | (uint32_t)b[i + 1] << 16 | (uint32_t)b[i + 2] << 8 | b[i + 3];
-}
-
-uint16_t Be16(const std::vector<uint8_t>& b, uint64_t at)
-{
-    return Holds(b, at, 2) ? (uint16_t)(b[(size_t)at] << 8 | b[(size_t)at + 1]) : 0;
-}
-
-uint16_t Be16Raw(const uint8_t* p)
-{
-    return (uint16_t)(p[0] << 8 | p[1]);
-}
-
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    b[at] = (uint8_t)(v >> 24);
-    b[at + 1] = (uint8_t)(v >> 16);
-    b[at + 2] = (uint8_t)(v >> 8);
-    b[at + 3] = (uint8_t)v;
-}
-
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v)
-{
-    b[at] = (uint8_t)(v >> 8);
-    b[at + 1] = (uint8_t)v;
-}
-
-int Bcd(uint8_t v)
-{
-    return (v >> 4) * 10 + (v & 15);
-}
-
-uint64_t Sectors(uint64_t bytes)
-{
-    return (bytes + kSector - 1) / kSector * kSector;
-}
-
-std::string TitleSetPrefix(int n)
-{
-    char name[16];
-    snprintf(name, sizeof name, "VTS_%02d_", n);
-    return name;
-}
-
-// The longest program chain of a title set's IFO, in seconds.
-uint32_t LongestChain(const std::vector<uint8_t>& ifo)
-{
-    const uint64_t pgci = (uint64_t)Be32(ifo, 0xCC) * kSector;
-    if (pgci == 0 || !Holds(ifo, pgci, 8))
-        return 0;
-    uint32_t longest = 0;
-    const int count = Be16(ifo, pgci);
-    for (int i = 0; i < count; ++i) {
-        const uint64_t pgc = pgci + Be32(ifo, pgci + 8 + (uint64_t)i * 8 + 4);
-        if (!Holds(ifo, pgc, 8))
-            continue;
-        const size_t at = (size_t)pgc;
-        const uint32_t seconds = Bcd(ifo[at + 4]) * 3600u + Bcd(ifo[at + 5]) * 60u + Bcd(ifo[at + 6]);
-        longest = std::max(longest, seconds);
-    }
-    return longest;
-}
-
-// A jump or call to the video manager's menus (or one of its chains),
-// which a copy of one title set no longer has, becomes a no-op: the title
-// then plays on, or ends, as on a disc without menus.
-void DropManagerJump(uint8_t* command)
-{
-    const int operation = command[1] & 0x0F;  // 6 JumpSS, 8 CallSS
-    const int domain = command[5] >> 6;       // 1 a manager menu, 3 a manager chain
-    if ((command[0] & 0xF0) == 0x30 && (operation == 6 || operation == 8) && (domain == 1 || domain == 3))
-        memset(command, 0, 8);
-}
-
-// The commands of one program chain (before, after and in its cells).
-void DropManagerJumpsOfChain(std::vector<uint8_t>& ifo, uint64_t pgc)
-{
-    if (!Holds(ifo, pgc, 0xE6))
-        return;
-    const uint16_t offset = Be16(ifo, pgc + 0xE4);
-    const uint64_t table = pgc + offset;
-    if (offset == 0 || !Holds(ifo, table, 8))
-        return;
-    const uint64_t count = (uint64_t)Be16(ifo, table) + Be16(ifo, table + 2) + Be16(ifo, table + 4);
-    for (uint64_t i = 0; i < count && Holds(ifo, table + 8 + i * 8, 8); ++i)
-        DropManagerJump(&ifo[(size_t)(table + 8 + i * 8)]);
-}
-
-// The chains of a chain table (8-byte head, 8-byte entries whose second
-// word is the chain's offset from the table).
-void DropManagerJumpsOfTable(std::vector<uint8_t>& ifo, uint64_t table)
-{
-    if (!Holds(ifo, table, 8))
-        return;
-    const int count = Be16(ifo, table);
-    for (int i = 0; i < count && Holds(ifo, table + 8 + (uint64_t)i * 8, 8); ++i)
-        DropManagerJumpsOfChain(ifo, table + Be32(ifo, table + 8 + (uint64_t)i * 8 + 4));
-}
-
-// A title set's IFO without jumps to the manager's menus: its titles'
-// chains and its menus' chains (one table per menu language).
-void DropManagerJumpsOfTitleSet(std::vector<uint8_t>& ifo)
-{
-    const uint64_t titles = (uint64_t)Be32(ifo, 0xCC) * kSector;
-    if (titles != 0)
-        DropManagerJumpsOfTable(ifo, titles);
-    const uint64_t menus = (uint64_t)Be32(ifo, 0xD0) * kSector;
-    if (menus == 0 || !Holds(ifo, menus, 8))
-        return;
-    const int languages = Be16(ifo, menus);
-    for (int i = 0; i < languages && Holds(ifo, menus + 8 + (uint64_t)i * 8, 8); ++i)
-        DropManagerJumpsOfTable(ifo, menus + Be32(ifo, menus + 8 + (uint64_t)i * 8 + 4));
-}
-
-// The same in the buttons of a menu VOB's navigation packs (whole sectors):
-// pack header, system header, then the presentation control packet whose
-// highlight information holds up to 36 buttons of 18 bytes, each with its
-// command in the last 8.
-void DropManagerJumpsOfButtons(uint8_t* sectors, size_t bytes)
-{
-    static const uint8_t kNavPack[] = {0, 0, 1, 0xBA};
-    for (size_t at = 0; at + kSector <= bytes; at += kSector) {
-        uint8_t* s = sectors + at;
-        if (memcmp(s, kNavPack, 4) != 0 || s[0x0E + 3] != 0xBB || s[0x26 + 3] != 0xBF || s[0x2C] != 0)
-            continue;
-        uint8_t* pci = s + 0x2D;
-        if ((Be16Raw(pci + 0x60) & 3) == 0)
-            continue;  // no highlight information
-        for (int button = 0; button < 36; ++button)
-            DropManagerJump(pci + 0x8E + button * 18 + 10);
-    }
-}
 
 std::string Megabytes(uint64_t bytes)
 {
@@ -207,10 +65,8 @@ public:
         return ok;
     }
 
-    // A file of the source copied under a name of the copy, as it is or
-    // changed by edit (called on whole sectors, in order).
-    bool copy(const DvdFile& from, const std::string& name, std::string* why,
-              void (*edit)(uint8_t* sectors, size_t bytes) = nullptr)
+    // A file of the source copied under a name of the copy, as it is.
+    bool copy(const DvdFile& from, const std::string& name, std::string* why)
     {
         HANDLE file = create(name, why);
         if (file == INVALID_HANDLE_VALUE)
@@ -225,8 +81,6 @@ public:
                 ok = false;
                 break;
             }
-            if (edit)
-                edit(chunk.data(), n);
             if (!::WriteFile(file, chunk.data(), (DWORD)n, &written, nullptr) || written != n) {
                 *why = writeFailure(GetLastError());
                 ok = false;
@@ -237,10 +91,12 @@ public:
         return ok;
     }
 
+    const std::string& videoTs() const { return m_videoTs; }
+
 private:
     HANDLE create(const std::string& name, std::string* why)
     {
-        const std::string path = m_folder + "\\VIDEO_TS\\" + name;
+        const std::string path = m_videoTs + "\\" + name;
         if (!discfs::PathIsInside(Wide(m_folder), Wide(path))) {
             *why = "The copy would write outside " + m_folder + ".";
             return INVALID_HANDLE_VALUE;
@@ -258,6 +114,7 @@ private:
 
     DvdSource& m_source;
     std::string m_folder;
+    std::string m_videoTs = m_folder + "\\VIDEO_TS";
 };
 
 void RemoveCopy(const std::string& folder)
@@ -299,70 +156,175 @@ bool MakeFreshFolder(const std::string& output, std::string* folder)
     return false;
 }
 
-}  // namespace
-
-uint64_t DvdInfo::mainOnlyBytes() const
+// A title set's IFO without its menus: the copy holds no VTS_nn_0.VOB.
+void DropTitleSetMenus(std::vector<uint8_t>& ifo)
 {
-    uint64_t bytes = Sectors(managerIfoBytes) * 2;
-    for (const TitleSetInfo& t : titleSets)
-        if (t.number == mainTitleSet)
-            bytes += t.bytes;
-    return bytes;
+    for (uint64_t field : {0xC0, 0xD0, 0xD8, 0xDC})
+        Put32(ifo, field, 0);
 }
 
-bool ReadDvdInfo(DvdSource& source, DvdInfo* info, std::string* error)
-{
-    *info = DvdInfo();
-    std::vector<uint8_t> vmg;
-    if (!source.readAll("VIDEO_TS.IFO", &vmg) || vmg.size() < 0x400 || memcmp(vmg.data(), "DVDVIDEO-VMG", 12) != 0) {
-        *error = "The source holds no video DVD (VIDEO_TS\\VIDEO_TS.IFO cannot be read).";
-        return false;
+// The copy of a DVD other than as it is: which title sets, which menus,
+// and the requantiser for the video that shrinks.
+class CopyMaker {
+public:
+    CopyMaker(DvdSource& source, const DvdInfo& info, const ShrinkPlan& plan, CopyWriter& writer,
+              const ShrinkProgress& progress)
+        : m_source(source), m_info(info), m_plan(plan), m_writer(writer), m_progress(progress)
+    {
+        if (plan.ratio < 1.0)
+            m_requantiser.reset(new Requantiser(plan.ratio, plan.parts.video));
     }
-    info->managerIfoBytes = vmg.size();
-    for (const DvdFile& f : source.files())
-        info->totalBytes += Sectors(f.size);
-    const int sets = Be16(vmg, 0x3E);
-    const uint64_t tt = (uint64_t)Be32(vmg, 0xC4) * kSector;
-    const int titles = Holds(vmg, tt, 8) ? Be16(vmg, tt) : 0;
-    if (sets < 1 || sets > 99 || titles < 1) {
-        *error = "The video DVD's title tables cannot be read.";
-        return false;
-    }
-    uint32_t longest = 0;
-    for (int n = 1; n <= sets; ++n) {
-        TitleSetInfo t;
-        t.number = n;
-        const std::string prefix = TitleSetPrefix(n);
-        for (const DvdFile& f : source.files())
-            if (f.name.compare(0, prefix.size(), prefix) == 0)
-                t.bytes += Sectors(f.size);
-        std::vector<uint8_t> ifo;
-        if (!source.readAll(prefix + "0.IFO", &ifo) || ifo.size() < 0x400 ||
-            memcmp(ifo.data(), "DVDVIDEO-VTS", 12) != 0) {
-            *error = "The video DVD's title set " + std::to_string(n) + " cannot be read.";
+
+    bool make(std::string* why)
+    {
+        std::vector<uint8_t> vmg;
+        if (!m_source.readAll("VIDEO_TS.IFO", &vmg) || vmg.size() % kSector != 0) {
+            *why = "VIDEO_TS.IFO cannot be read from " + m_source.label + ".";
             return false;
         }
-        t.longestSeconds = LongestChain(ifo);
-        for (int i = 0; i < titles && Holds(vmg, tt + 8 + (uint64_t)i * 12, 12); ++i)
-            if (vmg[(size_t)(tt + 8 + (uint64_t)i * 12 + 6)] == n)
-                ++t.titles;
-        if (info->mainTitleSet == 0 || t.longestSeconds > longest) {
-            longest = t.longestSeconds;
-            info->mainTitleSet = n;
+        std::vector<int> sets;
+        KeptTargets kept;
+        const KeptTargets* retarget = nullptr;
+        if (m_plan.branch == ShrinkBranch::MainTitle) {
+            if (!RewriteManagerForOneTitleSet(&vmg, m_info.mainTitleSet, m_plan.menus, &kept)) {
+                *why = "The title tables of VIDEO_TS.IFO cannot be followed.";
+                return false;
+            }
+            sets.push_back(m_info.mainTitleSet);
+            retarget = &kept;
+        } else {
+            for (const TitleSetInfo& t : m_info.titleSets)
+                sets.push_back(t.number);
         }
-        info->titleSets.push_back(t);
+
+        // The disc menu.
+        uint32_t menuSectors = 0;
+        const DvdFile* menu = m_source.find("VIDEO_TS.VOB");
+        if (menu && m_plan.menus) {
+            VobsResult vobs;
+            if (!copyVobs({menu}, "VIDEO_TS", false, m_plan.shrinkMenus, retarget, &vobs, why))
+                return false;
+            RemapIfoAddresses(vmg, VobsDomain::ManagerMenus, vobs.map);
+            menuSectors = (uint32_t)vobs.sectors;
+        }
+        if (retarget && m_plan.menus)
+            RetargetMenuTables(vmg, (uint64_t)Be32(vmg, 0xC8) * kSector, kept);
+
+        // The title sets, each where the one before it ends.
+        const uint32_t ifoSectors = (uint32_t)Sectors(vmg.size());
+        uint32_t next = ifoSectors * 2 + menuSectors;
+        std::vector<uint32_t> starts;
+        for (size_t i = 0; i < sets.size(); ++i) {
+            uint32_t sectors = 0;
+            if (!copyTitleSet(sets[i], retarget ? 1 : sets[i], retarget, &sectors, why))
+                return false;
+            starts.push_back(next);
+            next += sectors;
+        }
+        const uint64_t tt = (uint64_t)Be32(vmg, 0xC4) * kSector;
+        for (int i = 0; i < Be16(vmg, tt) && Holds(vmg, tt + 8 + (uint64_t)i * 12, 12); ++i) {
+            const int set = vmg[(size_t)(tt + 8 + (uint64_t)i * 12 + 6)];
+            if (set >= 1 && set <= (int)starts.size())
+                Put32(vmg, tt + 8 + (uint64_t)i * 12 + 8, starts[set - 1]);
+        }
+        SetManagerLayout(vmg, menuSectors);
+        return m_writer.write("VIDEO_TS.IFO", vmg, why) && m_writer.write("VIDEO_TS.BUP", vmg, why);
     }
-    return true;
+
+    uint64_t videoIn() const { return m_videoIn; }
+    uint64_t videoOut() const { return m_videoOut; }
+
+private:
+    bool copyVobs(const std::vector<const DvdFile*>& files, const std::string& prefix, bool titles, bool shrink,
+                  const KeptTargets* retarget, VobsResult* result, std::string* why)
+    {
+        VobsJob job;
+        job.files = files;
+        job.folder = m_writer.videoTs();
+        job.prefix = prefix;
+        job.titles = titles;
+        job.requantiser = shrink ? m_requantiser.get() : nullptr;
+        if (retarget)
+            job.edit = [retarget](uint8_t* sectors, size_t bytes) { RetargetButtons(sectors, bytes, *retarget); };
+        if (m_progress)
+            job.progress = [this](uint64_t done) { return m_progress(m_done + done, m_plan.parts.fixed + m_plan.parts.video); };
+        if (!CopyVobs(m_source, job, result, why))
+            return false;
+        for (const DvdFile* f : files)
+            m_done += f->size;
+        m_videoIn += result->videoIn;
+        m_videoOut += result->videoOut;
+        return true;
+    }
+
+    bool copyTitleSet(int number, int newNumber, const KeptTargets* retarget, uint32_t* sectors, std::string* why)
+    {
+        const std::string from = TitleSetPrefix(number), to = TitleSetPrefix(newNumber);
+        std::vector<uint8_t> ifo;
+        if (!m_source.readAll(from + "0.IFO", &ifo) || ifo.size() % kSector != 0) {
+            *why = from + "0.IFO cannot be read from " + m_source.label + ".";
+            return false;
+        }
+        uint32_t menuSectors = 0;
+        const DvdFile* menu = m_source.find(from + "0.VOB");
+        if (!m_plan.menus) {
+            DropTitleSetMenus(ifo);
+        } else if (menu) {
+            VobsResult vobs;
+            if (!copyVobs({menu}, to, false, m_plan.shrinkMenus, retarget, &vobs, why))
+                return false;
+            RemapIfoAddresses(ifo, VobsDomain::TitleSetMenus, vobs.map);
+            menuSectors = (uint32_t)vobs.sectors;
+        }
+        VobsResult vobs;
+        if (!copyVobs(TitleVobFiles(m_source, number), to, true, m_plan.ratio < 1.0, nullptr, &vobs, why))
+            return false;
+        RemapIfoAddresses(ifo, VobsDomain::Titles, vobs.map);
+        if (retarget) {
+            RetargetChainTable(ifo, (uint64_t)Be32(ifo, 0xCC) * kSector, *retarget);
+            RetargetMenuTables(ifo, (uint64_t)Be32(ifo, 0xD0) * kSector, *retarget);
+        }
+        SetTitleSetLayout(ifo, menuSectors, (uint32_t)vobs.sectors);
+        *sectors = (uint32_t)(Sectors(ifo.size()) * 2 + menuSectors + vobs.sectors);
+        return m_writer.write(to + "0.IFO", ifo, why) && m_writer.write(to + "0.BUP", ifo, why);
+    }
+
+    DvdSource& m_source;
+    const DvdInfo& m_info;
+    const ShrinkPlan& m_plan;
+    CopyWriter& m_writer;
+    const ShrinkProgress& m_progress;
+    std::unique_ptr<Requantiser> m_requantiser;
+    uint64_t m_videoIn = 0, m_videoOut = 0;
+    uint64_t m_done = 0;
+};
+
+uint64_t FolderBytes(const std::string& videoTs)
+{
+    uint64_t total = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((videoTs + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            total += SectorBytes(((uint64_t)found.nFileSizeHigh << 32) | found.nFileSizeLow);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return total;
 }
 
-bool RewriteManagerForOneTitleSet(std::vector<uint8_t>* ifoBytes, int kept)
+}  // namespace
+
+bool RewriteManagerForOneTitleSet(std::vector<uint8_t>* ifoBytes, int kept, bool menus, KeptTargets* targets)
 {
     std::vector<uint8_t>& ifo = *ifoBytes;
     if (ifo.size() < 0x400 || ifo.size() % kSector != 0)
         return false;
-    const uint32_t ifoSectors = (uint32_t)(ifo.size() / kSector);
-    // The title set follows the manager's IFO and its backup.
-    const uint32_t setStart = ifoSectors * 2;
+    *targets = KeptTargets();
+    targets->titleSet = kept;
+    targets->managerMenus = menus;
+    targets->titleSetMenus = menus;
 
     const uint64_t tt = (uint64_t)Be32(ifo, 0xC4) * kSector;
     if (tt == 0 || !Holds(ifo, tt, 8))
@@ -374,12 +336,14 @@ bool RewriteManagerForOneTitleSet(std::vector<uint8_t>* ifoBytes, int kept)
     std::vector<uint8_t> keptEntries;
     for (int i = 0; i < titles; ++i) {
         const size_t e = table + 8 + (size_t)i * 12;
-        if (ifo[e + 6] != kept)
+        if (ifo[e + 6] != kept) {
+            targets->titleNumbers.push_back(0);
             continue;
+        }
         std::vector<uint8_t> entry(ifo.begin() + e, ifo.begin() + e + 12);
         entry[6] = 1;
-        Put32(entry, 8, setStart);
         keptEntries.insert(keptEntries.end(), entry.begin(), entry.end());
+        targets->titleNumbers.push_back((int)(keptEntries.size() / 12));
     }
     if (keptEntries.empty())
         return false;
@@ -408,16 +372,29 @@ bool RewriteManagerForOneTitleSet(std::vector<uint8_t>* ifoBytes, int kept)
     }
 
     Put16(ifo, 0x3E, 1);
-    // The disc menus and the tables that spoke of the other title sets go.
-    for (size_t field : {0xC0, 0xC8, 0xCC, 0xD4, 0xD8, 0xDC})
+    // The tables that spoke of the other title sets go (parental
+    // management, text data), and without menus the disc menus too.
+    for (uint64_t field : {0xCC, 0xD4})
         Put32(ifo, field, 0);
-    Put32(ifo, 0x0C, setStart - 1);
+    if (!menus)
+        for (uint64_t field : {0xC0, 0xC8, 0xD8, 0xDC})
+            Put32(ifo, field, 0);
 
-    // The first-play chain leads straight to the first title.
+    // Without menus the first-play chain leads straight to the first title;
+    // with them it keeps its commands, retargeted, or starts the first title
+    // when none is left.
     const uint64_t fp = Be32(ifo, 0x84);
     if (fp != 0 && Holds(ifo, fp, 0xEC)) {
+        const bool leadsSomewhere = menus && RetargetChain(ifo, fp, *targets) && [&] {
+            const uint64_t cmds = fp + Be16(ifo, fp + 0xE4);
+            const int count = Be16(ifo, cmds) + Be16(ifo, cmds + 2) + Be16(ifo, cmds + 4);
+            for (int i = 0; i < count && Holds(ifo, cmds + 8 + (uint64_t)i * 8, 8); ++i)
+                if (ifo[(size_t)(cmds + 8 + (uint64_t)i * 8)] != 0)
+                    return true;
+            return false;
+        }();
         const uint64_t commands = Be16(ifo, fp + 0xE4);
-        if (commands != 0 && Holds(ifo, fp + commands, 8)) {
+        if (!leadsSomewhere && commands != 0 && Holds(ifo, fp + commands, 8)) {
             const uint64_t table = fp + commands;
             const int count = Be16(ifo, table) + Be16(ifo, table + 2) + Be16(ifo, table + 4);
             if (count > 0 && Holds(ifo, table + 8, (uint64_t)count * 8)) {
@@ -431,19 +408,24 @@ bool RewriteManagerForOneTitleSet(std::vector<uint8_t>* ifoBytes, int kept)
     return true;
 }
 
-bool ShrinkDvd(DvdSource& source, const DvdInfo& info, const std::string& outputFolder, uint64_t limit,
-               ShrinkResult* result, std::string* message)
+std::string RefusalText(const DvdInfo& info, const ShrinkPlan& plan, uint64_t limit, double minRatio)
+{
+    char ratio[16];
+    snprintf(ratio, sizeof ratio, "%.0f %%", minRatio * 100.0);
+    return "This video DVD cannot be made to fit " + Megabytes(limit) + ". With only its main title kept (title set " +
+           std::to_string(info.mainTitleSet) + ") and its video at " + ratio + " of its size, the copy would still need " +
+           Megabytes(plan.bytes) + "; the whole DVD needs " + Megabytes(info.totalBytes) + ".";
+}
+
+bool ShrinkDvd(DvdSource& source, const DvdInfo& info, const ShrinkPlan& plan, const std::string& outputFolder,
+               uint64_t limit, ShrinkResult* result, std::string* message, const ShrinkProgress& progress)
 {
     *result = ShrinkResult();
-    result->whole = info.totalBytes <= limit;
-    result->bytes = result->whole ? info.totalBytes : info.mainOnlyBytes();
-    if (result->bytes > limit) {
-        *message = "This video DVD cannot be made to fit " + Megabytes(limit) +
-                   " without re-encoding its video. With only its main title kept (title set " +
-                   std::to_string(info.mainTitleSet) + "), the copy would still need " + Megabytes(result->bytes) +
-                   "; the whole DVD needs " + Megabytes(info.totalBytes) + ".";
+    if (plan.branch == ShrinkBranch::Refused) {
+        *message = RefusalText(info, plan, limit, plan.ratio);
         return false;
     }
+    result->whole = plan.branch == ShrinkBranch::Whole || plan.branch == ShrinkBranch::WholeAtRatio;
     if (!MakeFreshFolder(outputFolder, &result->folder)) {
         *message = "A folder for the copy cannot be made in " + outputFolder + ".";
         return false;
@@ -451,38 +433,29 @@ bool ShrinkDvd(DvdSource& source, const DvdInfo& info, const std::string& output
     CopyWriter writer(source, result->folder);
     std::string why;
     bool ok = true;
-    if (result->whole) {
+    if (plan.branch == ShrinkBranch::Whole) {
         for (const DvdFile& f : source.files())
             ok = ok && writer.copy(f, f.name, &why);
     } else {
-        std::vector<uint8_t> vmg;
-        if (!source.readAll("VIDEO_TS.IFO", &vmg)) {
-            why = "VIDEO_TS.IFO cannot be read from " + source.label + ".";
-            ok = false;
-        } else if (!RewriteManagerForOneTitleSet(&vmg, info.mainTitleSet)) {
-            why = "The title tables of VIDEO_TS.IFO cannot be followed.";
-            ok = false;
-        }
-        ok = ok && writer.write("VIDEO_TS.IFO", vmg, &why) && writer.write("VIDEO_TS.BUP", vmg, &why);
-        // The title set keeps its menus, but nothing of it leads to the
-        // manager's menus any more: its IFO (and backup) and its menus'
-        // buttons are rewritten so.
-        const std::string from = TitleSetPrefix(info.mainTitleSet), to = TitleSetPrefix(1);
-        std::vector<uint8_t> vts;
-        if (ok && !source.readAll(from + "0.IFO", &vts)) {
-            why = from + "0.IFO cannot be read from " + source.label + ".";
-            ok = false;
-        }
-        DropManagerJumpsOfTitleSet(vts);
-        ok = ok && writer.write(to + "0.IFO", vts, &why) && writer.write(to + "0.BUP", vts, &why);
-        for (const DvdFile& f : source.files()) {
-            if (!ok || f.name.compare(0, from.size(), from) != 0)
-                continue;
-            const std::string part = f.name.substr(from.size());
-            if (part == "0.IFO" || part == "0.BUP")
-                continue;
-            ok = writer.copy(f, to + part, &why, part == "0.VOB" ? DropManagerJumpsOfButtons : nullptr);
-        }
+        CopyMaker maker(source, info, plan, writer, progress);
+        ok = maker.make(&why);
+        if (maker.videoIn() != 0)
+            result->ratio = (double)maker.videoOut() / (double)maker.videoIn();
+    }
+    result->bytes = FolderBytes(writer.videoTs());
+    // A re-quantised copy that came out too large is made once more at the
+    // ratio that would have fitted, when the branch allows it.
+    if (ok && result->bytes > limit && plan.ratio < 1.0 && plan.ratio > plan.floor) {
+        ShrinkPlan again = plan;
+        const double over = (double)(result->bytes - limit) + (double)plan.parts.video * 0.02;
+        again.ratio = std::max(plan.floor, plan.ratio - over / std::max(1.0, (double)plan.parts.video));
+        RemoveCopy(result->folder);
+        return ShrinkDvd(source, info, again, outputFolder, limit, result, message, progress);
+    }
+    if (ok && result->bytes > limit) {
+        why = "The video of this DVD could not be made small enough: the copy took " + Megabytes(result->bytes) +
+              ", more than the " + Megabytes(limit) + " it must fit.";
+        ok = false;
     }
     if (!ok) {
         RemoveCopy(result->folder);

@@ -2,18 +2,26 @@
 
 #include <shrinkengine/ShrinkEngine.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "DvdShrinker.h"
 #include "DvdSource.h"
+#include "ShrinkPlan.h"
+#include "CopyProgress.h"
 
 using namespace shrinkengine;
 
 namespace {
 
 const char kTitle[] = "Shrink";
+
+// The most a recordable DVD holds (two layers); a copy that cannot be
+// brought under it is refused at the analysis.
+const uint64_t kLargestDisc = 8543666176ull;
 
 std::string Bounded(const char* field, size_t size)
 {
@@ -51,6 +59,9 @@ int SHRINKENGINE_API ShrinkEngineAnalyse(SHRINK_ANALYSIS* analysis)
         return -1;
     }
     analysis->ullVideoSize = info.totalBytes;
+    const ShrinkPlan smallest = PlanShrink(info, 0, 0, ShrinkOptions());
+    if (smallest.smallestBytes > kLargestDisc)
+        analysis->dwResultFlags |= SHRINK_RESULT_REFUSE;
     return 0;
 }
 
@@ -67,9 +78,39 @@ int SHRINKENGINE_API ShrinkEngineShrink(SHRINK_JOB* job)
     bool ok = false;
     if (!source)
         message = "The disc to shrink cannot be read.";
-    else if (ReadDvdInfo(*source, &info, &message))
-        ok = ShrinkDvd(*source, info, Bounded(job->szOutputFolder, sizeof(job->szOutputFolder)),
-                       job->ullTargetSize + job->ullTolerance, &result, &message);
+    else if (ReadDvdInfo(*source, &info, &message)) {
+        const ShrinkOptions options = ShrinkOptions::FromJob(*job);
+        const ShrinkPlan plan = PlanShrink(info, job->ullTargetSize, job->ullTolerance, options);
+        // "StopTime": minutes for each hour of the video that is shrunk,
+        // never less than one minute.
+        uint64_t seconds = 0;
+        for (const TitleSetInfo& t : info.titleSets)
+            if (plan.branch != ShrinkBranch::MainTitle || t.number == info.mainTitleSet)
+                seconds += t.longestSeconds;
+        const uint64_t allowed = options.stopMinutesPerHour == 0 || plan.ratio >= 1.0
+                                     ? 0
+                                     : std::max<uint64_t>(60, options.stopMinutesPerHour * seconds / 60) * 1000;
+        bool cancelled = false, late = false;
+        {
+            copyengine::CopyProgress window(job->hWnd, kTitle);
+            window.SetStage("Shrinking the video DVD...");
+            const DWORD started = GetTickCount();
+            auto progress = [&](uint64_t done, uint64_t total) {
+                BOOL cancel = FALSE;
+                window.OnProgress(total ? (int)(done * 100 / total) : 0, &cancel);
+                cancelled = cancel != FALSE;
+                late = allowed != 0 && GetTickCount() - started > allowed;
+                return !cancelled && !late;
+            };
+            ok = ShrinkDvd(*source, info, plan, Bounded(job->szOutputFolder, sizeof(job->szOutputFolder)),
+                           job->ullTargetSize + job->ullTolerance, &result, &message, progress);
+        }
+        if (!ok && cancelled)
+            return -1;  // the user stopped it and knows
+        if (!ok && late)
+            message = "The shrink was stopped: it took longer than the " + std::to_string(allowed / 60000) +
+                      " minutes it may take. Nothing of the copy was kept.";
+    }
     if (!ok) {
         MessageBoxA(job->hWnd, message.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
         return -1;
@@ -89,6 +130,11 @@ int SHRINKENGINE_API ShrinkEngineShrink(SHRINK_JOB* job)
         std::string done = "The copy of the video DVD is in " + result.folder + ".";
         if (!result.whole)
             done += " Only its main title was kept, so that it fits.";
+        if (result.ratio < 1.0) {
+            char ratio[96];
+            snprintf(ratio, sizeof ratio, " Its video takes %.0f %% of the bytes it took.", result.ratio * 100.0);
+            done += ratio;
+        }
         MessageBoxA(job->hWnd, done.c_str(), kTitle, MB_OK | MB_ICONINFORMATION);
     }
     return 0;

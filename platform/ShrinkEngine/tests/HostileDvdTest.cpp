@@ -33,6 +33,15 @@ std::string Texts(WindowAnswerer& boxes)
     return all;
 }
 
+// A title set's IFO without the fields that say where its parts lie.
+std::string WithoutLayout(std::string ifo)
+{
+    for (size_t field : {0x0C, 0xC0, 0xC4})
+        if (field + 4 <= ifo.size())
+            ifo.replace(field, 4, 4, '\0');
+    return ifo;
+}
+
 }  // namespace
 
 TEST(HostileDvd, AChainOffsetThatWrapsIsPassedOverAndTheMainTitleStaysTheSame)
@@ -42,8 +51,10 @@ TEST(HostileDvd, AChainOffsetThatWrapsIsPassedOverAndTheMainTitleStaysTheSame)
     SHRINK_JOB job;
     // The whole takes about 140 KB, title set 2 alone about 40 KB.
     ASSERT_EQ(0, Shrink(Fixture("wrapped-chain"), 0, out.path(), 100000, &job)) << Texts(boxes);
-    EXPECT_EQ(testkit::readFile(Fixture("wrapped-chain") + "\\VIDEO_TS\\VTS_02_0.IFO"),
-              testkit::readFile(std::string(job.szResultFolder) + "\\VTS_01_0.IFO"));
+    // The same title set, its IFO as it was but for where its parts lie on
+    // the copy (the stand-in VOBs are not the sizes its tables give).
+    EXPECT_EQ(WithoutLayout(testkit::readFile(Fixture("wrapped-chain") + "\\VIDEO_TS\\VTS_02_0.IFO")),
+              WithoutLayout(testkit::readFile(std::string(job.szResultFolder) + "\\VTS_01_0.IFO")));
 }
 
 TEST(HostileDvd, TablesThatCannotBeFollowedAreNamedAndNothingIsLeft)

@@ -16,7 +16,10 @@ inline int Analyse(const std::string& folder, BYTE drive, SHRINK_ANALYSIS* a)
     return ShrinkEngineAnalyse(a);
 }
 
-inline int Shrink(const std::string& folder, BYTE drive, const std::string& output, ULONGLONG limit, SHRINK_JOB* job)
+// options: sets the job's tolerance and options before the call.
+template <typename Options>
+inline int Shrink(const std::string& folder, BYTE drive, const std::string& output, ULONGLONG limit, SHRINK_JOB* job,
+                  Options options)
 {
     memset(job, 0, sizeof *job);
     job->cbSize = sizeof *job;
@@ -24,5 +27,15 @@ inline int Shrink(const std::string& folder, BYTE drive, const std::string& outp
     strcpy(job->szSourceFolder, folder.c_str());
     job->ullTargetSize = limit;
     strcpy(job->szOutputFolder, output.c_str());
+    // What Replikon passes without DSO.dat.
+    job->fMinRatio = 50.0f;
+    job->byStopTime = 10;
+    job->fUNoRatio = 80.0f;
+    options(job);
     return ShrinkEngineShrink(job);
+}
+
+inline int Shrink(const std::string& folder, BYTE drive, const std::string& output, ULONGLONG limit, SHRINK_JOB* job)
+{
+    return Shrink(folder, drive, output, limit, job, [](SHRINK_JOB*) {});
 }

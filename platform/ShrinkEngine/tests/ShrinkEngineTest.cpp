@@ -2,8 +2,8 @@
 // the distribution's encoder and authoring tool): what it measures, from a
 // folder and from the disc in a virtual DVD-ROM, the whole copy when it
 // fits, the main title alone when the whole does not, and the refusal when
-// only re-encoding would make it fit.  SHRINK_KEEP keeps the copies for the
-// reading with standard tools that follows (readback.sh).
+// not even the main title fits at the lowest ratio.  SHRINK_KEEP keeps the
+// copies for the reading with standard tools that follows (readback.sh).
 #include <shrinkengine/ShrinkEngine.h>
 
 #include <gtest/gtest.h>
@@ -225,9 +225,9 @@ TEST_F(ShrinkEngineTest, KeepsOnlyTheMainTitleWhenTheWholeDvdDoesNotFit)
         ASSERT_EQ(0, Shrink(dvds + "\\" + name, 0, out.path(), 1000000, &job)) << boxes.texts();
         const std::string result = job.szResultFolder;
         EXPECT_EQ(testkit::readFile(source + "\\VTS_02_1.VOB"), testkit::readFile(result + "\\VTS_01_1.VOB"));
-        EXPECT_EQ(testkit::readFile(source + "\\VTS_02_0.VOB"), testkit::readFile(result + "\\VTS_01_0.VOB"))
-            << "the title set's menu, when it has one";
-        EXPECT_EQ(testkit::fileExists(source + "\\VTS_02_0.VOB"), testkit::fileExists(result + "\\VTS_01_0.VOB"));
+        // Without "KeepMenu" the copy keeps no menu.
+        EXPECT_FALSE(testkit::fileExists(result + "\\VTS_01_0.VOB"));
+        EXPECT_FALSE(testkit::fileExists(result + "\\VIDEO_TS.VOB"));
         EXPECT_FALSE(testkit::fileExists(result + "\\VTS_02_1.VOB"));
         const std::string titleSet = testkit::readFile(result + "\\VTS_01_0.IFO");
         EXPECT_EQ(testkit::readFile(source + "\\VTS_02_0.IFO").size(), titleSet.size());
@@ -250,15 +250,15 @@ TEST_F(ShrinkEngineTest, KeepsOnlyTheMainTitleWhenTheWholeDvdDoesNotFit)
     }
 }
 
-TEST_F(ShrinkEngineTest, RefusesWhatOnlyReencodingCouldMakeFitAndLeavesNothing)
+TEST_F(ShrinkEngineTest, RefusesWhatEvenTheMainTitleAtTheLowestRatioCannotFitAndLeavesNothing)
 {
     testkit::TempDir out;
     BoxAnswerer boxes;
     SHRINK_JOB job;
     EXPECT_EQ(-1, Shrink(two, 0, out.path(), 400000, &job));
     const std::string text = boxes.texts();
-    EXPECT_NE(std::string::npos, text.find("cannot be made to fit 0.4 MB without re-encoding")) << text;
-    EXPECT_NE(std::string::npos, text.find("would still need 0.6 MB")) << text;
+    EXPECT_NE(std::string::npos, text.find("cannot be made to fit 0.4 MB")) << text;
+    EXPECT_NE(std::string::npos, text.find("its video at 50 % of its size, the copy would still need")) << text;
     EXPECT_EQ('\0', job.szResultFolder[0]);
     EXPECT_FALSE(testkit::dirExists(out.path() + "\\DVD"));
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DvdShrinker.h"
+#include "ShrinkPlan.h"
 #include "testkit/EnvPath.h"
 #include "testkit/TempDir.h"
 #include "testkit/mutation/MutationRun.h"
@@ -121,8 +122,11 @@ TEST(ShrinkMutation, MutatedTablesAreRefusedWithAMessageOrCopiedIntoTheirFolder)
             // The copy of the main title alone: the tables rewritten.
             ShrinkResult result;
             std::string message;
-            if (!ShrinkDvd(dvd, info, out.path(), info.mainOnlyBytes(), &result, &message))
+            const uint64_t limit = MainTitleBytes(info, false, false).at(1.0);
+            const ShrinkPlan plan = PlanShrink(info, limit, 0, ShrinkOptions());
+            if (!ShrinkDvd(dvd, info, plan, out.path(), limit, &result, &message)) {
                 EXPECT_FALSE(message.empty());
+            }
             for (const std::string& f : testkit::filesBelow(out.path()))
                 EXPECT_TRUE(IsCopyName(f)) << f;
             testkit::removeTree(result.folder.empty() ? out.path() + "\\DVD" : result.folder);

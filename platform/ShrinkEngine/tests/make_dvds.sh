@@ -67,7 +67,45 @@ cat > menu.xml <<'XML'
 XML
 VIDEO_FORMAT=PAL dvdauthor -x menu.xml >/dev/null 2>&1
 genisoimage -quiet -dvd-video -V MENU -o menu.iso menu
-rm -f extra.mpg main.mpg menu.mpg two.xml one.xml menu.xml
+
+# "film": what users shrink, small: title set 1 holds two extras (noisy,
+# at a high rate), title set 2 the main title of three chapters with two
+# audio streams and a sub-picture stream, and a menu; the disc menu leads
+# to the main title.  Each shrink branch is reached by its target size.
+ffmpeg -v error -f lavfi -i "testsrc2=size=720x576:rate=25,noise=alls=12:allf=t" \
+       -f lavfi -i sine=frequency=440:sample_rate=48000 -f lavfi -i sine=frequency=880:sample_rate=48000 \
+       -map 0:v -map 1:a -map 2:a -t 6 -target pal-dvd -b:v 5000k -maxrate 8000k film.mpg
+convert -size 720x576 xc:transparent +antialias -fill white -stroke black -strokewidth 4 \
+        -draw "rectangle 120,470 600,520" -type PaletteMatte -colors 3 subtitle.png
+cat > subtitle.xml <<'XML'
+<subpictures format="PAL"><stream><spu start="00:00:01.00" end="00:00:04.00" image="subtitle.png"/></stream></subpictures>
+XML
+spumux -s 0 subtitle.xml <film.mpg >film-sub.mpg 2>/dev/null
+ffmpeg -v error -f lavfi -i "testsrc=size=720x576:rate=25,noise=alls=60:allf=t+u" -f lavfi -i sine=frequency=330:sample_rate=48000 \
+       -t 3 -target pal-dvd -b:v 7000k -maxrate 9000k -minrate 0 film-extra.mpg
+cat > film.xml <<'XML'
+<dvdauthor dest="film">
+  <vmgm>
+    <menus><pgc><vob file="menu.mpg"/><pre>if (g1 eq 5) jump title 1;</pre><post>jump title 3;</post></pgc></menus>
+  </vmgm>
+  <titleset>
+    <titles>
+      <pgc><vob file="film-extra.mpg"/><post>call vmgm menu 1;</post></pgc>
+      <pgc><vob file="film-extra.mpg"/><post>call vmgm menu 1;</post></pgc>
+    </titles>
+  </titleset>
+  <titleset>
+    <menus><pgc><vob file="menu.mpg"/><post>jump title 1;</post></pgc></menus>
+    <titles>
+      <audio lang="en"/><audio lang="fr"/><subpicture lang="en"/>
+      <pgc><vob file="film-sub.mpg" chapters="0,0:02,0:04"/><post>call vmgm menu 1;</post></pgc>
+    </titles>
+  </titleset>
+</dvdauthor>
+XML
+VIDEO_FORMAT=PAL dvdauthor -x film.xml >/dev/null 2>&1
+rm -f extra.mpg main.mpg menu.mpg film.mpg film-sub.mpg film-extra.mpg subtitle.png subtitle.xml two.xml one.xml \
+      menu.xml film.xml
 
 mkdir -p data/docs
 echo "not a video DVD" >data/docs/readme.txt

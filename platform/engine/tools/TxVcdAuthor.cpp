@@ -14,6 +14,7 @@
 // suite's video library reads, sound any file it reads):
 //   kind vcd|svcd        tv pal|ntsc          repeat yes|no
 //   album <id>           label <volume label> hires-menus yes|no
+//   joliet yes|no        (the extra files' own names in a Joliet tree)
 //   svcd <width> <video bit/s> <audio bit/s>
 //   title | firstplay    starts a title (the first-play title: played first)
 //     video <file> [<frames>]                   frames of a video file, coded
@@ -120,6 +121,8 @@ HRESULT parse(const std::string& path, Description* d) {
             p.repeat = yes(a[0]);
         } else if (word == "hires-menus" && a.size() == 1) {
             p.highResolutionMenus = yes(a[0]);
+        } else if (word == "joliet" && a.size() == 1) {
+            p.jolietNames = yes(a[0]);
         } else if (word == "album" && a.size() == 1) {
             p.albumId = a[0];
         } else if (word == "label" && a.size() == 1) {

@@ -93,6 +93,11 @@ long AudioFileReader::read(float* out, size_t count) {
 }
 
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error) {
+    return EncodeAudioFile(path, settings, 0.0, 1e12, out, error);
+}
+
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds,
+                     AudioStream* out, std::string* error) {
     AudioFileReader reader;
     if (!reader.open(path, error)) return false;
     AudioEncoder encoder(settings, reader.rate(), reader.channels());
@@ -101,9 +106,18 @@ bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, Aud
                  " Hz cannot be coded";
         return false;
     }
+    // The samples of the span, within the file.
+    const double rate = reader.rate();
+    const uint64_t first = (uint64_t)std::min<double>((double)reader.frames(), std::max(0.0, start) * rate);
+    const uint64_t end = (uint64_t)std::min<double>((double)reader.frames(), first + std::max(0.0, seconds) * rate);
+    reader.seek(first);
     std::vector<float> pcm((size_t)16384 * reader.channels());
-    long n;
-    while ((n = reader.read(pcm.data(), 16384)) > 0) encoder.encode(pcm.data(), (size_t)n);
+    long n = 0;
+    for (uint64_t at = first; at < end; at += (uint64_t)n) {
+        n = reader.read(pcm.data(), (size_t)std::min<uint64_t>(16384, end - at));
+        if (n <= 0) break;
+        encoder.encode(pcm.data(), (size_t)n);
+    }
     if (n < 0) {
         *error = path + " cannot be decoded";
         return false;
@@ -111,5 +125,3 @@ bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, Aud
     *out = encoder.finish();
     return true;
 }
-
-}  // namespace mpegcodec

@@ -123,7 +123,7 @@ struct SectorRules {
 class Builder {
 public:
     Builder(const VcdProject& p, const BuildProgress& progress, std::string* problem)
-        : m_p(p), m_progress(progress), m_problem(problem), m_rules{p.kind} {}
+        : m_p(p), m_progress(progress), m_problem(problem), m_rules{p.kind}, m_fs(p.jolietNames) {}
 
     HRESULT run(const std::wstring& path) {
         discfs::ImageFormat format;
@@ -343,16 +343,9 @@ private:
         }
         if ((uint64_t)end + kPostgap > 449850) return fail(VCD_E_TOO_MANY, "the disc is longer than 99 minutes");
 
-        // The directories from sector 18 in path-table order, then the path
-        // tables: all before the information area.
-        uint32_t dirAt = 18;
-        for (int f : m_fs.folders()) {
-            m_fs.placeFolder(f, dirAt);
-            dirAt += m_fs.folderSectors(f);
-        }
-        m_pathL = dirAt;
-        m_pathM = dirAt + m_fs.pathTableSectors();
-        if (m_pathM + m_fs.pathTableSectors() > kInfoSector)
+        // The directories after the volume descriptors in path-table order,
+        // then the path tables: all before the information area.
+        if (!m_fs.place(kInfoSector))
             return fail(VCD_E_TOO_MANY, "the extra files need more folder records than the file system holds");
 
         // Now that every sector is known: the information files.
@@ -395,9 +388,16 @@ private:
     }
 
     // Adds the extra files under `folder`, names made fit for ISO 9660
-    // (level 1 names, unique in their folder, the standard names kept).
+    // (level 1 names, unique in their folder, the standard names kept) and,
+    // when asked, their own names as Joliet names (unique in their folder).
     HRESULT addExtras(const discfs::Node* node, int folder, std::vector<std::pair<int, const discfs::Node*>>* files) {
-        discfs::UniqueNames names(12, true, 8), folderNames(8, false);
+        discfs::UniqueNames names(12, true, 8), folderNames(8, false), longNames(64, true);
+        for (int c : m_fs.children(folder)) longNames.reserve(std::wstring(m_fs.longName(c).begin(), m_fs.longName(c).end()));
+        auto longName = [&](const discfs::Node* c) {
+            if (!m_p.jolietNames) return std::u16string();
+            const std::wstring name = longNames.make(discfs::JolietName(c->name()));
+            return std::u16string(name.begin(), name.end());
+        };
         for (size_t i = 0; i < node->childCount(); ++i) {
             const discfs::Node* c = node->child(i);
             if (c->isFolder()) {
@@ -405,14 +405,14 @@ private:
                 int existing = m_fs.child(folder, name);
                 // A folder of the standard's keeps its own name.
                 if (existing >= 0) name = Narrow(folderNames.make(discfs::IsoName(c->name() + L"_", true, 1)));
-                HRESULT hr = addExtras(c, m_fs.addFolder(folder, name), files);
+                HRESULT hr = addExtras(c, m_fs.addFolder(folder, name, longName(c)), files);
                 if (FAILED(hr)) return hr;
             } else {
                 if (!c->prior.empty() || (c->sourcePath.empty() && !c->content))
                     return fail(E_INVALIDARG, "an extra file without a source");
                 std::string name = Narrow(names.make(discfs::IsoName(c->name(), false, 1)));
                 if (m_fs.child(folder, name) >= 0) name = Narrow(names.make(discfs::IsoName(L"_" + c->name(), false, 1)));
-                files->push_back({m_fs.addFile(folder, name, 0, 0, false, 1), c});
+                files->push_back({m_fs.addFile(folder, name, 0, 0, false, 1, longName(c)), c});
             }
         }
         return S_OK;
@@ -430,8 +430,6 @@ private:
         XaFileSystem::Volume volume;
         volume.label = DCharacters(m_p.volumeLabel.empty() ? (vcd ? "VIDEOCD" : "SUPERVCD") : m_p.volumeLabel, 32);
         volume.sectors = m_firstTrack;
-        volume.pathTableL = m_pathL;
-        volume.pathTableM = m_pathM;
         auto bytes = [&](uint32_t lba, std::vector<uint8_t> data, uint8_t fileNumber, uint8_t last) {
             Region r;
             r.kind = Region::Kind::Bytes;
@@ -444,16 +442,11 @@ private:
             if (r.sectors) m_regions.push_back(std::move(r));
         };
         const uint8_t record = kSubEndOfFile | kSubData | kSubEndOfRecord, file = kSubEndOfFile | kSubData;
-        bytes(16, m_fs.primaryDescriptor(volume), 0, kSubData | kSubEndOfRecord);
-        bytes(17, XaFileSystem::terminator(), 0, record);
-        std::vector<uint8_t> dirs;
-        for (int f : m_fs.folders()) {
-            std::vector<uint8_t> r = m_fs.folderRecords(f);
-            dirs.insert(dirs.end(), r.begin(), r.end());
-        }
-        bytes(18, dirs, 0, record);
-        bytes(m_pathL, m_fs.pathTable(false), 0, record);
-        bytes(m_pathM, m_fs.pathTable(true), 0, record);
+        // The volume descriptors (the last one ends its record), the
+        // directories and the path tables.
+        const uint32_t terminator = m_p.jolietNames ? 18 : 17;
+        for (const XaFileSystem::Run& run : m_fs.structures(volume))
+            bytes(run.lba, run.bytes, 0, run.lba < terminator ? uint8_t(kSubData | kSubEndOfRecord) : record);
         bytes(kInfoSector, InfoFile(m_info), 0, file);
         bytes(kInfoSector + 1, EntriesFile(m_info), 0, file);
         bytes(kInfoSector + 2, m_playback.lot, 0, file);
@@ -633,7 +626,7 @@ private:
     std::vector<uint8_t> m_searchBytes, m_scanBytes;
     int m_infoFile = -1, m_entriesFile = -1, m_lotFile = -1, m_psdFile = -1, m_tracksFile = -1, m_searchFile = -1,
         m_scanFile = -1, m_lotXFile = -1, m_psdXFile = -1;
-    uint32_t m_firstTrack = 0, m_pathL = 0, m_pathM = 0, m_scanAt = 0;
+    uint32_t m_firstTrack = 0, m_scanAt = 0;
 };
 
 }  // namespace

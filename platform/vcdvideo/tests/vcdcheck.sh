@@ -60,15 +60,18 @@ sources() {  # <folder> <kind> <tv>
     echo "read me first" >"$dir/readme.txt"
     head -c 70000 /dev/urandom >"$dir/docs/data.bin"
     echo "a note" >"$dir/docs/note.txt"
+    echo "a file with a long name" >"$dir/docs/A longer file name.txt"
 }
 
 # The disc: a first play, three titles with two chapters each (coded from a
 # video, re-multiplexed from ffmpeg's stream, pictures held with music), two
-# menu pages (the first with music), repeat, extra files; an NTSC Video
-# CD's pages as high-resolution stills, an NTSC SVCD's coded titles at half
-# width and lower rates.
+# menu pages (the first with music), repeat, extra files; a PAL Video CD's
+# extra files with their own names in a Joliet tree, an NTSC Video CD's
+# pages as high-resolution stills, an NTSC SVCD's coded titles at half width
+# and lower rates.
 describe() {  # <file> <kind> <tv> <frames of a group of the stream>
     local choices=
+    [ "$2-$3" = vcd-pal ] && choices="joliet yes"
     [ "$2-$3" = vcd-ntsc ] && choices="hires-menus yes"
     [ "$2-$3" = svcd-ntsc ] && choices="svcd 352 1500000 128000"
     cat >"$1" <<EOF
@@ -160,6 +163,20 @@ for kind in vcd svcd; do
         bincue bin "$(win "$dir/disc.ixa")" "$(win "$dir/disc.cue")" "$(win "$dir/disc.bin")" >/dev/null ||
             fail "$name: no BIN/CUE of the image"
         bincue check "$(win "$dir/disc.bin")" >"$dir/check.log" || fail "$name: damaged sectors: $(head -3 "$dir/check.log")"
+        # The Joliet tree (the first track's Form 1 data as an ISO image):
+        # the extra files' own names beside the standard's.
+        python3 -c 'import sys
+with open(sys.argv[1], "rb") as f, open(sys.argv[2], "wb") as o:
+    for s in iter(lambda: f.read(2352), b""): o.write(s[24:2072])' "$dir/disc.bin" "$dir/track1.iso"
+        isoinfo -J -f -i "$dir/track1.iso" >"$dir/joliet.txt" 2>/dev/null
+        if [ $name = vcd-pal ]; then
+            for f in "/readme.txt" "/docs/A longer file name.txt" "/MORE/readme.txt" "/VCD/INFO.VCD" "/MPEGAV/AVSEQ01.DAT"; do
+                grep -qxF "$f" "$dir/joliet.txt" || fail "$name: the Joliet tree has no $f"
+            done
+        else
+            [ -s "$dir/joliet.txt" ] && fail "$name: a Joliet tree nobody asked for"
+        fi
+        rm -f "$dir/track1.iso"
         python3 "$here/vcdinfo.py" check "$dir/disc.cue" "$dir/expect.json" | sed "s/^FAIL: /FAIL: $name: /" |
             tee "$dir/vcdinfo.log" | grep -q FAIL && failures=$((failures + 1)) && cat "$dir/vcdinfo.log"
 
@@ -182,6 +199,7 @@ for kind in vcd svcd; do
         [ "$got" = "$want" ] || fail "$name: the coded title is $got (width, sound bit/s), not $want"
         cmp -s "$dir/readme.txt" "$dir/rip/_readme.txt" || fail "$name: README.TXT is not its source"
         cmp -s "$dir/docs/data.bin" "$dir/rip/_docs_data.bin" || fail "$name: DOCS/DATA.BIN is not its source"
+        cmp -s "$dir/docs/A longer file name.txt" "$dir/rip/_docs_a_longer.txt" || fail "$name: DOCS/A_LONGER.TXT is not its source"
         cmp -s "$dir/readme.txt" "$dir/rip/_more_readme.txt" || fail "$name: MORE/README.TXT is not its source"
         # The menu pages: the stills (at the page's size) are the pages drawn.
         page=1

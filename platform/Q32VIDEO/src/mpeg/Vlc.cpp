@@ -155,6 +155,19 @@ VideoVlc::VideoVlc()
       dctZero(codes(kDctTableZero, kDctBoth), 8),
       dctOne(codes(kDctTableOne, kDctBoth), 8) {}
 
+std::vector<VlcCode> VlcCodes(VlcList list) {
+    switch (list) {
+    case VlcList::MacroblockAddress: return codes(kMacroblockAddress);
+    case VlcList::MacroblockTypeI: return codes(kMacroblockTypeI);
+    case VlcList::MacroblockTypeP: return codes(kMacroblockTypeP);
+    case VlcList::MacroblockTypeB: return codes(kMacroblockTypeB);
+    case VlcList::CodedBlockPattern: return codes(kCodedBlockPattern);
+    case VlcList::DctZero: return codes(kDctTableZero, kDctBoth);
+    case VlcList::DctOne: return codes(kDctTableOne, kDctBoth);
+    }
+    return {};
+}
+
 const VideoVlc& VideoVlc::get() {
     static const VideoVlc tables;
     return tables;

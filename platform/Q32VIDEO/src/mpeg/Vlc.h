@@ -57,6 +57,10 @@ const int kMbaEscape = 34, kMbaStuffing = 35;
 // DCT coefficient codes give run | level << 8, or these.
 const int kDctEndOfBlock = 0x7FFE, kDctEscape = 0x7FFF;
 
+// The code lists of the tables, for a writer that codes values with them.
+enum class VlcList { MacroblockAddress, MacroblockTypeI, MacroblockTypeP, MacroblockTypeB, CodedBlockPattern, DctZero, DctOne };
+std::vector<VlcCode> VlcCodes(VlcList list);
+
 struct VideoVlc {
     VlcTable macroblockAddress, typeI, typeP, typeB, codedBlockPattern, motionCode, dcLuma, dcChroma, dctZero, dctOne;
     static const VideoVlc& get();

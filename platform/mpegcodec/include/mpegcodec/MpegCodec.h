@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct VIDDATA;
+
 namespace mpegcodec {
 
 // ---------------------------------------------------------------- frames
@@ -258,6 +260,12 @@ bool Remultiplex(DiscFormat format, const std::string& path, MuxedStream* out, s
 // first); false with the reason when it is not.
 bool CheckDiscStream(DiscFormat format, const std::string& path, std::string* error);
 
+// Why a file, as the suite's video library describes it (uVideoOpenFile),
+// cannot go on a disc of the format as it is: the first thing that is not
+// of the format, or "" when it is.  An NTSC DVD takes MPEG audio only when
+// acceptMpegAudioNtsc.
+std::string ComplianceProblem(DiscFormat format, const VIDDATA& data, bool acceptMpegAudioNtsc = false);
+
 // Reads a media file's audio through the suite's video library (Q32VIDEO)
 // piece by piece, as interleaved floats (full scale at +-1) at the file's
 // own rate and channels.
@@ -276,6 +284,8 @@ public:
     // Up to `count` frames from the current place; 0 at the end, -1 when
     // the file cannot be decoded there.
     long read(float* out, size_t count);
+    // Reading goes on from a frame of the file (at most its end).
+    void seek(uint64_t frame) { m_at = frame < m_frames ? frame : m_frames; }
     void close();
 
 private:
@@ -289,5 +299,9 @@ private:
 // and codes it. False, with a reason, when the file cannot be read or
 // decoded, or its audio cannot be coded.
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error);
+// The same for `seconds` of the file's audio from `start` seconds on (what
+// lies past the end of the file is left out).
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds,
+                     AudioStream* out, std::string* error);
 
 }  // namespace mpegcodec

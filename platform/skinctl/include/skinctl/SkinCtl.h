@@ -12,6 +12,7 @@
 #include "skinctl/CuFont.h"
 #include "skinctl/CuGroupBox.h"
 #include "skinctl/CuMouseHoverWnd.h"
+#include "skinctl/CuOptionPage.h"
 #include "skinctl/CuRadioButton.h"
 #include "skinctl/CuSpinEx.h"
 #include "skinctl/CuStaticEx.h"

@@ -144,6 +144,9 @@ struct VcdProject {
     // Files and folders added to the root of the file system (sourcePath or
     // generated content); may be null.
     const discfs::Node* extras = nullptr;
+    // A Joliet tree beside the ISO 9660 one, in which the extra files keep
+    // their own names (at most 64 characters).
+    bool jolietNames = false;
 };
 
 // Progress over the whole build (coding, then writing); false stops it

@@ -21,7 +21,7 @@ HINSTANCE ThisModule() {
 
 }  // namespace
 
-CopyProgress::CopyProgress(HWND owner) : m_owner(owner), m_ownerWasEnabled(false) {
+CopyProgress::CopyProgress(HWND owner, const char* title) : m_owner(owner), m_ownerWasEnabled(false) {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
     WNDCLASSA wc = {};
@@ -38,7 +38,7 @@ CopyProgress::CopyProgress(HWND owner) : m_owner(owner), m_ownerWasEnabled(false
     int x = area.left + (area.right - area.left - width) / 2, y = area.top + (area.bottom - area.top - height) / 2;
     if (x < 0) x = 0;
     if (y < 0) y = 0;
-    m_window = CreateWindowExA(WS_EX_DLGMODALFRAME, kProgressClass, "Copying", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+    m_window = CreateWindowExA(WS_EX_DLGMODALFRAME, kProgressClass, title, WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                x, y, width, height, m_owner, nullptr, wc.hInstance, this);
     HFONT font = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
     RECT client;

@@ -1,5 +1,6 @@
 #pragma once
-// The copier's own progress window: what it is doing, a bar and Cancel.
+// The copier's own progress window (the shrinker's too): what it is doing,
+// a bar and Cancel.
 // It is the engine's progress sink too: each report updates the bar and
 // lets the window answer the user, so the copy may run on the caller's
 // user-interface thread.  The owner is disabled while the window is up.
@@ -13,7 +14,7 @@ extern const char kProgressClass[];
 
 class CopyProgress : public IEngineProgressEvents {
 public:
-    explicit CopyProgress(HWND owner);
+    explicit CopyProgress(HWND owner, const char* title = "Copying");
     ~CopyProgress();
     CopyProgress(const CopyProgress&) = delete;
     CopyProgress& operator=(const CopyProgress&) = delete;

@@ -1,0 +1,559 @@
+#include "Requantiser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "BitReader.h"
+#include "Vlc.h"
+
+namespace shrinkengine {
+
+namespace {
+
+using q32video::BitReader;
+using q32video::VideoVlc;
+using q32video::VlcCode;
+using q32video::VlcList;
+using q32video::VlcTable;
+
+const int kQuant = q32video::kMbQuant, kForward = q32video::kMbForward, kBackward = q32video::kMbBackward,
+          kPattern = q32video::kMbPattern, kIntra = q32video::kMbIntra;
+
+const int kNonLinearScale[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 12, 14, 16, 18,  20,  22,
+                                 24, 28, 32, 36, 40, 44, 48, 52, 56, 64, 72, 80, 88, 96, 104, 112};
+
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out) {}
+    void put(uint32_t value, int bits)
+    {
+        m_acc = (m_acc << bits) | (value & ((1u << bits) - 1));
+        m_bits += bits;
+        while (m_bits >= 8) {
+            m_bits -= 8;
+            m_out.push_back((uint8_t)(m_acc >> m_bits));
+        }
+    }
+    // Bits [from, to) of data, as they are.
+    void copy(const uint8_t* data, size_t from, size_t to)
+    {
+        while (from < to) {
+            const int n = (int)std::min<size_t>(16, to - from);
+            const uint8_t* p = data + (from >> 3);
+            const uint32_t v = (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+            put((v << (from & 7)) >> (32 - n), n);
+            from += n;
+        }
+    }
+    // Pads the last byte with zeros.
+    void flush()
+    {
+        if (m_bits)
+            put(0, 8 - m_bits);
+    }
+
+private:
+    std::vector<uint8_t>& m_out;
+    uint64_t m_acc = 0;
+    int m_bits = 0;
+};
+
+struct Code {
+    uint32_t bits = 0;
+    int length = 0;
+};
+
+// The tables a writer needs: each value's code.
+struct Codes {
+    Code address[34];  // increments 1 to 33
+    Code type[3][32];  // by picture type I, P, B; by macroblock flags
+    Code pattern[64];
+    Code dct[2][32][41];  // table zero or one; run; level
+    Code endOfBlock[2];
+
+    Codes()
+    {
+        for (const VlcCode& c : q32video::VlcCodes(VlcList::MacroblockAddress))
+            if (c.value >= 1 && c.value <= 33)
+                address[c.value] = Code{c.bits, c.length};
+        const VlcList types[3] = {VlcList::MacroblockTypeI, VlcList::MacroblockTypeP, VlcList::MacroblockTypeB};
+        for (int t = 0; t < 3; ++t)
+            for (const VlcCode& c : q32video::VlcCodes(types[t]))
+                type[t][c.value & 31] = Code{c.bits, c.length};
+        for (const VlcCode& c : q32video::VlcCodes(VlcList::CodedBlockPattern))
+            pattern[c.value & 63] = Code{c.bits, c.length};
+        const VlcList dcts[2] = {VlcList::DctZero, VlcList::DctOne};
+        for (int t = 0; t < 2; ++t) {
+            for (const VlcCode& c : q32video::VlcCodes(dcts[t])) {
+                if (c.value == q32video::kDctEndOfBlock) {
+                    endOfBlock[t] = Code{c.bits, c.length};
+                    continue;
+                }
+                const int run = c.value & 0xFF, level = (c.value >> 8) & 0x7F;
+                if (c.value != q32video::kDctEscape && run < 32 && level >= 1 && level <= 40)
+                    dct[t][run][level] = Code{c.bits, c.length};
+            }
+        }
+    }
+};
+
+// A macroblock's bits as they are to be written: codes, and spans of the
+// source's bits kept as they are.
+class Tokens {
+public:
+    void put(uint32_t value, int bits) { m_list.push_back(Token{value, bits, 0, 0}); }
+    void copy(size_t from, size_t to) { m_list.push_back(Token{0, -1, from, to}); }
+    void clear() { m_list.clear(); }
+    void writeTo(BitWriter& w, const uint8_t* data) const
+    {
+        for (const Token& t : m_list) {
+            if (t.bits < 0)
+                w.copy(data, t.from, t.to);
+            else
+                w.put(t.value, t.bits);
+        }
+    }
+
+private:
+    struct Token {
+        uint32_t value;
+        int bits;
+        size_t from, to;
+    };
+    std::vector<Token> m_list;
+};
+
+struct Coefficient {
+    int run;
+    int level;
+};
+
+struct Block {
+    size_t dcFrom = 0, dcTo = 0;  // intra: the DC size and difference bits
+    std::vector<Coefficient> ac;
+    Coefficient first = {0, 0};   // the source's first coefficient
+};
+
+}  // namespace
+
+struct Requantiser::State {
+    const VideoVlc& vlc = VideoVlc::get();
+    Codes codes;
+    bool mpeg2 = false;
+    int chromaFormat = 1;
+    // The current picture.
+    int type = 0;
+    int fcode[2][2] = {{15, 15}, {15, 15}};
+    int structure = 3;
+    bool framePredFrameDct = true, concealment = false, nonLinear = false, intraVlc = false;
+    int newCode[32] = {};
+    Block blocks[6];
+    std::vector<uint8_t> padded;
+
+    int scale(int code) const { return nonLinear ? kNonLinearScale[code] : 2 * code; }
+
+    void mapQuantiser(double factor)
+    {
+        newCode[0] = 0;
+        for (int c = 1; c < 32; ++c) {
+            const double target = scale(c) * factor;
+            int best = c;
+            for (int k = c; k < 32; ++k)
+                if (std::fabs(scale(k) - target) < std::fabs(scale(best) - target))
+                    best = k;
+            newCode[c] = best;
+        }
+    }
+
+    bool skipVector(BitReader& r, int s, bool dualPrime)
+    {
+        for (int t = 0; t < 2; ++t) {
+            const int code = vlc.motionCode.decode(r);
+            if (code == VlcTable::kInvalid)
+                return false;
+            if (code != 0) {
+                r.skip(1);
+                if (fcode[s][t] > 1 && fcode[s][t] < 10)
+                    r.skip(fcode[s][t] - 1);
+            }
+            if (dualPrime && r.get1())
+                r.skip(1);
+        }
+        return true;
+    }
+
+    // motion_vectors(s) for the macroblock's motion type.
+    bool skipVectors(BitReader& r, int s, int motionType, bool intra)
+    {
+        int count = 1;
+        bool field = structure != 3, dualPrime = false;
+        if (!intra) {
+            if (structure == 3) {
+                count = motionType == 1 ? 2 : 1;
+                field = motionType != 2;
+            } else {
+                count = motionType == 2 ? 2 : 1;
+            }
+            dualPrime = motionType == 3;
+        }
+        if (count == 1) {
+            if (field && !dualPrime)
+                r.skip(1);
+            return skipVector(r, s, dualPrime);
+        }
+        r.skip(1);
+        if (!skipVector(r, s, false))
+            return false;
+        r.skip(1);
+        return skipVector(r, s, false);
+    }
+
+    bool readBlock(BitReader& r, int index, bool intra, Block* b)
+    {
+        b->ac.clear();
+        int position = intra ? 0 : -1;
+        const VlcTable& table = intra && intraVlc ? vlc.dctOne : vlc.dctZero;
+        if (intra) {
+            b->dcFrom = r.position();
+            const int size = (index < 4 ? vlc.dcLuma : vlc.dcChroma).decode(r);
+            if (size == VlcTable::kInvalid)
+                return false;
+            r.skip(size);
+            b->dcTo = r.position();
+        } else if (r.peek(1)) {
+            r.skip(1);
+            b->ac.push_back(Coefficient{0, r.get1() ? -1 : 1});
+            b->first = b->ac[0];
+            position = 0;
+        }
+        for (;;) {
+            const int v = table.decode(r);
+            if (v == VlcTable::kInvalid || r.overrun())
+                return false;
+            if (v == q32video::kDctEndOfBlock)
+                return true;
+            int run, level;
+            if (v == q32video::kDctEscape) {
+                run = (int)r.get(6);
+                level = (int)r.get(12);
+                if (level >= 2048)
+                    level -= 4096;
+                if (level == 0 || level == -2048)
+                    return false;
+            } else {
+                run = v & 0xFF;
+                level = v >> 8;
+                if (r.get1())
+                    level = -level;
+            }
+            position += run + 1;
+            if (position > 63)
+                return false;
+            b->ac.push_back(Coefficient{run, level});
+            if (b->ac.size() == 1)
+                b->first = b->ac[0];
+        }
+    }
+
+    // The block's coefficients at the new quantiser; whether any is left.
+    static bool requantise(Block* b, int from, int to, bool intra)
+    {
+        std::vector<Coefficient> kept;
+        int pending = 0;
+        for (const Coefficient& c : b->ac) {
+            const int magnitude = std::abs(c.level);
+            int level;
+            if (from == to)
+                level = magnitude;
+            else if (intra)
+                level = (int)((double)magnitude * from / to + 0.5);
+            else
+                level = (int)(((2.0 * magnitude + 1.0) * from / to - 1.0) / 2.0 + 0.3);
+            level = std::min(level, 2047);
+            if (level == 0) {
+                pending += c.run + 1;
+                continue;
+            }
+            kept.push_back(Coefficient{pending + c.run, c.level < 0 ? -level : level});
+            pending = 0;
+        }
+        b->ac.swap(kept);
+        return !b->ac.empty();
+    }
+
+    void writeBlock(Tokens& w, const Block& b, bool intra)
+    {
+        const int t = intra && intraVlc ? 1 : 0;
+        if (intra)
+            w.copy(b.dcFrom, b.dcTo);
+        for (size_t i = 0; i < b.ac.size(); ++i) {
+            const Coefficient& c = b.ac[i];
+            const int magnitude = std::abs(c.level);
+            if (!intra && i == 0 && c.run == 0 && magnitude == 1) {
+                w.put(c.level < 0 ? 3 : 2, 2);  // the first coefficient's short code
+                continue;
+            }
+            const Code* code = c.run < 32 && magnitude <= 40 ? &codes.dct[t][c.run][magnitude] : nullptr;
+            if (code && code->length) {
+                w.put(code->bits, code->length);
+                w.put(c.level < 0 ? 1 : 0, 1);
+            } else {
+                w.put(1, 6);
+                w.put((uint32_t)c.run, 6);
+                w.put((uint32_t)c.level & 0xFFF, 12);
+            }
+        }
+        w.put(codes.endOfBlock[t].bits, codes.endOfBlock[t].length);
+    }
+
+    // One slice, start code to start code; false when it cannot be parsed
+    // (out is left as it was then).
+    bool slice(const uint8_t* unit, size_t bytes, std::vector<uint8_t>* out)
+    {
+        padded.assign(unit, unit + bytes);
+        padded.resize(bytes + 8, 0);
+        const uint8_t* data = padded.data();
+        BitReader r(data, bytes);
+        std::vector<uint8_t> coded;
+        coded.reserve(bytes);
+        BitWriter w(coded);
+        w.copy(data, 0, 32);
+        r.skip(32);
+        int inCode = (int)r.get(5);
+        if (inCode == 0)
+            return false;
+        int outCode = newCode[inCode];
+        w.put((uint32_t)outCode, 5);
+        const size_t extraFrom = r.position();
+        if (r.get1()) {
+            r.skip(8);
+            while (r.get1())
+                r.skip(8);
+        }
+        w.copy(data, extraFrom, r.position());
+        const int table = type - 1;
+        const VlcTable& types = type == 1 ? vlc.typeI : type == 2 ? vlc.typeP : vlc.typeB;
+        // A P macroblock without motion compensation whose coefficients all
+        // went is a skipped one: it is left out once the next macroblock
+        // shows it is not the slice's last (the first is never left out).
+        // Until then it waits, coded with its first coefficient at the
+        // smallest level, as it must stay when it is the last.
+        Tokens current, waiting;
+        int waitingIncrement = 0;
+        bool first = true;
+        auto writeIncrement = [&](Tokens& t, int increment) {
+            for (; increment > 33; increment -= 33)
+                t.put(0x008, 11);
+            t.put(codes.address[increment].bits, codes.address[increment].length);
+        };
+        while (r.peek(23) != 0) {
+            if (r.overrun())
+                return false;
+            while (r.peek(11) == 0x008)
+                r.skip(11);
+            int increment = vlc.macroblockAddress.decode(r);
+            if (increment == VlcTable::kInvalid || increment > 33)
+                return false;
+            const int flags = types.decode(r);
+            if (flags == VlcTable::kInvalid)
+                return false;
+            const bool intra = (flags & kIntra) != 0;
+            int motionType = 2;
+            bool motionTypeSent = false;
+            if (flags & (kForward | kBackward)) {
+                if (structure != 3 || !framePredFrameDct) {
+                    motionType = (int)r.get(2);
+                    motionTypeSent = true;
+                }
+            }
+            int dctType = -1;
+            if (structure == 3 && !framePredFrameDct && (intra || (flags & kPattern)))
+                dctType = (int)r.get1();
+            if (flags & kQuant) {
+                inCode = (int)r.get(5);
+                if (inCode == 0)
+                    return false;
+            }
+            const size_t vectorsFrom = r.position();
+            if ((flags & kForward) || (intra && concealment))
+                if (!skipVectors(r, 0, motionType, intra))
+                    return false;
+            if (flags & kBackward)
+                if (!skipVectors(r, 1, motionType, intra))
+                    return false;
+            if (intra && concealment)
+                r.skip(1);
+            const size_t vectorsTo = r.position();
+            int pattern = intra ? 63 : 0;
+            if (!intra && (flags & kPattern)) {
+                pattern = vlc.codedBlockPattern.decode(r);
+                if (pattern == VlcTable::kInvalid)
+                    return false;
+            }
+            const int from = scale(inCode), to = scale(newCode[inCode]);
+            int newPattern = 0, firstCoded = -1;
+            for (int i = 0; i < 6; ++i) {
+                if (!(pattern & (1 << (5 - i))))
+                    continue;
+                if (!readBlock(r, i, intra, &blocks[i]))
+                    return false;
+                if (firstCoded < 0)
+                    firstCoded = i;
+                if (requantise(&blocks[i], from, to, intra) || intra)
+                    newPattern |= 1 << (5 - i);
+            }
+            int newFlags = flags & ~kQuant;
+            bool skippable = false;
+            if (!intra && (flags & kPattern) && newPattern == 0) {
+                if (flags & (kForward | kBackward)) {
+                    newFlags &= ~kPattern;
+                } else if (firstCoded >= 0) {
+                    Block& keep = blocks[firstCoded];
+                    keep.ac.assign(1, Coefficient{keep.first.run, keep.first.level < 0 ? -1 : 1});
+                    newPattern = 1 << (5 - firstCoded);
+                    skippable = type == 2 && !first;
+                }
+            }
+            if ((intra || (newFlags & kPattern)) && newCode[inCode] != outCode && !skippable) {
+                newFlags |= kQuant;
+                outCode = newCode[inCode];
+            }
+            const Code& typeCode = codes.type[table][newFlags];
+            if (!typeCode.length)
+                return false;
+            if (waitingIncrement) {
+                increment += waitingIncrement;  // the waiting one is skipped
+                waiting.clear();
+                waitingIncrement = 0;
+            }
+            current.clear();
+            writeIncrement(current, increment);
+            current.put(typeCode.bits, typeCode.length);
+            if (motionTypeSent)
+                current.put((uint32_t)motionType, 2);
+            if (dctType >= 0 && (intra || (newFlags & kPattern)))
+                current.put((uint32_t)dctType, 1);
+            if (newFlags & kQuant)
+                current.put((uint32_t)outCode, 5);
+            current.copy(vectorsFrom, vectorsTo);
+            if (newFlags & kPattern) {
+                const Code& p = codes.pattern[newPattern];
+                current.put(p.bits, p.length);
+            }
+            for (int i = 0; i < 6; ++i)
+                if (newPattern & (1 << (5 - i)))
+                    writeBlock(current, blocks[i], intra);
+            if (skippable) {
+                std::swap(waiting, current);
+                waitingIncrement = increment;
+            } else {
+                current.writeTo(w, data);
+            }
+            first = false;
+        }
+        waiting.writeTo(w, data);
+        if (r.overrun())
+            return false;
+        w.flush();
+        out->insert(out->end(), coded.begin(), coded.end());
+        return true;
+    }
+};
+
+Requantiser::Requantiser(double ratio, uint64_t videoBytes)
+    : m_ratio(std::max(0.05, std::min(1.0, ratio))), m_state(new State)
+{
+    (void)videoBytes;
+    // Coefficient bits fall a little faster than the quantiser rises; the
+    // rate control corrects the start from the bytes made.
+    m_scale = std::min(16.0, 1.0 / std::pow(m_ratio, 1.25));
+}
+
+Requantiser::~Requantiser() = default;
+
+void Requantiser::adjust()
+{
+    if (m_in == 0 || m_out == 0)
+        return;
+    const double error = (double)m_out / ((double)m_in * m_ratio);
+    const double step = std::max(0.8, std::min(1.25, std::pow(error, 1.5)));
+    m_scale = std::max(1.0, std::min(24.0, m_scale * step));
+}
+
+void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures)
+{
+    State& s = *m_state;
+    const size_t outStart = out->size();
+    std::vector<size_t> units;
+    for (size_t i = 0; i + 3 < bytes; ++i) {
+        if (es[i + 2] > 1) {
+            i += 2;
+            continue;
+        }
+        if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1)
+            units.push_back(i);
+    }
+    if (units.empty() || units[0] != 0)
+        units.insert(units.begin(), 0);
+    units.push_back(bytes);
+    bool open = false;
+    bool requantise = false;
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        const uint8_t* p = es + units[u];
+        const size_t n = units[u + 1] - units[u];
+        const bool startCode = n >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 1;
+        const int code = startCode ? p[3] : -1;
+        if (open && (code == 0x00 || code == 0xB3 || code == 0xB8 || code == 0xB7)) {
+            pictures->back().end = out->size();
+            open = false;
+        }
+        if (code >= 0x01 && code <= 0xAF) {
+            // A slice that cannot be parsed is kept as it is: each slice
+            // starts its predictions afresh.
+            if (!requantise || !s.slice(p, n, out)) {
+                out->insert(out->end(), p, p + n);
+                m_kept += requantise ? 1 : 0;
+            }
+            continue;
+        }
+        const size_t at = out->size();
+        out->insert(out->end(), p, p + n);
+        if (code == 0xB5 && n >= 5 && (p[4] >> 4) == 1 && n >= 6) {
+            s.mpeg2 = true;
+            s.chromaFormat = (p[5] >> 1) & 3;
+        } else if (code == 0xB5 && n >= 8 && (p[4] >> 4) == 8) {
+            s.fcode[0][0] = p[4] & 15;
+            s.fcode[0][1] = p[5] >> 4;
+            s.fcode[1][0] = p[5] & 15;
+            s.fcode[1][1] = p[6] >> 4;
+            s.structure = p[6] & 3;
+            s.framePredFrameDct = (p[7] >> 6) & 1;
+            s.concealment = (p[7] >> 5) & 1;
+            s.nonLinear = (p[7] >> 4) & 1;
+            s.intraVlc = (p[7] >> 3) & 1;
+            requantise = s.mpeg2 && s.chromaFormat == 1 && s.type >= 1 && s.type <= 3 && s.structure != 0;
+            s.mapQuantiser(m_scale);
+        } else if (code == 0x00 && n >= 8) {
+            s.type = (p[5] >> 3) & 7;
+            // vbv_delay: the 16 bits after the picture type.
+            uint8_t* q = out->data() + at;
+            q[5] |= 0x07;
+            q[6] = 0xFF;
+            q[7] |= 0xF8;
+            Picture picture;
+            picture.start = at;
+            picture.type = s.type;
+            pictures->push_back(picture);
+            open = true;
+            requantise = false;  // until its coding extension says how
+        }
+    }
+    if (open)
+        pictures->back().end = out->size();
+    m_in += bytes;
+    m_out += out->size() - outStart;
+    adjust();
+}
+
+}  // namespace shrinkengine

@@ -1,0 +1,50 @@
+#pragma once
+// Lowers the bit rate of MPEG-2 video without decoding it: the slices of
+// each picture are parsed macroblock by macroblock, the DCT coefficients
+// scaled to a coarser quantiser and coded again; everything else (headers,
+// motion vectors, DC terms, skipped macroblocks) is kept bit for bit, so
+// the pictures decode to what the source's would at the coarser quantiser.
+// Picture headers get vbv_delay 0xFFFF (the stream is variable-rate; the
+// sequence headers' rate and buffer stay upper bounds).  A rate control
+// spreads the reduction: the quantiser scale follows the bytes made so far
+// against the ratio asked for.  A slice that cannot be parsed, and MPEG-1
+// video, are kept as they are.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace shrinkengine {
+
+class Requantiser {
+public:
+    // ratio: of the video's bytes to aim at; videoBytes: how many it has.
+    Requantiser(double ratio, uint64_t videoBytes);
+    ~Requantiser();
+
+    struct Picture {
+        size_t start = 0, end = 0;  // in the output
+        int type = 0;               // 1 I, 2 P, 3 B
+    };
+    // Re-quantises whole units of an elementary stream (each from its start
+    // code to the next); appends the new stream to out and its pictures,
+    // in order, to pictures.
+    void run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures);
+
+    uint64_t bytesIn() const { return m_in; }
+    uint64_t bytesOut() const { return m_out; }
+    int slicesKept() const { return m_kept; }  // slices copied as they were
+
+private:
+    struct State;
+    void adjust();
+
+    double m_ratio;
+    double m_scale;
+    uint64_t m_in = 0, m_out = 0;
+    int m_kept = 0;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace shrinkengine

@@ -1,0 +1,15 @@
+#pragma once
+// The wizard host's application: it makes the window, runs the task library
+// the command line names ("/task NAME.dll", else WizardTask.dll) and gives
+// the current page the keys first.
+
+#include "CWizardFrame.h"
+
+class CWizardHostApp : public CWinApp {
+public:
+    CWizardHostApp();
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The task library a command line names.
+    static CString TaskFromCommandLine(LPCTSTR lpszCommandLine);
+};
