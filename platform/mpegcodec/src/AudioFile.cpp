@@ -125,3 +125,5 @@ bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, dou
     *out = encoder.finish();
     return true;
 }
+
+}  // namespace mpegcodec
