@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "Ifo.h"
+#include "Ac3Files.h"
 #include "FrameGops.h"
+#include "Ifo.h"
 #include "MenuVob.h"
 #include "PackStreams.h"
 #include "Packs.h"
@@ -73,7 +74,8 @@ HRESULT validate(const DvdProject& p, const TvFormat& fmt) {
     for (const DiscTitle& t : p.titles) all.push_back(&t);
     if (p.firstPlay) all.push_back(p.firstPlay);
     for (const DiscTitle* t : all) {
-        if (t->samples && !t->pcm) return E_INVALIDARG;
+        if ((t->samples && !t->pcm) || (!t->ac3.empty() && (t->pcm || t->kind == DiscTitle::Kind::Stream)))
+            return E_INVALIDARG;
         if (t->kind == DiscTitle::Kind::Stream) {
             if (t->source.empty() || t->chapterFrames.size() > 99 || (t->endFrame && t->endFrame <= t->firstFrame))
                 return E_INVALIDARG;
@@ -204,7 +206,17 @@ HRESULT contentOf(const DiscTitle& t, const DvdProject& project, const TvFormat&
     // Layer II where the disc allows it (an NTSC disc needs LPCM unless its
     // options accept MPEG audio).
     const bool layer2 = samples && t.audio == AudioCoding::Layer2 && (fmt.pal || project.acceptMpegAudioNtsc);
-    const uint32_t soundRate = !samples ? 0 : layer2 ? kLayer2Rate : kLpcmRate;
+    uint32_t soundRate = !samples ? 0 : layer2 ? kLayer2Rate : kLpcmRate;
+    std::unique_ptr<CodedSound> ac3;
+    if (!t.ac3.empty()) {
+        Ac3Facts facts;
+        HRESULT hr = OpenAc3Files(t.ac3, c->ticks, &ac3, &facts, problem);
+        if (FAILED(hr)) return hr;
+        // Its bit rate and its packs' headers.
+        soundRate = facts.bitRate + facts.bitRate / 32;
+        c->ownStreams.push_back(Ac3Stream(std::move(ac3), 0));
+        c->audio.push_back(facts.attributes);
+    }
     if (t.kind == DiscTitle::Kind::Frames)
         c->ownGops = FrameGops(t.pictures, t.frameCount, t.chapterFrames, fmt, kVideoRate - soundRate);
     else

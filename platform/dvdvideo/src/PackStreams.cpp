@@ -1,6 +1,7 @@
 #include "PackStreams.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "Packs.h"
 
@@ -87,51 +88,54 @@ private:
     uint8_t m_pcm[kLpcmSamples * 4];
 };
 
-// PCM coded as Layer II as it is packed: frames are coded a second ahead
-// of the packs that carry them.
-class Layer2 : public PackStream {
+// Sound in frames, packed as they come: a pack is stamped with the first
+// frame that begins in it.  Layer II goes in an MPEG audio stream; AC3 in
+// private stream 1 behind a header that counts the frames beginning in the
+// pack and points at the first.
+class FramedSound : public PackStream {
 public:
-    Layer2(PcmSource* source, uint64_t samples)
-        : m_feed(source, samples), m_left(samples), m_encoder(mpegcodec::AudioFormatSettings(mpegcodec::DiscFormat::Dvd), 48000, 2) {}
+    FramedSound(std::unique_ptr<CodedSound> source, bool ac3) : m_source(std::move(source)), m_ac3(ac3) {}
     bool pending() const override {
-        const_cast<Layer2*>(this)->fill();
+        const_cast<FramedSound*>(this)->fill();
         return m_at < m_bytes.size();
     }
     uint64_t due() const override { return m_frames.empty() ? 0 : m_frames.front().pts; }
     HRESULT put(uint8_t* pack, uint64_t scr, uint64_t base) override {
         HRESULT hr = fill();
         if (FAILED(hr)) return hr;
-        // The first frame that begins in what the pack takes gives its stamp.
-        size_t room = PesCapacity(0, true, false);
-        uint64_t pts = kNoTime;
-        for (const mpegcodec::AudioFrame& f : m_frames)
-            if (f.offset >= m_at && f.offset < m_at + room) {
-                pts = base + f.pts;
-                break;
-            }
-        m_at += PutPesPack(pack, scr, (uint8_t)(0xC0 + number), nullptr, 0, m_bytes.data() + m_at,
-                           m_bytes.size() - m_at, pts, kNoTime);
-        while (!m_frames.empty() && m_frames.front().offset + m_frames.front().size <= m_at) m_frames.erase(m_frames.begin());
+        const size_t subLen = m_ac3 ? 4 : 0;
+        const size_t left = m_bytes.size() - m_at;
+        // The frames that begin in what a stamped pack takes.
+        size_t room = std::min(left, PesCapacity(subLen, true, false));
+        auto beginning = [&](size_t bytes, size_t* first) {
+            size_t n = 0;
+            for (size_t i = 0; i < m_frames.size(); ++i)
+                if (m_frames[i].offset >= m_at && m_frames[i].offset < m_at + bytes && !n++) *first = i;
+            return n;
+        };
+        size_t first = 0, count = beginning(room, &first);
+        uint64_t pts = count ? base + m_frames[first].pts : kNoTime;
+        if (!count) {
+            room = std::min(left, PesCapacity(subLen, false, false));
+            count = beginning(room, &first);
+        }
+        uint8_t sub[4] = {(uint8_t)(0x80 + number), (uint8_t)count, 0, 0};
+        // The pointer counts from the byte after it, from 1.
+        if (count) be16(sub + 2, (uint32_t)(m_frames[first].offset - m_at + 1));
+        m_at += PutPesPack(pack, scr, m_ac3 ? 0xBD : (uint8_t)(0xC0 + number), sub, subLen, m_bytes.data() + m_at,
+                           room, pts, kNoTime);
+        while (!m_frames.empty() && m_frames.front().offset + m_frames.front().size <= m_at) m_frames.pop_front();
         return S_OK;
     }
 
 private:
-    // Codes until a second of frames waits (or the sound ends).
+    // Takes frames until a second of them waits (or the sound ends).
     HRESULT fill() {
         if (FAILED(m_failed)) return m_failed;
         while ((m_frames.empty() || m_frames.back().pts - m_frames.front().pts < 90000) && !m_ended) {
-            uint32_t n = (uint32_t)std::min<uint64_t>(m_left, 4800);
-            if (n) {
-                m_pcm.resize(n * 2);
-                m_failed = m_feed.take(n, (uint8_t*)m_pcm.data());
-                if (FAILED(m_failed)) return m_failed;
-                // The feed serves big-endian samples, as LPCM packs them.
-                for (int16_t& v : m_pcm) v = (int16_t)(((uint16_t)v >> 8) | ((uint16_t)v << 8));
-                m_encoder.encodePcm16(m_pcm.data(), n);
-                m_left -= n;
-            }
-            mpegcodec::AudioStream s = n ? m_encoder.take() : m_encoder.finish();
-            m_ended = !n;
+            mpegcodec::AudioStream s;
+            m_failed = m_source->more(&s, &m_ended);
+            if (FAILED(m_failed)) return m_failed;
             // Bytes already packed go; offsets count from what stays.
             m_bytes.erase(m_bytes.begin(), m_bytes.begin() + m_at);
             for (mpegcodec::AudioFrame& f : m_frames) f.offset -= m_at;
@@ -144,15 +148,41 @@ private:
         }
         return S_OK;
     }
+    std::unique_ptr<CodedSound> m_source;
+    bool m_ac3;
+    std::vector<uint8_t> m_bytes;
+    std::deque<mpegcodec::AudioFrame> m_frames;  // not yet packed whole
+    size_t m_at = 0;
+    bool m_ended = false;
+    HRESULT m_failed = S_OK;
+};
+
+// PCM coded as Layer II as it is packed.
+class Layer2Coder : public CodedSound {
+public:
+    Layer2Coder(PcmSource* source, uint64_t samples)
+        : m_feed(source, samples), m_left(samples), m_encoder(mpegcodec::AudioFormatSettings(mpegcodec::DiscFormat::Dvd), 48000, 2) {}
+    HRESULT more(mpegcodec::AudioStream* out, bool* ended) override {
+        uint32_t n = (uint32_t)std::min<uint64_t>(m_left, 4800);
+        if (n) {
+            m_pcm.resize(n * 2);
+            HRESULT hr = m_feed.take(n, (uint8_t*)m_pcm.data());
+            if (FAILED(hr)) return hr;
+            // The feed serves big-endian samples, as LPCM packs them.
+            for (int16_t& v : m_pcm) v = (int16_t)(((uint16_t)v >> 8) | ((uint16_t)v << 8));
+            m_encoder.encodePcm16(m_pcm.data(), n);
+            m_left -= n;
+        }
+        *out = n ? m_encoder.take() : m_encoder.finish();
+        *ended = !n;
+        return S_OK;
+    }
+
+private:
     PcmFeed m_feed;
     uint64_t m_left;
     mpegcodec::AudioEncoder m_encoder;
     std::vector<int16_t> m_pcm;
-    std::vector<uint8_t> m_bytes;
-    std::vector<mpegcodec::AudioFrame> m_frames;  // not yet packed whole
-    size_t m_at = 0;
-    bool m_ended = false;
-    HRESULT m_failed = S_OK;
 };
 
 class Subpicture : public PackStream {
@@ -212,7 +242,13 @@ std::unique_ptr<PackStream> LpcmStream(PcmSource* source, uint64_t samples, int 
 }
 
 std::unique_ptr<PackStream> Layer2Stream(PcmSource* source, uint64_t samples, int number) {
-    std::unique_ptr<PackStream> s(new Layer2(source, samples));
+    std::unique_ptr<PackStream> s(new FramedSound(std::unique_ptr<CodedSound>(new Layer2Coder(source, samples)), false));
+    s->number = number;
+    return s;
+}
+
+std::unique_ptr<PackStream> Ac3Stream(std::unique_ptr<CodedSound> frames, int number) {
+    std::unique_ptr<PackStream> s(new FramedSound(std::move(frames), true));
     s->number = number;
     return s;
 }

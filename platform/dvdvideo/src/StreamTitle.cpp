@@ -5,19 +5,13 @@
 #include <algorithm>
 #include <deque>
 
+#include "Narrow.h"
 #include "PackStreams.h"
 #include "Packs.h"
 
 namespace dvdvideo {
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    int n = WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string s(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, &s[0], n, nullptr, nullptr);
-    return s;
-}
 
 struct AudioPacket {
     std::vector<uint8_t> data;
@@ -363,7 +357,7 @@ std::string describeSize(const VIDDATA& v) {
 
 HRESULT OpenStreamTitle(const DiscTitle& title, const TvFormat& fmt, bool acceptMpegNtsc,
                         std::unique_ptr<StreamTitle>* out, std::string* problem) {
-    const std::string path = narrow(title.source);
+    const std::string path = Narrow(title.source);
     auto refuse = [&](const std::string& why) {
         *problem = path + ": " + why;
         return DVD_E_SOURCE_NOT_COMPLIANT;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds video DVDs through the DVD authoring core (TxDvdAuthor, from a
 # description file) and reads them back: lsdvd lists titles, chapters, cells,
-# lengths and sound as described; dvdunauthor gives back the menus, buttons,
+# lengths and sound as described (LPCM, Layer II, AC3 copied from a
+# source or from files); dvdunauthor gives back the menus, buttons,
 # commands, first play and after-play; ffprobe reads every VOB; each menu
 # page's picture is the page drawn (PSNR); a title copied from ffmpeg's DVD
 # stream keeps its elementary streams byte for byte; our own reader
@@ -51,11 +52,12 @@ pictures() {  # <folder> <width>x<height>
 # The disc: a first-play title (stills), two titles of three chapters (one
 # coded here with Layer II sound, which an NTSC disc takes as LPCM; one
 # copied from ffmpeg's stream), a main menu of two pages and a chapter menu
-# of title 1; motion: the pages move.
+# of title 1; motion: the pages move and the disc repeats.
 describe() {  # <tv> <file> <chapter frames of the copied title> [motion frames]
     cat >"$2" <<EOF
 tv $1
 motion ${4:-0}
+${4:+repeat yes}
 firstplay
   still pic6.ppm 25
 title
@@ -136,11 +138,14 @@ check_tables() {  # <case> <folder> <fps>
     local buttons
     buttons=$(awk '/<buttons/{n=0; on=1} on && /<button /{n++} /<\/buttons>/{printf "%d ", n; on=0}' "$xml")
     [ "$buttons" = "4 1 4 " ] || fail "$name: buttons per page $buttons"
-    # After-play: title 1 returns to its page, title 2 (next, the last) stops,
-    # the first play calls the main menu; the Menu key of title 1 opens its
-    # chapter menu, title 2's the main menu.
-    awk '/Titleset 1\//{s=1} /Titleset 2\//{s=2} /Titleset 3\//{s=3} /<post>/{p=1} /<\/post>/{p=0}
-         p && /call vmgm menu 1 resume/{c[s]++} p && /exit;/{e[s]++}
+    # After-play: title 1 returns to its page, title 2 (next, the last) stops
+    # (or plays the disc again when it repeats), the first play calls the
+    # main menu; the Menu key of title 1 opens its chapter menu, title 2's
+    # the main menu.
+    local end="exit;"
+    [ "$name" = motion ] && end="jump title 1;"
+    awk -v end="$end" '/Titleset 1\//{s=1} /Titleset 2\//{s=2} /Titleset 3\//{s=3} /<post>/{p=1} /<\/post>/{p=0}
+         p && /call vmgm menu 1 resume/{c[s]++} p && index($0, end){e[s]++}
          /entry="root"/{r=1} r && /jump vmgm menu 3;/{k[s]=3} r && /jump vmgm menu 1;/{k[s]=1} /<\/pgc>/{r=0}
          END{exit !(c[1] == 1 && e[2] == 1 && c[3] == 1 && k[1] == 3 && k[2] == 1)}' "$xml" \
         || fail "$name: after-play or Menu key not as built"
@@ -243,6 +248,36 @@ for page in main1 main2 chap1; do
     i=$((i + 1))
 done
 echo "motion: checked"
+
+# Sound already coded as AC3 (NTSC): a still title whose sound is two files
+# played in turn, and a coded title whose 5.1 sound outlasts its pictures
+# (cut after the last frame that begins while they show).  The disc's AC3 is
+# the files' byte for byte, its packet headers point at the frames.
+name=ac3
+mkdir -p "$out/ac3.src"
+cp "$out/ntsc.src/pic1.ppm" "$out/ac3.src/"
+ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 1.5 -ac 2 -c:a ac3 -b:a 192k "$out/ac3.src/one.ac3"
+ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=550:sample_rate=48000" -t 2.5 -ac 2 -c:a ac3 -b:a 192k "$out/ac3.src/two.ac3"
+ffmpeg -nostdin -v error -y -f lavfi -i "anoisesrc=r=48000:a=0.2" -t 3 -ac 6 -c:a ac3 -b:a 448k "$out/ac3.src/six.ac3"
+printf '%s\n' "tv ntsc" title "  still pic1.ppm 60" "  still pic1.ppm 60 chapter" "  ac3 one.ac3 two.ac3" \
+    title "  frames pic1.ppm 60" "  ac3 six.ac3" >"$out/ac3.src/disc.txt"
+author folder "$(win "$out/ac3.src/disc.txt")" "$(win "$out/ac3")" >"$out/ac3.author" 2>&1 || fail "ac3: build: $(tail -2 "$out/ac3.author")"
+lsdvd -x "$out/ac3" >"$out/ac3.lsdvd" 2>&1
+for t in "1 2" "2 6"; do
+    awk -v t="${t% *}" -v c="${t#* }" '/^Title: /{cur=$2+0} cur==t && /Audio: 1, / && /Format: ac3, Frequency: 48000/ &&
+        index($0, "Channels: " c ","){f=1} END{exit !f}' "$out/ac3.lsdvd" || fail "ac3: lsdvd gives title ${t% *} no AC3 of ${t#* } channels"
+done
+cat "$out/ac3.src/one.ac3" "$out/ac3.src/two.ac3" >"$out/ac3.t1.src"
+# Frames of 1792 bytes (448 kbit/s) beginning before 60 NTSC frames: 63.
+head -c $((63 * 1792)) "$out/ac3.src/six.ac3" >"$out/ac3.t2.src"
+for t in 1 2; do
+    ffmpeg -nostdin -v error -y -i "$out/ac3/VIDEO_TS/VTS_0${t}_1.VOB" -map 0:a -c copy -f ac3 "$out/ac3.t$t.ac3"
+    cmp -s "$out/ac3.t$t.src" "$out/ac3.t$t.ac3" || fail "ac3: title $t's sound is not its files' AC3"
+    python3 "$(dirname "$0")/ac3packs.py" "$out/ac3/VIDEO_TS/VTS_0${t}_1.VOB" >"$out/ac3.t$t.packs" 2>&1 \
+        || fail "ac3: title $t: $(cat "$out/ac3.t$t.packs")"
+done
+inspect folder "$(win "$out/ac3/VIDEO_TS")" >"$out/ac3.inspect" 2>&1 || fail "ac3: our reader: $(head -3 "$out/ac3.inspect")"
+echo "ac3: checked"
 
 # Image and burns: the PAL disc with extra files at the root and in a
 # folder.  The image writer places VIDEO_TS where its tables say (our reader
@@ -349,6 +384,10 @@ refused() {  # <case> <exit code (the result's low byte)> <text the message hold
 }
 refused large 1 "large.mpg: 1280 x 720 at 25.000 frames/s, not a PAL DVD's picture" title "  stream large.mpg"
 refused cd-rate 1 "cd-rate.mpg: its sound is not sampled at 48 kHz" title "  stream cd-rate.mpg"
+cp "$out/ac3.src/"*.ac3 "$out/pal.src/"
+refused not-ac3 1 "tone.wav: it is no AC3 sound at 48 kHz" title "  still pic1.ppm 25" "  ac3 tone.wav"
+refused ac3-channels 1 "six.ac3: its channels change from those of the sound before it" title "  still pic1.ppm 25" \
+    "  ac3 one.ac3 six.ac3"
 refused no-title 87 "" title "  still pic1.ppm 25" "menu main" "  page main1.ppm" "  button 90 80 400 130 play 2"
 printf 'tv pal\ntitle\n  frames pic1.ppm 100\n  sound tone.wav\n' >"$out/pal.src/cancel.txt"
 rm -rf "$out/cancel"

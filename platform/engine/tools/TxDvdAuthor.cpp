@@ -21,6 +21,7 @@
 //     frames <picture.ppm> <count>   frames coded here: the picture panning
 //     chapter <frame>    of a copied stream or coded frames
 //     sound <file.wav>   48 kHz 16-bit stereo   audio lpcm|layer2
+//     ac3 <file.ac3>...  sound already coded, copied (the files in turn)
 //     after menu|next|stop
 //   menu main | menu chapters <title>
 //     highlight RRGGBB RRGGBB RRGGBB            a selected button's frame and its
@@ -249,6 +250,8 @@ HRESULT parse(const std::string& path, Description* d) {
         } else if (word == "sound" && title && a.size() == 1) {
             title->pcm = sound(a[0], &title->samples);
             if (!title->pcm) return fail("not a WAV file of 48 kHz 16-bit stereo");
+        } else if (word == "ac3" && title && !a.empty()) {
+            for (const std::string& file : a) title->ac3.push_back(wide(dir + file));
         } else if (word == "audio" && title && a.size() == 1) {
             title->audio = a[0] == "layer2" ? dvdvideo::AudioCoding::Layer2 : dvdvideo::AudioCoding::Lpcm;
         } else if (word == "after" && title && a.size() == 1) {

@@ -1,6 +1,5 @@
 #include "SkinImage.h"
 
-#include <gdiplus.h>
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -21,25 +20,6 @@ std::string ProgramFolder() {
     GetModuleFileNameA(NULL, path, MAX_PATH);
     PathRemoveFileSpecA(path);
     return path;
-}
-
-// GDI+ is started once for the process and stays up: shutting it down at
-// exit could wait on its background thread after that thread is gone.
-bool StartGdiplus() {
-    static const bool started = [] {
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartupInput input;
-        return Gdiplus::GdiplusStartup(&token, &input, NULL) == Gdiplus::Ok;
-    }();
-    return started;
-}
-
-std::wstring Widen(const std::string& text) {
-    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, NULL, 0);
-    std::wstring wide(n > 0 ? n : 1, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
-    wide.resize(wcslen(wide.c_str()));
-    return wide;
 }
 
 class MemoryDC {
@@ -109,33 +89,6 @@ DWORD* DibBits(HBITMAP dib, int* width, int* height) {
     if (width) *width = ds.dsBm.bmWidth;
     if (height) *height = ds.dsBm.bmHeight < 0 ? -ds.dsBm.bmHeight : ds.dsBm.bmHeight;
     return static_cast<DWORD*>(ds.dsBm.bmBits);
-}
-
-HBITMAP DecodeFile(const std::string& path) {
-    if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return NULL;
-    if (!StartGdiplus()) return NULL;
-    std::wstring wide = Widen(path);
-    Gdiplus::Bitmap* image = Gdiplus::Bitmap::FromFile(wide.c_str());
-    HBITMAP dib = NULL;
-    if (image && image->GetLastStatus() == Gdiplus::Ok) {
-        int width = int(image->GetWidth()), height = int(image->GetHeight());
-        DWORD* bits = NULL;
-        dib = CreateDib32(width, height, &bits);
-        Gdiplus::Rect all(0, 0, width, height);
-        Gdiplus::BitmapData data;
-        if (dib && image->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB,
-                                   &data) == Gdiplus::Ok) {
-            for (int y = 0; y < height; ++y)
-                std::memcpy(bits + size_t(y) * width,
-                            static_cast<const BYTE*>(data.Scan0) + y * data.Stride, size_t(width) * 4);
-            image->UnlockBits(&data);
-        } else if (dib) {
-            DeleteObject(dib);
-            dib = NULL;
-        }
-    }
-    delete image;
-    return dib;
 }
 
 HBITMAP CopyToDib32(HBITMAP source) {

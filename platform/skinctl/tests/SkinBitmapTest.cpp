@@ -177,3 +177,29 @@ TEST_F(SkinBitmapTest, TextRectMeasuresWithFlags) {
 }
 
 }  // namespace
+
+// Decoded images are kept for the next control that asks: a file written
+// anew is decoded anew, with COM started on the thread (the PNG decoder
+// itself) and without it (GDI+).
+TEST_F(SkinBitmapTest, FileWrittenAgainIsDecodedAgain) {
+    for (bool com : {true, false}) {
+        if (com) ASSERT_TRUE(SUCCEEDED(CoInitialize(NULL)));
+        const std::string name = com ? "again-com.png" : "again.png";
+        for (int round = 0; round < 3; ++round) {
+            const int width = round + 1;
+            const uint32_t colour = round == 1 ? kGreen : kRed;
+            Png(name, width, 1, std::vector<uint32_t>(width, colour));
+            for (int twice = 0; twice < 2; ++twice) {
+                Bitmap bmp(gfnLoadBitmap(NULL, name.c_str()));
+                ASSERT_TRUE(bmp.h) << com << round;
+                SIZE size = {};
+                ASSERT_TRUE(gfnGetBitmapSize(bmp.h, size));
+                EXPECT_EQ(width, size.cx) << com << round;
+                Canvas c(width, 1);
+                ASSERT_TRUE(gfnBitblt(c.dc(), 0, 0, width, 1, bmp.h, 0, 0, SRCCOPY));
+                EXPECT_EQ(colour & 0xFFFFFFu, c.pixel(width - 1, 0)) << com << round;
+            }
+        }
+        if (com) CoUninitialize();
+    }
+}

@@ -368,7 +368,13 @@ private:
             const TrackStream& s = *m_streams[i];
             const uint32_t start = i < m_placed.size() ? m_placed[i].start : 0;
             TrackFacts t;
+            // A carried stream of the other TV system is flagged as it is.
             t.pal = m_format.pal;
+            for (const PackInfo& p : s.info())
+                if (p.accessPoint) {
+                    t.pal = p.fps > 24.5 && p.fps < 25.5;
+                    break;
+                }
             t.audio = s.audio;
             t.seconds = s.seconds;
             t.start = start;

@@ -38,11 +38,12 @@ sources() {  # <folder> <kind> <tv>
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=320x240:rate=$rate" -t 2 -c:v mpeg2video -q:v 3 \
         -f vob "$dir/video.mpg"
     # PAL: in packs of 2048 bytes, re-multiplexed; NTSC: in the disc's
-    # packs already, carried pack for pack.
-    local packets=
+    # packs already, carried pack for pack.  The PAL Video CD's is NTSC.
+    local packets= stv=$tv ssize=$size srate=$rate
     [ "$tv" = pal ] && packets="-packetsize 2048"
-    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=$size:rate=$rate" -f lavfi \
-        -i "sine=frequency=660:sample_rate=44100" -t 2.5 -target "$tv-$kind" -aspect 4:3 $packets "$dir/source.mpg"
+    [ "$kind-$tv" = vcd-pal ] && stv=ntsc ssize=352x240 srate=30000/1001
+    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=$ssize:rate=$srate" -f lavfi \
+        -i "sine=frequency=660:sample_rate=44100" -t 2.5 -target "$stv-$kind" -aspect 4:3 $packets "$dir/source.mpg"
     local i
     for i in 1 2 3; do
         ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=1" -frames:v 1 -vf "hue=h=$((i * 70))" \
@@ -119,9 +120,13 @@ expect() {  # <file> <kind> <tv>
     local pal=false hires=false standard=VCD mpeg=MPEGAV cdi=\"CDI\",
     [ "$3" = pal ] && pal=true
     [ "$2-$3" = vcd-ntsc ] && hires=true
+    # The TV system of each track: the first play, the three titles.
+    local flags=0000
+    [ "$3" = pal ] && flags=1111
+    [ "$2-$3" = vcd-pal ] && flags=1101
     [ "$2" = svcd ] && standard=SVCD mpeg=MPEG2 cdi=
     cat >"$1" <<EOF
-{"kind": "$2", "pal": $pal, "album": "TALIX_$(echo $2 | tr a-z A-Z)", "tracks": 4, "hires": $hires, "firstplay": true, "repeat": true,
+{"kind": "$2", "pal": $pal, "album": "TALIX_$(echo $2 | tr a-z A-Z)", "tracks": 4, "pal_flags": "$flags", "hires": $hires, "firstplay": true, "repeat": true,
  "entries": [1, 2, 2, 2], "chapter_entries": [[1, 2], [3, 4], [5, 6]], "after": ["menu", "next", "stop"],
  "pages": [{"music": true, "next": 2, "select": [{"title": 1}, {"title": 2}, {"title": 3}, {"page": 2}]},
            {"music": false, "prev": 1, "select": [{"title": 1, "chapter": 2}, {"title": 2, "chapter": 2},
@@ -151,7 +156,7 @@ for kind in vcd svcd; do
     for tv in pal ntsc; do
         name=$kind-$tv dir=$out/$kind-$tv
         group=15
-        [ "$tv" = ntsc ] && group=18
+        [ "$tv" = ntsc ] || [ $name = vcd-pal ] && group=18
         sources "$dir" $kind $tv
         describe "$dir/disc.txt" $kind $tv $group
         expect "$dir/expect.json" $kind $tv

@@ -68,8 +68,7 @@ def check(cue, want):
         faults.append("album id is not " + want["album"])
     flags = re.search(r"pal flags: ([01 ]+)\n\s+\(bslbf\)\s+([01 ]+)", info)
     bits = (flags.group(1) + flags.group(2)).replace(" ", "") if flags else ""
-    pal = "1" if want["pal"] else "0"
-    if bits[: want["tracks"]] != pal * want["tracks"] or "1" in bits[want["tracks"]:]:
+    if bits[: want["tracks"]] != want["pal_flags"] or "1" in bits[want["tracks"]:]:
         faults.append("pal flags %s for %d tracks" % (bits[:16], want["tracks"]))
     segments = re.findall(r"SEGMENT\[\d+\]: .*\n\s+audio: ([^,]+), video: ([^,]+), continuation (\w+)", info)
     firsts = [s for s in segments if s[2] == "no"]

@@ -13,3 +13,7 @@ add_executable(ExplorerBench ${CMAKE_SOURCE_DIR}/pyrelle/projects/tests/bench/Ex
 target_include_directories(ExplorerBench PRIVATE ${CMAKE_SOURCE_DIR}/pyrelle/projects/tests)
 target_link_libraries(ExplorerBench PRIVATE pyrelle_core psapi)
 set_target_properties(ExplorerBench PROPERTIES WIN32_EXECUTABLE OFF)
+# Its driver of the data page's own Add Folder in a running Pyrelle.
+add_executable(PageAddBench ${CMAKE_SOURCE_DIR}/pyrelle/projects/tests/bench/PageAddBench.cpp)
+target_link_libraries(PageAddBench PRIVATE psapi)
+set_target_properties(PageAddBench PROPERTIES WIN32_EXECUTABLE OFF)

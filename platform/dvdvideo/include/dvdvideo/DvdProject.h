@@ -61,6 +61,10 @@ struct DiscTitle {
     PcmSource* pcm = nullptr;
     uint64_t samples = 0;
     AudioCoding audio = AudioCoding::Lpcm;
+    // Or sound of stills and frames already coded as AC3: files of A/52
+    // frames at 48 kHz, one after the other, copied as they are (the frames
+    // that begin while the pictures show).
+    std::vector<std::wstring> ac3;
     AfterPlay afterPlay = AfterPlay::Menu;
 };
 
@@ -91,7 +95,7 @@ struct DvdProject {
     uint32_t motionFrames = 0;
     MotionFrames* motion = nullptr;
     // At the end of the disc (a title that stops, or the next title after
-    // the last) play it again from the first play.
+    // the last) play it again from the first title.
     bool repeat = false;
     // Layer II sound is allowed on an NTSC disc (else it becomes LPCM).
     bool acceptMpegAudioNtsc = false;

@@ -36,6 +36,7 @@
 #define IDC_TEMPLATE 1018
 #define IDC_TEMPLATE_LABEL 1019
 #define IDC_PROJECT_GROUP 1020
+#define IDC_MENU_PREVIEW 1021
 
 // Settings dialog.
 #define IDC_SET_WORK 1101

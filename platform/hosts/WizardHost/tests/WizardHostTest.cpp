@@ -234,6 +234,17 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     ASSERT_TRUE(panel->AddClip(fx("dvd.mpg").c_str()));
     ASSERT_TRUE(panel->AddClip(fx("vcd.mpg").c_str()));
     ASSERT_TRUE(panel->SetChapters(0, {1.0, 2.0}));
+    // A menu of the shipped templates, its first page in the preview.
+    ASSERT_GE(panel->GetTemplateFiles().size(), 3u);
+    std::string sunrise;
+    for (const CString& t : panel->GetTemplateFiles())
+        if (CString(t).Right(11) == "Sunrise.qfo") sunrise = (LPCTSTR)t;
+    ASSERT_FALSE(sunrise.empty());
+    ASSERT_TRUE(panel->SetMenuTemplate(sunrise.c_str()));
+    EXPECT_NE(nullptr, panel->GetPreview());
+    EXPECT_FALSE(panel->SetMenuTemplate(fx("dvd.mpg").c_str()));
+    ASSERT_EQ(2u, ui.prompts().size());
+    EXPECT_NE(std::string::npos, ui.prompts()[1].text.find("dvd.mpg"));
     ASSERT_TRUE(panel->MoveTitle(1, -1));
     CEzProject* project = m_frame->GetProject();
     ASSERT_NE(nullptr, project);
@@ -267,6 +278,8 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     ASSERT_EQ(2, disc->GetTitleNumber());
     EXPECT_STREQ(fx("vcd.mpg").c_str(), disc->GetTitle(0)->GetSourcePath());
     EXPECT_EQ(2, disc->GetTitle(1)->GetChapterNumber());
+    EXPECT_STREQ(sunrise.c_str(), disc->GetMenuTemplate(0));
+    EXPECT_NE(nullptr, panel->GetPreview());
     // The recent list has it first.
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, REG_KEY_PREOPEN_PRJ, 0, KEY_READ, &key));

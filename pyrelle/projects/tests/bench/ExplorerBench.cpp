@@ -224,6 +224,35 @@ int main(int argc, char** argv) {
         }
         printf("engine %.2f s\n", Now() - start);
         root->Release();
+    } else if (mode == "tree") {
+        // The worker's add, then the explorer's tree rebuilt over the new
+        // folder as the data page does after it.
+        CDiscLayoutSession session;
+        session.Create(0, TRUE, FALSE, FALSE, FALSE);
+        ILayoutFolder* root = nullptr;
+        session.GetRootFolder(&root);
+        CWnd host;
+        host.CreateEx(0, AfxRegisterWndClass(0), "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600),
+                      nullptr, 0);
+        auto* frame = new CTestBrowseFrame;
+        CRect client;
+        host.GetClientRect(&client);
+        frame->CreateExplorer(&host, client);
+        frame->SetSession(&session);
+        frame->RebuildTree(nullptr, nullptr);
+        CAddPromptState state = {};
+        void* top = nullptr;
+        double start = Now();
+        gfnAddFolderToLayout(argv[2], root, 0, 1, &state, 1, nullptr, nullptr, &top);
+        printf("add %.2f s, peak memory %.0f MB\n", Now() - start, PeakMemory() / 1048576.0);
+        start = Now();
+        frame->RebuildTree(root, (ILayoutFolder*)top);
+        host.UpdateWindow();
+        printf("tree %.2f s, peak memory %.0f MB\n", Now() - start, PeakMemory() / 1048576.0);
+        if (top) ((IUnknown*)top)->Release();
+        frame->DestroyWindow();
+        root->Release();
+        host.DestroyWindow();
     } else if (mode == "list" && argc > 3) {
         rc = List(atoi(argv[2]), argv[3]);
     } else {
