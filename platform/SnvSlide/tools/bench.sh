@@ -10,12 +10,12 @@ build=$(cd "$1" && pwd)
 work=${2:-/tmp/slidebench}
 count=${3:-100}
 seconds=2
-rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
 echo "making $count photos of 4000 x 3000"
 for ((i = 0; i < count; i++)); do
+    [ -s "$(printf 'photo%03d.jpg' "$i")" ] && continue  # made by a run that stopped
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=4000x3000" -vf "hue=h=$((i * 37 % 360))" \
         -frames:v 1 -q:v 3 "$(printf 'photo%03d.jpg' "$i")"
 done
@@ -35,6 +35,7 @@ now() { date +%s.%N; }
 # Wine's start-up is not measured: a server of the prefix stays up.
 WINEPREFIX=${WINEPREFIX:-$(sed -n 's/^WINEPREFIX="\${WINEPREFIX:-\(.*\)}"$/\1/p' "$build/wine-exec.sh")}
 export WINEPREFIX
+"$build/wine-exec.sh" "$build/bin/SlideRender.exe" info show.sls >/dev/null 2>&1 || true  # makes the prefix
 wineserver -p 60
 "$build/wine-exec.sh" "$build/bin/SlideRender.exe" info show.sls >/dev/null
 
