@@ -5,6 +5,7 @@
 #include <Q32VIDEO.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace mpegcodec {
@@ -93,10 +94,10 @@ long AudioFileReader::read(float* out, size_t count) {
 }
 
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error) {
-    return EncodeAudioFile(path, settings, 0.0, 1e12, out, error);
+    return EncodeAudioFile(path, settings, 0.0, 1e12, 0.0, out, error);
 }
 
-bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds,
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds, double peak,
                      AudioStream* out, std::string* error) {
     AudioFileReader reader;
     if (!reader.open(path, error)) return false;
@@ -110,15 +111,34 @@ bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, dou
     const double rate = reader.rate();
     const uint64_t first = (uint64_t)std::min<double>((double)reader.frames(), std::max(0.0, start) * rate);
     const uint64_t end = (uint64_t)std::min<double>((double)reader.frames(), first + std::max(0.0, seconds) * rate);
-    reader.seek(first);
     std::vector<float> pcm((size_t)16384 * reader.channels());
-    long n = 0;
-    for (uint64_t at = first; at < end; at += (uint64_t)n) {
-        n = reader.read(pcm.data(), (size_t)std::min<uint64_t>(16384, end - at));
-        if (n <= 0) break;
-        encoder.encode(pcm.data(), (size_t)n);
+    // Reads the span chunk by chunk as floats; false when it cannot.
+    auto read = [&](auto&& take) {
+        reader.seek(first);
+        for (uint64_t at = first; at < end;) {
+            const long n = reader.read(pcm.data(), (size_t)std::min<uint64_t>(16384, end - at));
+            if (n <= 0) return n == 0;
+            take((size_t)n);
+            at += (uint64_t)n;
+        }
+        return true;
+    };
+    // Normalising: a first pass finds the highest sample.
+    float gain = 1.0f;
+    bool ok = true;
+    if (peak > 0) {
+        float highest = 0;
+        ok = read([&](size_t n) {
+            for (size_t k = 0; k < n * reader.channels(); ++k) highest = std::max(highest, std::fabs(pcm[k]));
+        });
+        if (highest > 0) gain = (float)(std::min(peak, 1.0) / highest);
     }
-    if (n < 0) {
+    ok = ok && read([&](size_t n) {
+        if (gain != 1.0f)
+            for (size_t k = 0; k < n * reader.channels(); ++k) pcm[k] *= gain;
+        encoder.encode(pcm.data(), n);
+    });
+    if (!ok) {
         *error = path + " cannot be decoded";
         return false;
     }

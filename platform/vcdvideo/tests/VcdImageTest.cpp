@@ -105,13 +105,16 @@ HRESULT ReadDisc(char letter, const std::string& path) {
 
 }  // namespace
 
-TEST(VcdImage, BurnedDiscReadsBackAndCopiesTrackForTrack) {
+class VcdImageKinds : public ::testing::TestWithParam<DiscKind> {};
+
+TEST_P(VcdImageKinds, BurnedDiscReadsBackAndCopiesTrackForTrack) {
     testkit::EngineWorld world;
     testkit::RecorderSetup rw = testkit::EngineWorld::cdWriter('G');
     rw.medium = "CD-RW";
     world.add(testkit::EngineWorld::cdWriter('F')).add(rw).write();
     testkit::TempDir dir;
     Disc disc;
+    disc.project.kind = GetParam();
     const std::string image = dir.file("vcd.ixb");
     std::string problem;
     ASSERT_EQ(S_OK, WriteVcdImage(Wide(image), disc.project, nullptr, &problem)) << problem;
@@ -146,6 +149,11 @@ TEST(VcdImage, BurnedDiscReadsBackAndCopiesTrackForTrack) {
     EXPECT_EQ(world.key('F', "TrackTable"), world.key('G', "TrackTable"));
     EXPECT_EQ(testkit::readFile(world.folder() + "\\disc-F.img"), testkit::readFile(world.folder() + "\\disc-G.img"));
 }
+
+INSTANTIATE_TEST_SUITE_P(VcdAndSvcd, VcdImageKinds, ::testing::Values(DiscKind::Vcd, DiscKind::Svcd),
+                         [](const ::testing::TestParamInfo<DiscKind>& info) {
+                             return std::string(info.param == DiscKind::Vcd ? "Vcd" : "Svcd");
+                         });
 
 TEST(VcdImage, CancelledFailedAndRefusedBuildsLeaveNoImage) {
     testkit::TempDir dir;
