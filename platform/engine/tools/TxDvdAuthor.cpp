@@ -40,6 +40,7 @@
 
 #include <dvdvideo/DvdProject.h>
 
+#include "ExtraFiles.h"
 #include "ImageBurn.h"
 #include "PpmFile.h"
 #include "WavFile.h"
@@ -47,7 +48,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -153,10 +153,6 @@ public:
         ++pages;
         return S_OK;
     }
-};
-
-struct Extra {
-    std::string folder, path;  // folder "" : the root
 };
 
 struct Description {
@@ -354,28 +350,7 @@ HRESULT fillLayout(IEngineDiscImageBase* image, const std::string& folder, const
     if (SUCCEEDED(hr)) hr = image->GetRoot(&root);
     for (const char* sub : {"VIDEO_TS", "AUDIO_TS"})
         if (SUCCEEDED(hr)) hr = root->AddDiskFolder((folder + "\\" + sub).c_str(), 0, 0, 0, 0, 0, 0);
-    std::map<std::string, ILayoutFolder*> made;
-    for (const Extra& e : d.extras) {
-        if (FAILED(hr)) break;
-        ILayoutFolder* into = root;
-        if (!e.folder.empty()) {
-            ILayoutFolder*& f = made[e.folder];
-            if (!f) {
-                IUnknown* unknown = nullptr;
-                hr = root->AddFolder(e.folder.c_str(), nullptr, nullptr, nullptr, &unknown);
-                if (SUCCEEDED(hr)) hr = unknown->QueryInterface(IID_ILayoutFolder, (void**)&f);
-                if (unknown) unknown->Release();
-                if (FAILED(hr)) break;
-            }
-            into = f;
-        }
-        DWORD attributes = GetFileAttributesA(e.path.c_str());
-        hr = attributes == INVALID_FILE_ATTRIBUTES ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
-             : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? into->AddDiskFolder(e.path.c_str(), 0, 0, 0, 0, 0, 0)
-                                                       : into->AddFile(e.path.c_str(), nullptr, nullptr, nullptr, nullptr);
-    }
-    for (auto& m : made)
-        if (m.second) m.second->Release();
+    if (SUCCEEDED(hr)) hr = addExtras(root, d.extras);
     if (root) root->Release();
     return hr;
 }

@@ -101,6 +101,8 @@ void CProjectPanel::Layout(int cx, int cy) {
     m_preview.MoveWindow(listRight + pad, 24, previewWidth, previewHeight);
     const int listBottom = cy - 2 * line;
     m_titles.MoveWindow(0, 24, listRight, listBottom - 24);
+    // The source column takes the rest of the list's width.
+    m_titles.SendMessage(LVM_SETCOLUMNWIDTH, 4, LVSCW_AUTOSIZE_USEHEADER);
     CButton* buttons[] = {&m_add, &m_remove, &m_up, &m_down, &m_chapters, &m_firstPlay};
     int y = 24;
     for (CButton* b : buttons) {
