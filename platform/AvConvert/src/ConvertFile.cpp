@@ -2,6 +2,8 @@
 
 #include <AvConvert.h>
 
+#include <algorithm>
+
 #include "ReuseState.h"
 #include "Transcode.h"
 
@@ -54,6 +56,12 @@ HRESULT CReuseMgr::fnConvertFile(const AVC_CONVERT_REQUEST& request, CString& co
     job.out = key.out;
     job.progress = request.pfnProgress;
     job.context = request.pContext;
+    // Sound normalised as the check of the source was prepared, or as the profile says.
+    const auto prepared = m.prepared.find(key.source);
+    const int factor = prepared != m.prepared.end() && prepared->second.factor > 0 ? prepared->second.factor : 89;
+    if ((prepared != m.prepared.end() && prepared->second.normalize) ||
+        (m.profileSet && (m.profileFlags & AVC_PROFILE_NORMALIZE)))
+        job.peak = std::min(factor, 100) / 100.0;
     std::string why;
     job.remultiplex = m.convertParam() == AVC_MODE_KEEP_COMPLIANT &&
                       m.check(key.source, key.in, key.out, key.audio, AVC_MODE_KEEP_COMPLIANT, &why) == 0;

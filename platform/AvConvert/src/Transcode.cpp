@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace avconvert {
 
@@ -13,6 +14,8 @@ namespace {
 using mpegcodec::Aspect;
 using mpegcodec::RgbImage;
 using mpegcodec::YuvPicture;
+
+const int kLargestStreamMB = 640;
 
 bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
     FILE* f = fopen(path.c_str(), "wb");
@@ -75,9 +78,7 @@ HRESULT Remultiplexed(const Target& t, const TranscodeJob& job, const std::strin
     return S_OK;
 }
 
-}  // namespace
-
-HRESULT Transcode(const Target& t, const TranscodeJob& job, const std::string& output, std::string* error) {
+HRESULT Coded(const Target& t, const TranscodeJob& job, const std::string& output, std::string* error) {
     if (job.remultiplex) return Remultiplexed(t, job, output, error);
 
     OpenSource src;
@@ -116,6 +117,17 @@ HRESULT Transcode(const Target& t, const TranscodeJob& job, const std::string& o
         mpegcodec::FormatSettings(t.format(), !t.pal, t.wide ? Aspect::Wide16x9 : Aspect::Standard4x3);
     if (t.videoBitRate && !vs.constantRate) vs.bitRate = std::min<uint32_t>(t.videoBitRate, vs.maxBitRate);
     const double sourceAspect = d.dwAspectY ? (double)d.dwAspectX / d.dwAspectY : 0;
+    // The coded streams and their packs are held in memory until written:
+    // a stream much larger than this would not fit a 32-bit process twice.
+    const double megabytes = ((double)(vs.constantRate ? vs.maxBitRate : vs.bitRate) + 384000.0) * seconds / 8e6 * 1.05;
+    if (megabytes > kLargestStreamMB) {
+        char text[200];
+        snprintf(text, sizeof text,
+                 ": %.0f seconds would make a stream of about %.0f MB, more than one conversion holds (%d MB)", seconds,
+                 megabytes, kLargestStreamMB);
+        *error = job.source + text;
+        return E_OUTOFMEMORY;
+    }
 
     BITMAPINFOHEADER format = {};
     format.biSize = sizeof format;
@@ -158,7 +170,7 @@ HRESULT Transcode(const Target& t, const TranscodeJob& job, const std::string& o
     if (!soundFile.empty()) {
         const double start = job.audio.empty() ? (double)first * d.dwDurationNum / d.dwDurationDen : 0.0;
         std::string why;
-        if (!mpegcodec::EncodeAudioFile(soundFile, mpegcodec::AudioFormatSettings(t.format()), start, seconds, &audio,
+        if (!mpegcodec::EncodeAudioFile(soundFile, mpegcodec::AudioFormatSettings(t.format()), start, seconds, job.peak, &audio,
                                         &why)) {
             *error = why;
             return E_FAIL;
@@ -177,6 +189,18 @@ HRESULT Transcode(const Target& t, const TranscodeJob& job, const std::string& o
         return E_ABORT;
     }
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT Transcode(const Target& t, const TranscodeJob& job, const std::string& output, std::string* error) {
+    try {
+        return Coded(t, job, output, error);
+    } catch (const std::bad_alloc&) {
+        DeleteFileA(output.c_str());
+        *error = job.source + ": there is not enough memory to convert it";
+        return E_OUTOFMEMORY;
+    }
 }
 
 }  // namespace avconvert

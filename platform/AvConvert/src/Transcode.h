@@ -15,6 +15,7 @@ struct TranscodeJob {
     std::string source, audio;  // audio: a sound file that replaces the source's ("" none)
     DWORD in = 0, out = 0;      // display frames of the source, out 0: to the end
     bool remultiplex = false;   // the source is of the format: its streams are kept
+    double peak = 0;            // normalising: the sound's highest sample, part of full scale (0: as it is)
     PFN_AVC_PROGRESS progress = nullptr;
     void* context = nullptr;
 };

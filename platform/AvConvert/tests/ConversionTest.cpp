@@ -115,6 +115,21 @@ TEST(Conversion, ACompliantSourceKeepsItsStreams) {
     LeaveForReadback((LPCSTR)converted, "vcd-remux.mpg", "mpeg1video 352 288 25/1 44100 - same:vcd-pal.mpg");
 }
 
+TEST(Conversion, NormalisedSoundReachesThePeakItWasPreparedWith) {
+    // The source's tone peaks at an eighth of full scale (-18 dB).
+    testkit::TempDir work;
+    CReuseMgr mgr;
+    ForDisc(mgr, work.path(), VcdPal);
+    const std::string source = Source("clip.avi");
+    AVC_CHECK_RECORD record = {};
+    record.cbSize = sizeof record;
+    ASSERT_EQ(mgr.fnPrepareCheckConvertTitleDS(&record, source.c_str(), 0, 0, "", 1, 50, nullptr, 0), S_OK);
+    Progress progress;
+    CString converted;
+    ASSERT_EQ(mgr.fnConvertFile(Request(source, &progress), converted), S_OK) << (LPCSTR)mgr.fnGetLastError();
+    LeaveForReadback((LPCSTR)converted, "normalised.mpg", "mpeg1video 352 288 25/1 44100 - peak:-6.0");
+}
+
 TEST(Conversion, ASecondRequestIsServedFromTheCacheUntilASettingChanges) {
     testkit::TempDir work;
     const std::string source = Source("wrong-size.mpg");
@@ -198,6 +213,22 @@ TEST(Conversion, AStoppedConversionLeavesNothing) {
     HANDLE h = FindFirstFileA((work.path() + "\\AvCache\\~Cvt*").c_str(), &fd);
     EXPECT_EQ(h, INVALID_HANDLE_VALUE) << fd.cFileName;
     if (h != INVALID_HANDLE_VALUE) FindClose(h);
+}
+
+TEST(Conversion, AStreamTooLargeToHoldIsRefusedBeforeItIsCoded) {
+    testkit::TempDir work;
+    CReuseMgr mgr;
+    ForDisc(mgr, work.path(), DvdPal);
+    // A picture held for an hour at the DVD's rate.
+    const std::string source = Source("still.png");
+    Progress progress;
+    CString converted;
+    EXPECT_EQ(mgr.fnConvertFile(Request(source, &progress, 0, 25 * 3600), converted), E_OUTOFMEMORY);
+    EXPECT_LE(progress.percents.size(), 1u);
+    const std::string why = (LPCSTR)mgr.fnGetLastError();
+    EXPECT_NE(why.find(source), std::string::npos) << why;
+    EXPECT_NE(why.find("MB"), std::string::npos) << why;
+    EXPECT_FALSE(mgr.fnGetConvertedFile(source.c_str(), 0, 25 * 3600, nullptr, converted));
 }
 
 TEST(Conversion, AReservedSocketTakesItsSourcesFileAndTheCallerHearsOfEachFile) {

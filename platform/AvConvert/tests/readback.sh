@@ -22,6 +22,14 @@ while read -r name codec width height rate arate psnr extra; do
     if [ "$arate" != - ]; then
         got="$(probe "$f" a:0 codec_name) $(probe "$f" a:0 sample_rate)"
         [ "$got" = "mp2 $arate" ] || fail "$name: the sound is '$got', not mp2 $arate"
+        # What conversions code: 224 kbit/s stereo.
+        case "$extra" in
+        same:* | frames:*) ;;
+        *)
+            got="$(probe "$f" a:0 bit_rate) $(probe "$f" a:0 channels)"
+            [ "$got" = "224000 2" ] || fail "$name: the sound is '$got' bit/s and channels, not 224000 2"
+            ;;
+        esac
     fi
     # Copied sections begin with packs as they are: their first sound packet
     # may start within a frame, which a player skips; their video decodes whole.
@@ -29,7 +37,21 @@ while read -r name codec width height rate arate psnr extra; do
     case "$extra" in frames:*) map=0:v ;; esac
     ffmpeg -nostdin -v error -xerror -i "$f" -map "$map" -f null - 2>"$f.decode" ||
         fail "$name: ffmpeg -xerror: $(head -3 "$f.decode")"
-    bitrate=$(ffprobe -v error -show_entries format=bit_rate -of default=nw=1:nk=1 "$f")
+    # The video's bits over its frames' time: within the disc's rate, and
+    # the decoder's buffer that a short clip fills before its first picture.
+    frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+        -of default=nw=1:nk=1 "$f")
+    bytes=$(ffmpeg -nostdin -v error -i "$f" -map 0:v -c copy -f rawvideo - | wc -c)
+    case "$codec $width" in
+    "mpeg1video 352") limit=1151929 buffer=327680 ;;
+    "mpeg2video 480") limit=2600000 buffer=1835008 ;;
+    *) limit=9800000 buffer=1835008 ;;
+    esac
+    bitrate=$(awk -v b="$bytes" -v n="$frames" -v r="$rate" \
+        'BEGIN { split(r, q, "/"); printf "%d", n ? b * 8 * q[1] / q[2] / n : 0 }')
+    awk -v b="$bytes" -v n="$frames" -v r="$rate" -v l="$limit" -v v="$buffer" \
+        'BEGIN { split(r, q, "/"); exit !(b * 8 <= l * n * q[2] / q[1] + v) }' ||
+        fail "$name: $bytes bytes of video in $frames frames, above $limit bit/s"
     db=""
     if [ "$psnr" != - ]; then
         db=$(ffmpeg -nostdin -i "$f" -i "$sources/$psnr" -lavfi \
@@ -50,8 +72,14 @@ while read -r name codec width height rate arate psnr extra; do
             -of default=nw=1:nk=1 "$f")
         [ "$n" = "${extra#frames:}" ] || fail "$name: $n frames, not ${extra#frames:}"
         ;;
+    peak:*)
+        got=$(ffmpeg -nostdin -i "$f" -map 0:a -af volumedetect -f null - 2>&1 |
+            sed -n 's/.*max_volume: \(-*[0-9.]*\) dB.*/\1/p')
+        awk -v g="${got:-99}" -v w="${extra#peak:}" 'BEGIN { d = g - w; exit !(d < 1 && d > -1) }' ||
+            fail "$name: the sound peaks at ${got:-unknown} dB, not ${extra#peak:}"
+        ;;
     esac
-    echo "$name: $codec ${width}x$height at $rate, $((bitrate / 1000)) kbit/s${db:+, PSNR $db dB against $psnr}"
+    echo "$name: $codec ${width}x$height at $rate, video $((bitrate / 1000)) kbit/s${db:+, PSNR $db dB against $psnr}"
 done < <(tr -d '\r' <"$list")
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "all conversions read back"

@@ -2,11 +2,16 @@
 
 #include "DiscCore/CDisc.h"
 
+#include <algorithm>
+
 #include "DiscCore/DiscRates.h"
+#include "MenuRender.h"
 
 CDisc::CDisc(int nDiscFormat, int nTvSystem)
-    : m_nFormat(nDiscFormat), m_nTvSystem(nTvSystem), m_nMenuStyle(0), m_nTimeBase(1), m_bMenu(TRUE),
-      m_bSceneNumbers(FALSE), m_pMenuMgr(nullptr) {}
+    : m_nFormat(nDiscFormat), m_nTvSystem(nTvSystem), m_nTimeBase(1), m_bMenu(TRUE), m_bSceneNumbers(FALSE),
+      m_pMenuMgr(new CMenuMgr(MENUMGR_CALLBACKS_SIX)), m_nDrawingMenu(0) {
+    m_pMenuMgr->SetCallback(&CDisc::MenuCallback, this);
+}
 
 CDisc::~CDisc() {}
 
@@ -108,23 +113,162 @@ BOOL CDisc::IsChapterMenuExist(int nTrack) const {
     return IsMenuExist() && title != nullptr && title->GetChapterNumber() > 0;
 }
 
+int CDisc::GetMenuKind() const {
+    // The menu-kind table: TV system value (0 or 1 NTSC, 2 PAL) by format.
+    const int tv = GetFormatValue(0), column = m_nFormat == 1 ? 0 : m_nFormat == 2 ? 1 : m_nFormat == 4 ? 2 : -1;
+    if (column < 0 || tv > 2) return 0;
+    return (tv == 2 ? 2 : 1) + 2 * column;
+}
+
+CString CDisc::GetMenuTemplate(int nMenu) const {
+    if (nMenu >= 0 && nMenu < (int)m_templates.size() && !m_templates[nMenu].IsEmpty()) return m_templates[nMenu];
+    if (nMenu <= 0 || m_templates.empty() || m_templates[0].IsEmpty()) return CString();
+    // A chapter menu without its own: the main template's chapter partner.
+    CString main = m_templates[0];
+    const int dot = main.ReverseFind('.');
+    const CString partner = (dot > 0 ? main.Left(dot) : main) + " Chapters.qfo";
+    return ::GetFileAttributesA(partner) != INVALID_FILE_ATTRIBUTES ? partner : main;
+}
+
+BOOL CDisc::SetMenuTemplate(int nMenu, LPCTSTR lpszPath, CString* pError) {
+    if (nMenu < 0 || nMenu > GetTitleNumber()) return FALSE;
+    CString path(lpszPath ? lpszPath : "");
+    if (!path.IsEmpty()) {
+        // Read once here, so that a file that is no template is told now.
+        CMenuMgr probe(MENUMGR_CALLBACKS_SIX);
+        probe.SetTemplateNumber(1);
+        if (!probe.SetTemplate(0, path, GetMenuKind() ? GetMenuKind() : MENU_KIND_DVD_PAL, 1, "", 1)) {
+            if (pError != nullptr) *pError = probe.GetLastError();
+            return FALSE;
+        }
+    }
+    if ((int)m_templates.size() <= nMenu) m_templates.resize(nMenu + 1);
+    m_templates[nMenu] = path;
+    return TRUE;
+}
+
+int CDisc::ForgetMissingTemplates() {
+    int forgotten = 0;
+    for (CString& t : m_templates)
+        if (!t.IsEmpty() && ::GetFileAttributesA(t) == INVALID_FILE_ATTRIBUTES) {
+            t.Empty();
+            ++forgotten;
+        }
+    return forgotten;
+}
+
+void CDisc::ApplyMenus() const {
+    const int menus = GetTitleNumber() + 1;
+    if (m_pMenuMgr->GetTemplateNumber() != menus) m_pMenuMgr->SetTemplateNumber(menus);
+    for (int m = 0; m < menus; ++m) {
+        const CString path = GetMenuTemplate(m);
+        const CTitle* title = m == 0 ? nullptr : GetTitle(m - 1);
+        const int count = m == 0 ? GetTitleNumber() : title->GetEntryCount();
+        if (path.IsEmpty() || GetMenuKind() == 0) continue;
+        if (m_pMenuMgr->GetTemplate(m) != path || m_pMenuMgr->GetMenuKind(m) != GetMenuKind() ||
+            !m_pMenuMgr->IsTemplateInitialized(m))
+            m_pMenuMgr->SetTemplate(m, path, GetMenuKind(), count, m == 0 ? m_strVolume : title->GetName(), 1);
+        else if (m_pMenuMgr->GetSceneCount(m) != count)
+            m_pMenuMgr->SetSceneCount(m, count);
+    }
+}
+
 int CDisc::GetMenuPageCount(int nMenu) const {
     if (!IsMenuExist()) return 0;
-    int buttons = 0;
-    if (nMenu == 0)
-        buttons = GetTitleNumber();
-    else if (IsChapterMenuExist(nMenu))
-        buttons = GetTitle(nMenu - 1)->GetEntryCount();
+    if (nMenu != 0 && !IsChapterMenuExist(nMenu)) return 0;
+    if (!GetMenuTemplate(nMenu).IsEmpty() && GetMenuKind() != 0) {
+        ApplyMenus();
+        const int pages = m_pMenuMgr->GetMenuNumber(nMenu);
+        if (pages > 0) return pages;
+    }
+    const int buttons = nMenu == 0 ? GetTitleNumber() : GetTitle(nMenu - 1)->GetEntryCount();
     return (buttons + DISC_MENU_BUTTONS_PER_PAGE - 1) / DISC_MENU_BUTTONS_PER_PAGE;
 }
 
 BOOL CDisc::GetRequiredMenuSpace(int nMenu, ULONGLONG* pBytes, ULONGLONG* pSectors) const {
     const int pages = GetMenuPageCount(nMenu);
     if (pages == 0) return FALSE;
-    const ULONGLONG bytes = pages * DiscMenuPageBytes(m_nFormat);
+    // A motion menu's page plays its loop at the format's rate.
+    ULONGLONG perPage = DiscMenuPageBytes(m_nFormat);
+    if (!GetMenuTemplate(nMenu).IsEmpty() && m_pMenuMgr->IsMotionTemplate(nMenu))
+        perPage = std::max<ULONGLONG>(perPage, m_pMenuMgr->GetMotionLength(nMenu) * DiscBytesPerSecond(m_nFormat));
+    const ULONGLONG bytes = pages * perPage;
     if (pBytes != nullptr) *pBytes = bytes;
     if (pSectors != nullptr) *pSectors = (bytes + 2047) / 2048;
     return TRUE;
+}
+
+BOOL CDisc::DrawMenuPage(int nMenu, int nPage, const BITMAPINFOHEADER** ppImage, CString* pError) {
+    if (GetMenuPageCount(nMenu) <= nPage || GetMenuTemplate(nMenu).IsEmpty()) {
+        if (pError != nullptr) *pError = "The disc has no such menu page.";
+        return FALSE;
+    }
+    ApplyMenus();
+    m_nDrawingMenu = nMenu;
+    BITMAPINFOHEADER* image = nullptr;
+    if (!m_pMenuMgr->SetMenuPage(nMenu, nPage, 0, nMenu == 0 && nPage == 0 ? 0 : 1) ||
+        !m_pMenuMgr->GetMenuImage(nMenu, &image, 1) || image == nullptr) {
+        if (pError != nullptr) *pError = m_pMenuMgr->GetLastError();
+        return FALSE;
+    }
+    if (ppImage != nullptr) *ppImage = image;
+    return TRUE;
+}
+
+int CDisc::MenuCallback(int type, unsigned long index, unsigned long out, void* context) {
+    CDisc* disc = (CDisc*)context;
+    if (disc == nullptr || out == 0) return 0;
+    const int menu = disc->m_nDrawingMenu;
+    CTitle* title = disc->GetTitle(menu == 0 ? (int)index : menu - 1);
+    if (title == nullptr) return 0;
+    // A chapter menu's items: the title's start, then its chapters.
+    const CChapter* chapter = menu == 0 || index == 0 ? nullptr : title->GetChapter((int)index - 1);
+    if (menu != 0 && index > 0 && chapter == nullptr) return 0;
+    CExtTitleInfo* ext = title->GetExtTitleInfo();
+    switch (type) {
+    case 1: {  // thumbnail
+        CMediaObject* media = nullptr;
+        DWORD frame = 0;
+        if (title->GetKind() == TITLE_KIND_VIDEO) {
+            CVideoTitle* video = static_cast<CVideoTitle*>(title);
+            media = video->GetActiveClip()->GetMediaObject();
+            frame = video->GetMarkIn() + (chapter ? chapter->GetThumbnailPosition() : video->GetStartPosition() - video->GetMarkIn());
+        } else {
+            const CChapter* picture = chapter ? chapter : title->GetChapter(0);
+            media = picture ? picture->GetMediaObject() : nullptr;
+        }
+        const BITMAPINFOHEADER* dib = media ? media->GetFrame(frame) : nullptr;
+        if (dib == nullptr) return 0;
+        *(const BITMAPINFOHEADER**)out = dib;
+        if (media->GetKind() != MEDIA_KIND_IMAGE) return 1;
+        // A picture turned by quarter turns: the angle counter-clockwise.
+        return 2 | ((((4 - media->GetRotation()) * 90) % 360) << 16);
+    }
+    case 2: {  // text
+        CString text = menu == 0 ? title->GetName() : ext->GetSceneText((int)index);
+        if (text.IsEmpty() && menu != 0) text.Format(index == 0 ? "Start" : "Chapter %lu", index);
+        *(CString*)out = text;
+        return text.IsEmpty() ? 0 : 1;
+    }
+    case 3:
+        if (!ext->IsSceneStyleSet()) return 0;
+        *(DWORD*)out = ext->GetSceneColor();
+        return 1;
+    case 4:
+        if (!ext->IsSceneStyleSet()) return 0;
+        *(CString*)out = ext->GetSceneFontName();
+        return 1;
+    case 5:
+        if (!ext->IsSceneStyleSet()) return 0;
+        *(DWORD*)out = (DWORD)ext->GetSceneTextStyle();
+        return 1;
+    case 6:
+        if (!ext->IsSceneStyleSet()) return 0;
+        *(DWORD*)out = (DWORD)ext->GetSceneTextSize();
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 ULONGLONG CDisc::GetSizeByKind(int nKind) const {

@@ -2,7 +2,7 @@
 
 #include "DiscCore/CExtTitleInfo.h"
 
-CExtTitleInfo::CExtTitleInfo() : m_bModified(FALSE), m_color(RGB(255, 255, 255)), m_strFont("Arial"), m_nStyle(0), m_nSize(20) {}
+CExtTitleInfo::CExtTitleInfo() : m_bModified(FALSE), m_bStyleSet(FALSE), m_color(RGB(255, 255, 255)), m_strFont("Arial"), m_nStyle(0), m_nSize(20) {}
 
 const CString* CExtTitleInfo::GetChapterInfo(int nIndex, int bCreate) {
     if (nIndex < 0) return nullptr;

@@ -8,10 +8,12 @@
 #include <stdlib.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "DiscCore/DiscCore.h"
 #include "MediaCore/MediaCore.h"
+#include "MenuRender.h"
 #include "afx/Afx.h"
 #include "testkit/EnvPath.h"
 #include "testkit/TempDir.h"
@@ -64,7 +66,8 @@ TEST_F(DiscModel, ClipsAreWhatFfprobeSaysAndDiscsTakeTheCompliantOnes) {
         EXPECT_EQ("25/1", p["r_frame_rate"]);
         EXPECT_EQ(c.rateCode, media.GetRateCode());
         EXPECT_EQ(c.dvd, !!media.IsCompliant(DISC_FORMAT_DVD, TV_SYSTEM_PAL));
-        EXPECT_EQ(c.vcd, !!media.IsCompliant(DISC_FORMAT_VCD, TV_SYSTEM_PAL));
+        EXPECT_EQ(c.vcd, !!media.IsCompliant(DISC_FORMAT_VCD, TV_SYSTEM_PAL))
+            << (LPCTSTR)media.GetComplianceProblem(DISC_FORMAT_VCD, TV_SYSTEM_PAL);
         EXPECT_EQ(c.svcd, !!media.IsCompliant(DISC_FORMAT_SVCD, TV_SYSTEM_PAL));
         // Not for the other TV system.
         EXPECT_FALSE(media.IsCompliant(DISC_FORMAT_DVD, TV_SYSTEM_NTSC));
@@ -235,6 +238,77 @@ TEST_F(DiscModel, SlideShowsAndTheFirstPlayTitle) {
     // Without titles there is no menu, but the first play still counts.
     EXPECT_FALSE(disc.IsMenuExist());
     EXPECT_EQ((ULONGLONG)(8.0 * DiscBytesPerSecond(DISC_FORMAT_DVD)), disc.GetTotalSize());
+}
+
+}  // namespace
+
+namespace {
+
+std::string TemplatesFolder() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    *strrchr(path, '\\') = 0;
+    return std::string(path) + "\\Templates\\";
+}
+
+TEST_F(DiscModel, MenusComeFromTheirTemplatesAndShowTheTitles) {
+    CDisc disc(DISC_FORMAT_DVD, TV_SYSTEM_PAL);
+    CString error;
+    CVideoTitle* first = disc.AddVideoTitle(fx("dvd.mpg").c_str(), &error);
+    ASSERT_NE(nullptr, first) << (LPCTSTR)error;
+    ASSERT_NE(nullptr, disc.AddVideoTitle(fx("vcd.mpg").c_str(), &error));
+    ASSERT_NE(nullptr, first->AddChapter(25));
+    // The video editor's numbering of the renderer's requests, the menu
+    // kind of the TV system and format.
+    ASSERT_NE(nullptr, disc.GetMenuMgr());
+    EXPECT_EQ(MENUMGR_CALLBACKS_SIX, disc.GetMenuMgr()->GetCallbackNumbering());
+    EXPECT_EQ(2, disc.GetFormatValue(0));
+    EXPECT_EQ(MENU_KIND_DVD_PAL, disc.GetMenuKind());
+    disc.SetTvSystem(TV_SYSTEM_NTSC);
+    EXPECT_EQ(MENU_KIND_DVD_NTSC, disc.GetMenuKind());
+    disc.SetDiscFormat(DISC_FORMAT_SVCD);
+    EXPECT_EQ(MENU_KIND_SVCD_NTSC, disc.GetMenuKind());
+    disc.SetDiscFormat(DISC_FORMAT_DVD);
+    disc.SetTvSystem(TV_SYSTEM_PAL);
+
+    // A file that is no template is refused with the renderer's reason.
+    EXPECT_FALSE(disc.SetMenuTemplate(0, fx("dvd.mpg").c_str(), &error));
+    EXPECT_FALSE(error.IsEmpty());
+    const std::string sunrise = TemplatesFolder() + "Sunrise.qfo";
+    ASSERT_TRUE(disc.SetMenuTemplate(0, sunrise.c_str(), &error)) << (LPCTSTR)error;
+    // The chapter menu takes the template's chapter partner.
+    EXPECT_STREQ((TemplatesFolder() + "Sunrise Chapters.qfo").c_str(), disc.GetMenuTemplate(1));
+    EXPECT_STREQ("", disc.GetOwnMenuTemplate(1));
+    EXPECT_EQ(disc.GetMenuMgr()->GetMenuNumber(0), disc.GetMenuPageCount(0));
+    EXPECT_EQ(1, disc.GetMenuPageCount(0));
+    EXPECT_EQ(0, disc.GetMenuPageCount(2));  // the second title has no chapters
+
+    // The main menu's page: the template's size, the first title's frame
+    // as its first button's picture.
+    const BITMAPINFOHEADER* page = nullptr;
+    ASSERT_TRUE(disc.DrawMenuPage(0, 0, &page, &error)) << (LPCTSTR)error;
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(720, page->biWidth);
+    EXPECT_EQ(576, abs(page->biHeight));
+    RECT button;
+    ASSERT_TRUE(disc.GetMenuMgr()->GetMenuRenderPtr(0)->fnGetBtnRange(0, &button));
+    // testsrc2's colours: the button is not of one colour.
+    const BYTE* rows = (const BYTE*)(page + 1);
+    const int stride = (page->biWidth * 3 + 3) & ~3;
+    std::set<int> colours;
+    for (int y = button.top; y < button.bottom; y += 4)
+        for (int x = button.left; x < button.right; x += 4) {
+            const BYTE* p = rows + (size_t)(page->biHeight > 0 ? page->biHeight - 1 - y : y) * stride + x * 3;
+            colours.insert(p[0] >> 5 | (p[1] >> 5) << 3 | (p[2] >> 5) << 6);
+        }
+    EXPECT_GT(colours.size(), 8u);
+    ASSERT_TRUE(disc.DrawMenuPage(1, 0, &page, &error)) << (LPCTSTR)error;
+    EXPECT_FALSE(disc.DrawMenuPage(2, 0, &page, &error));
+
+    // The menus' space: their pages.
+    ULONGLONG bytes = 0;
+    ASSERT_TRUE(disc.GetRequiredMenuSpace(0, &bytes, nullptr));
+    EXPECT_GE(bytes, (ULONGLONG)disc.GetMenuPageCount(0) * DiscMenuPageBytes(DISC_FORMAT_DVD));
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ ff() { ffmpeg -v error -y "$@"; }
 tone() { echo "sine=frequency=$1:sample_rate=$2:duration=$3"; }
 
 ff -f lavfi -i "testsrc2=size=720x576:rate=25:duration=3" -f lavfi -i "$(tone 440 48000 3)" \
-   -c:v mpeg2video -b:v 5M -maxrate 8M -bufsize 1835k -bf 2 -g 12 -c:a mp2 -b:a 192k -ac 2 -f dvd dvd.mpg
-ff -f lavfi -i "testsrc2=size=352x288:rate=25:duration=2" -f lavfi -i "$(tone 440 44100 2)" -target pal-vcd vcd.mpg
+   -c:v mpeg2video -aspect 4:3 -b:v 5M -maxrate 8M -bufsize 1835k -bf 2 -g 12 -c:a mp2 -b:a 192k -ac 2 -f dvd dvd.mpg
+ff -f lavfi -i "testsrc2=size=352x288:rate=25:duration=2" -f lavfi -i "$(tone 440 44100 2)" -target pal-vcd -aspect 4:3 vcd.mpg
 ff -f lavfi -i "testsrc2=size=192x144:rate=25:duration=2" -f lavfi -i "$(tone 440 22050 2)" \
    -c:v msvideo1 -c:a pcm_s16le -ac 2 -f avi clip.avi
 ff -i clip.avi -s 720x576 -c:v mpeg2video -b:v 6000k -minrate 6000k -maxrate 6000k -bufsize 1835k \

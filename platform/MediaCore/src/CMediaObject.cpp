@@ -5,28 +5,8 @@
 #include <math.h>
 #include <string.h>
 
-namespace {
+#include "mpegcodec/MpegCodec.h"
 
-bool sizeIs(const VIDDATA& d, DWORD w, DWORD h) { return d.dwWidth == w && d.dwHeight == h; }
-
-// 25 frames a second (PAL) or 29.97 (NTSC); -1 for another rate.
-int tvSystemOf(const VIDDATA& d) {
-    if (d.dwFrameRate == 25000) return TV_SYSTEM_PAL;
-    if (d.dwFrameRate >= 29960 && d.dwFrameRate <= 29980) return TV_SYSTEM_NTSC;
-    return -1;
-}
-
-// The sound a disc format takes: MPEG audio (and for DVD linear PCM and
-// AC3) at the format's rate, or none.
-bool soundFits(const VIDDATA& d, int format) {
-    if (d.dwAudioStreams == 0) return true;
-    if (format == DISC_FORMAT_DVD)
-        return d.dwAudioRate == 48000 && (d.dwAudioFormat == UVIDEO_AUDIO_MPEG_L2 || d.dwAudioFormat == UVIDEO_AUDIO_PCM ||
-                                          d.dwAudioFormat == UVIDEO_AUDIO_AC3);
-    return d.dwAudioRate == 44100 && d.dwAudioFormat == UVIDEO_AUDIO_MPEG_L2 && d.dwAudioBitRate <= 384000;
-}
-
-}  // namespace
 
 CMediaObject::CMediaObject()
     : m_hFile(nullptr), m_hRead(nullptr), m_data(), m_bOpened(FALSE), m_nKind(MEDIA_KIND_NONE), m_nRotation(0), m_qwFileSize(0) {}
@@ -98,31 +78,19 @@ int CMediaObject::GetRateCode() const {
     return 3;
 }
 
-BOOL CMediaObject::IsCompliant(int nDiscFormat, int nTvSystem) const {
-    if (m_nKind != MEDIA_KIND_VIDEO) return FALSE;
-    const VIDDATA& d = m_data;
-    const int tv = tvSystemOf(d);
-    if (tv < 0 || (nTvSystem != TV_SYSTEM_ANY && tv != nTvSystem)) return FALSE;
-    const bool pal = tv == TV_SYSTEM_PAL;
-    const bool program = d.dwStreamFormat == UVIDEO_SF_MPEG2_PROGRAM || d.dwStreamFormat == UVIDEO_SF_DVD_VOB;
-    switch (nDiscFormat) {
-    case DISC_FORMAT_DVD:
-        // MPEG-2 in a program stream at a DVD size, within the DVD's rate.
-        return program && d.dwVideoCodec == UVIDEO_VCODEC_MPEG2 && (d.dwProfileLevel & 0x0F) >= 8 &&
-               (sizeIs(d, 720, pal ? 576 : 480) || sizeIs(d, 704, pal ? 576 : 480) || sizeIs(d, 352, pal ? 576 : 480) ||
-                sizeIs(d, 352, pal ? 288 : 240)) &&
-               d.dwMuxRate <= 10080000 && soundFits(d, nDiscFormat);
-    case DISC_FORMAT_VCD:
-        // MPEG-1 in a system stream at the Video CD's size and rates.
-        return d.dwStreamFormat == UVIDEO_SF_MPEG1_SYSTEM && d.dwVideoCodec == UVIDEO_VCODEC_MPEG1 &&
-               sizeIs(d, 352, pal ? 288 : 240) && d.dwVideoBitRate >= 1100000 && d.dwVideoBitRate <= 1200000 &&
-               d.dwAudioStreams <= 1 && soundFits(d, nDiscFormat);
-    case DISC_FORMAT_SVCD:
-        return d.dwStreamFormat == UVIDEO_SF_MPEG2_PROGRAM && d.dwVideoCodec == UVIDEO_VCODEC_MPEG2 &&
-               sizeIs(d, 480, pal ? 576 : 480) && d.dwMuxRate <= 2788800 && soundFits(d, nDiscFormat);
-    default:
-        return FALSE;
-    }
+CString CMediaObject::GetComplianceProblem(int nDiscFormat, int nTvSystem, BOOL bMpegAudioNtsc) const {
+    if (m_nKind != MEDIA_KIND_VIDEO) return "it is no video";
+    const bool pal = m_data.dwFrameRate == 25000;
+    if (nTvSystem != TV_SYSTEM_ANY && (nTvSystem == TV_SYSTEM_PAL) != pal)
+        return nTvSystem == TV_SYSTEM_PAL ? "it is not PAL video (25 frames a second)" : "it is not NTSC video (29.97 frames a second)";
+    const mpegcodec::DiscFormat format = nDiscFormat == DISC_FORMAT_VCD    ? mpegcodec::DiscFormat::Vcd
+                                         : nDiscFormat == DISC_FORMAT_SVCD ? mpegcodec::DiscFormat::Svcd
+                                                                           : mpegcodec::DiscFormat::Dvd;
+    return mpegcodec::ComplianceProblem(format, m_data, bMpegAudioNtsc != FALSE).c_str();
+}
+
+BOOL CMediaObject::IsCompliant(int nDiscFormat, int nTvSystem, BOOL bMpegAudioNtsc) const {
+    return GetComplianceProblem(nDiscFormat, nTvSystem, bMpegAudioNtsc).IsEmpty();
 }
 
 const BITMAPINFOHEADER* CMediaObject::GetFrame(DWORD nFrame) {

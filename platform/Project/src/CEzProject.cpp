@@ -289,7 +289,7 @@ int CEzProject::RemoveUnlinkTitle(bool bWithFirstPlay, bool) {
 }
 
 int CEzProject::RemoveUnlinkMenuRelatedFile() {
-    int removed = 0;
+    int removed = GetDisc(0)->ForgetMissingTemplates();
     for (size_t i = m_menuFiles.size(); i-- > 0;) {
         if (::GetFileAttributesA(m_menuFiles[i]) == INVALID_FILE_ATTRIBUTES) {
             m_menuFiles.erase(m_menuFiles.begin() + i);
@@ -310,7 +310,13 @@ CString CEzProject::Serialise() const {
     line(out, "TvSystem", disc->GetTvSystem());
     line(out, "Volume", disc->GetVolumeName());
     line(out, "Menu", disc->IsCreateMenu());
-    line(out, "MenuStyle", disc->GetFormatValue(0));
+    for (int m = 0; m <= disc->GetTitleNumber(); ++m) {
+        CString key;
+        key.Format("Template%d", m);
+        // Only menus with a template of their own (chapter menus follow the
+        // main menu's otherwise).
+        if (!disc->GetOwnMenuTemplate(m).IsEmpty()) line(out, key, disc->GetOwnMenuTemplate(m));
+    }
     line(out, "SceneNumbers", disc->IsShowDVDSceneNum());
     line(out, "VcdCompliant", m_bVcdCompliant);
     line(out, "MultiDisc", m_bMultiDisc);
@@ -399,7 +405,6 @@ CEzProject* CEzProject::Load(LPCTSTR lpszPath, CString* pError) {
     disc->SetTvSystem((int)head.getInt("TvSystem", project->m_nTimeBase));
     disc->SetVolumeName(head.get("Volume"));
     disc->SetMenuExist(head.getInt("Menu", 1));
-    disc->SetMenuStyle((int)head.getInt("MenuStyle"));
     disc->SetShowDVDSceneNum(head.getInt("SceneNumbers"));
     project->m_bVcdCompliant = head.getInt("VcdCompliant");
     project->m_bMultiDisc = head.getInt("MultiDisc");
@@ -429,6 +434,10 @@ CEzProject* CEzProject::Load(LPCTSTR lpszPath, CString* pError) {
         else
             disc->AdoptTitle(std::move(title));
     }
+    // Menu templates once the titles are there; a template that cannot be
+    // read is forgotten (the menu falls back to the renderer's default).
+    for (const auto& v : head.values)
+        if (v.first.Left(8) == "Template" && !v.second.IsEmpty()) disc->SetMenuTemplate(atoi(v.first.Mid(8)), v.second, nullptr);
     if (project->m_bMultiDisc) project->m_discs.ConfigureDisc(project->m_dwMaxDiscMB);
     project->m_bModified = FALSE;
     project->m_bBurningModified = TRUE;

@@ -195,3 +195,33 @@ TEST_F(ProjectFiles, TheHandlerAsksWhereAndWhich) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectFiles, MenuTemplatesAreKeptWithTheProject) {
+    testkit::TempDir dir;
+    std::unique_ptr<CEzProject> p = TwoTitles(dir.path());
+    char bin[MAX_PATH];
+    GetModuleFileNameA(nullptr, bin, MAX_PATH);
+    *strrchr(bin, '\\') = 0;
+    const std::string main = std::string(bin) + "\\Templates\\Midnight.qfo";
+    const std::string chapters = std::string(bin) + "\\Templates\\Filmstrip Chapters.qfo";
+    CString error;
+    ASSERT_TRUE(p->GetDisc(0)->SetMenuTemplate(0, main.c_str(), &error)) << (LPCTSTR)error;
+    ASSERT_TRUE(p->GetDisc(0)->SetMenuTemplate(1, chapters.c_str(), &error)) << (LPCTSTR)error;
+    ASSERT_EQ(0, p->Save());
+    std::unique_ptr<CEzProject> read(CEzProject::Load(dir.file("Holiday.dwz").c_str(), &error));
+    ASSERT_NE(nullptr, read);
+    EXPECT_STREQ(main.c_str(), read->GetDisc(0)->GetMenuTemplate(0));
+    EXPECT_STREQ(chapters.c_str(), read->GetDisc(0)->GetMenuTemplate(1));
+    EXPECT_STREQ((std::string(bin) + "\\Templates\\Midnight Chapters.qfo").c_str(), read->GetDisc(0)->GetMenuTemplate(2));
+    // A template that went away is forgotten.
+    const std::string copy = dir.file("Mine.qfo");
+    ASSERT_TRUE(CopyFileA(main.c_str(), copy.c_str(), FALSE));
+    ASSERT_TRUE(read->GetDisc(0)->SetMenuTemplate(0, copy.c_str(), &error)) << (LPCTSTR)error;
+    ASSERT_TRUE(DeleteFileA(copy.c_str()));
+    EXPECT_EQ(1, read->RemoveUnlinkMenuRelatedFile());
+    EXPECT_STREQ("", read->GetDisc(0)->GetMenuTemplate(0));
+}
+
+}  // namespace

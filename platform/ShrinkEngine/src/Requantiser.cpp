@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <mpegcodec/WorkerPool.h>
+
+#include <mutex>
+
 #include "BitReader.h"
 #include "Vlc.h"
 
@@ -30,6 +34,7 @@ public:
     {
         m_acc = (m_acc << bits) | (value & ((1u << bits) - 1));
         m_bits += bits;
+        m_count += (size_t)bits;
         while (m_bits >= 8) {
             m_bits -= 8;
             m_out.push_back((uint8_t)(m_acc >> m_bits));
@@ -52,11 +57,30 @@ public:
         if (m_bits)
             put(0, 8 - m_bits);
     }
+    size_t count() const { return m_count; }
+    // The bits written so far, padded, with room for copy() to read past them.
+    const uint8_t* bytes()
+    {
+        m_padded.assign(m_out.begin(), m_out.end());
+        if (m_bits)
+            m_padded.push_back((uint8_t)(m_acc << (8 - m_bits)));
+        m_padded.resize(m_padded.size() + 4, 0);
+        return m_padded.data();
+    }
+    void clear()
+    {
+        m_out.clear();
+        m_acc = 0;
+        m_bits = 0;
+        m_count = 0;
+    }
 
 private:
     std::vector<uint8_t>& m_out;
+    std::vector<uint8_t> m_padded;
     uint64_t m_acc = 0;
     int m_bits = 0;
+    size_t m_count = 0;
 };
 
 struct Code {
@@ -98,32 +122,6 @@ struct Codes {
     }
 };
 
-// A macroblock's bits as they are to be written: codes, and spans of the
-// source's bits kept as they are.
-class Tokens {
-public:
-    void put(uint32_t value, int bits) { m_list.push_back(Token{value, bits, 0, 0}); }
-    void copy(size_t from, size_t to) { m_list.push_back(Token{0, -1, from, to}); }
-    void clear() { m_list.clear(); }
-    void writeTo(BitWriter& w, const uint8_t* data) const
-    {
-        for (const Token& t : m_list) {
-            if (t.bits < 0)
-                w.copy(data, t.from, t.to);
-            else
-                w.put(t.value, t.bits);
-        }
-    }
-
-private:
-    struct Token {
-        uint32_t value;
-        int bits;
-        size_t from, to;
-    };
-    std::vector<Token> m_list;
-};
-
 struct Coefficient {
     int run;
     int level;
@@ -131,25 +129,36 @@ struct Coefficient {
 
 struct Block {
     size_t dcFrom = 0, dcTo = 0;  // intra: the DC size and difference bits
-    std::vector<Coefficient> ac;
+    Coefficient ac[64];
+    int count = 0;
     Coefficient first = {0, 0};   // the source's first coefficient
 };
 
-}  // namespace
-
-struct Requantiser::State {
-    const VideoVlc& vlc = VideoVlc::get();
-    Codes codes;
-    bool mpeg2 = false;
-    int chromaFormat = 1;
-    // The current picture.
+// What the slices of a picture are coded with.
+struct PictureFields {
     int type = 0;
     int fcode[2][2] = {{15, 15}, {15, 15}};
     int structure = 3;
     bool framePredFrameDct = true, concealment = false, nonLinear = false, intraVlc = false;
     int newCode[32] = {};
+};
+
+const Codes& WriterCodes()
+{
+    static const Codes codes;
+    return codes;
+}
+
+}  // namespace
+
+// The stream's parser, and each thread's slice coder.
+struct Requantiser::State : PictureFields {
+    const VideoVlc& vlc = VideoVlc::get();
+    const Codes& codes = WriterCodes();
+    bool mpeg2 = false;
+    int chromaFormat = 1;
     Block blocks[6];
-    std::vector<uint8_t> padded;
+    std::vector<uint8_t> padded, waitingBytes;
 
     int scale(int code) const { return nonLinear ? kNonLinearScale[code] : 2 * code; }
 
@@ -211,7 +220,7 @@ struct Requantiser::State {
 
     bool readBlock(BitReader& r, int index, bool intra, Block* b)
     {
-        b->ac.clear();
+        b->count = 0;
         int position = intra ? 0 : -1;
         const VlcTable& table = intra && intraVlc ? vlc.dctOne : vlc.dctZero;
         if (intra) {
@@ -223,7 +232,7 @@ struct Requantiser::State {
             b->dcTo = r.position();
         } else if (r.peek(1)) {
             r.skip(1);
-            b->ac.push_back(Coefficient{0, r.get1() ? -1 : 1});
+            b->ac[b->count++] = Coefficient{0, r.get1() ? -1 : 1};
             b->first = b->ac[0];
             position = 0;
         }
@@ -250,44 +259,49 @@ struct Requantiser::State {
             position += run + 1;
             if (position > 63)
                 return false;
-            b->ac.push_back(Coefficient{run, level});
-            if (b->ac.size() == 1)
+            b->ac[b->count++] = Coefficient{run, level};
+            if (b->count == 1)
                 b->first = b->ac[0];
         }
     }
 
-    // The block's coefficients at the new quantiser; whether any is left.
+    // The block's coefficients at the new quantiser (intra rounded to the
+    // nearest level, the others with a dead zone); whether any is left.
     static bool requantise(Block* b, int from, int to, bool intra)
     {
-        std::vector<Coefficient> kept;
+        if (from == to)
+            return b->count != 0;
+        size_t kept = 0;
         int pending = 0;
-        for (const Coefficient& c : b->ac) {
+        // from / to in 16-bit fixed point: intra levels rounded, the others
+        // ((2 m + 1) from / to - 1) / 2 + 0.3 rounded down.
+        const int64_t ratio = ((int64_t)from << 16) / to;
+        for (int i = 0; i < b->count; ++i) {
+            const Coefficient c = b->ac[i];
             const int magnitude = std::abs(c.level);
             int level;
-            if (from == to)
-                level = magnitude;
-            else if (intra)
-                level = (int)((double)magnitude * from / to + 0.5);
+            if (intra)
+                level = (int)((magnitude * ratio + 32768) >> 16);
             else
-                level = (int)(((2.0 * magnitude + 1.0) * from / to - 1.0) / 2.0 + 0.3);
+                level = (int)std::max<int64_t>(0, ((2 * magnitude + 1) * ratio - 26214) >> 17);
             level = std::min(level, 2047);
             if (level == 0) {
                 pending += c.run + 1;
                 continue;
             }
-            kept.push_back(Coefficient{pending + c.run, c.level < 0 ? -level : level});
+            b->ac[kept++] = Coefficient{pending + c.run, c.level < 0 ? -level : level};
             pending = 0;
         }
-        b->ac.swap(kept);
-        return !b->ac.empty();
+        b->count = (int)kept;
+        return kept != 0;
     }
 
-    void writeBlock(Tokens& w, const Block& b, bool intra)
+    void writeBlock(BitWriter& w, const uint8_t* data, const Block& b, bool intra)
     {
         const int t = intra && intraVlc ? 1 : 0;
         if (intra)
-            w.copy(b.dcFrom, b.dcTo);
-        for (size_t i = 0; i < b.ac.size(); ++i) {
+            w.copy(data, b.dcFrom, b.dcTo);
+        for (int i = 0; i < b.count; ++i) {
             const Coefficient& c = b.ac[i];
             const int magnitude = std::abs(c.level);
             if (!intra && i == 0 && c.run == 0 && magnitude == 1) {
@@ -296,8 +310,7 @@ struct Requantiser::State {
             }
             const Code* code = c.run < 32 && magnitude <= 40 ? &codes.dct[t][c.run][magnitude] : nullptr;
             if (code && code->length) {
-                w.put(code->bits, code->length);
-                w.put(c.level < 0 ? 1 : 0, 1);
+                w.put(code->bits << 1 | (c.level < 0 ? 1 : 0), code->length + 1);
             } else {
                 w.put(1, 6);
                 w.put((uint32_t)c.run, 6);
@@ -307,17 +320,16 @@ struct Requantiser::State {
         w.put(codes.endOfBlock[t].bits, codes.endOfBlock[t].length);
     }
 
-    // One slice, start code to start code; false when it cannot be parsed
-    // (out is left as it was then).
+    // One slice, start code to start code, appended to out; false when it
+    // cannot be parsed (what out holds then is of no use).
     bool slice(const uint8_t* unit, size_t bytes, std::vector<uint8_t>* out)
     {
         padded.assign(unit, unit + bytes);
         padded.resize(bytes + 8, 0);
         const uint8_t* data = padded.data();
         BitReader r(data, bytes);
-        std::vector<uint8_t> coded;
-        coded.reserve(bytes);
-        BitWriter w(coded);
+        out->reserve(out->size() + bytes);
+        BitWriter w(*out);
         w.copy(data, 0, 32);
         r.skip(32);
         int inCode = (int)r.get(5);
@@ -339,10 +351,11 @@ struct Requantiser::State {
         // shows it is not the slice's last (the first is never left out).
         // Until then it waits, coded with its first coefficient at the
         // smallest level, as it must stay when it is the last.
-        Tokens current, waiting;
+        waitingBytes.clear();
+        BitWriter waiting(waitingBytes);
         int waitingIncrement = 0;
         bool first = true;
-        auto writeIncrement = [&](Tokens& t, int increment) {
+        auto writeIncrement = [&](BitWriter& t, int increment) {
             for (; increment > 33; increment -= 33)
                 t.put(0x008, 11);
             t.put(codes.address[increment].bits, codes.address[increment].length);
@@ -350,11 +363,15 @@ struct Requantiser::State {
         while (r.peek(23) != 0) {
             if (r.overrun())
                 return false;
-            while (r.peek(11) == 0x008)
+            int escapes = 0;
+            while (r.peek(11) == 0x008) {
                 r.skip(11);
+                escapes += 33;
+            }
             int increment = vlc.macroblockAddress.decode(r);
             if (increment == VlcTable::kInvalid || increment > 33)
                 return false;
+            increment += escapes;
             const int flags = types.decode(r);
             if (flags == VlcTable::kInvalid)
                 return false;
@@ -410,7 +427,8 @@ struct Requantiser::State {
                     newFlags &= ~kPattern;
                 } else if (firstCoded >= 0) {
                     Block& keep = blocks[firstCoded];
-                    keep.ac.assign(1, Coefficient{keep.first.run, keep.first.level < 0 ? -1 : 1});
+                    keep.ac[0] = Coefficient{keep.first.run, keep.first.level < 0 ? -1 : 1};
+                    keep.count = 1;
                     newPattern = 1 << (5 - firstCoded);
                     skippable = type == 2 && !first;
                 }
@@ -427,42 +445,38 @@ struct Requantiser::State {
                 waiting.clear();
                 waitingIncrement = 0;
             }
-            current.clear();
-            writeIncrement(current, increment);
-            current.put(typeCode.bits, typeCode.length);
+            BitWriter& out = skippable ? waiting : w;
+            writeIncrement(out, increment);
+            out.put(typeCode.bits, typeCode.length);
             if (motionTypeSent)
-                current.put((uint32_t)motionType, 2);
+                out.put((uint32_t)motionType, 2);
             if (dctType >= 0 && (intra || (newFlags & kPattern)))
-                current.put((uint32_t)dctType, 1);
+                out.put((uint32_t)dctType, 1);
             if (newFlags & kQuant)
-                current.put((uint32_t)outCode, 5);
-            current.copy(vectorsFrom, vectorsTo);
+                out.put((uint32_t)outCode, 5);
+            out.copy(data, vectorsFrom, vectorsTo);
             if (newFlags & kPattern) {
                 const Code& p = codes.pattern[newPattern];
-                current.put(p.bits, p.length);
+                out.put(p.bits, p.length);
             }
             for (int i = 0; i < 6; ++i)
                 if (newPattern & (1 << (5 - i)))
-                    writeBlock(current, blocks[i], intra);
-            if (skippable) {
-                std::swap(waiting, current);
+                    writeBlock(out, data, blocks[i], intra);
+            if (skippable)
                 waitingIncrement = increment;
-            } else {
-                current.writeTo(w, data);
-            }
             first = false;
         }
-        waiting.writeTo(w, data);
+        if (waitingIncrement)
+            w.copy(waiting.bytes(), 0, waiting.count());
         if (r.overrun())
             return false;
         w.flush();
-        out->insert(out->end(), coded.begin(), coded.end());
         return true;
     }
 };
 
 Requantiser::Requantiser(double ratio, uint64_t videoBytes)
-    : m_ratio(std::max(0.05, std::min(1.0, ratio))), m_state(new State)
+    : m_ratio(std::max(0.05, std::min(1.0, ratio))), m_state(new State), m_pool(new mpegcodec::WorkerPool)
 {
     (void)videoBytes;
     // Coefficient bits fall a little faster than the quantiser rises; the
@@ -470,7 +484,6 @@ Requantiser::Requantiser(double ratio, uint64_t videoBytes)
     m_scale = std::min(16.0, 1.0 / std::pow(m_ratio, 1.25));
 }
 
-Requantiser::~Requantiser() = default;
 
 void Requantiser::adjust()
 {
@@ -480,6 +493,15 @@ void Requantiser::adjust()
     const double step = std::max(0.8, std::min(1.25, std::pow(error, 1.5)));
     m_scale = std::max(1.0, std::min(24.0, m_scale * step));
 }
+
+// A slice to re-quantise, with what its picture says.
+struct Requantiser::Job {
+    const uint8_t* unit = nullptr;
+    size_t bytes = 0;
+    PictureFields picture;
+    std::vector<uint8_t> out;
+    bool done = false;
+};
 
 void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures)
 {
@@ -497,29 +519,34 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
     if (units.empty() || units[0] != 0)
         units.insert(units.begin(), 0);
     units.push_back(bytes);
-    bool open = false;
+
+    // The units in order: each kept as it is, or a slice to re-quantise.
+    struct Piece {
+        size_t from, to;
+        int code;
+        int job;  // -1: kept
+    };
+    std::vector<Piece> pieces;
+    m_jobs.resize(0);
+    size_t jobs = 0;
     bool requantise = false;
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         const uint8_t* p = es + units[u];
         const size_t n = units[u + 1] - units[u];
         const bool startCode = n >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 1;
         const int code = startCode ? p[3] : -1;
-        if (open && (code == 0x00 || code == 0xB3 || code == 0xB8 || code == 0xB7)) {
-            pictures->back().end = out->size();
-            open = false;
-        }
+        Piece piece{units[u], units[u + 1], code, -1};
         if (code >= 0x01 && code <= 0xAF) {
-            // A slice that cannot be parsed is kept as it is: each slice
-            // starts its predictions afresh.
-            if (!requantise || !s.slice(p, n, out)) {
-                out->insert(out->end(), p, p + n);
-                m_kept += requantise ? 1 : 0;
+            if (requantise) {
+                if (m_jobs.size() <= jobs)
+                    m_jobs.emplace_back(new Job);
+                Job& job = *m_jobs[jobs];
+                job.unit = p;
+                job.bytes = n;
+                job.picture = s;
+                piece.job = (int)jobs++;
             }
-            continue;
-        }
-        const size_t at = out->size();
-        out->insert(out->end(), p, p + n);
-        if (code == 0xB5 && n >= 5 && (p[4] >> 4) == 1 && n >= 6) {
+        } else if (code == 0xB5 && n >= 6 && (p[4] >> 4) == 1) {
             s.mpeg2 = true;
             s.chromaFormat = (p[5] >> 1) & 3;
         } else if (code == 0xB5 && n >= 8 && (p[4] >> 4) == 8) {
@@ -536,6 +563,51 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
             s.mapQuantiser(m_scale);
         } else if (code == 0x00 && n >= 8) {
             s.type = (p[5] >> 3) & 7;
+            requantise = false;  // until its coding extension says how
+        }
+        pieces.push_back(piece);
+    }
+
+    // The slices on the pool's threads, each with a coder of its own.
+    if (m_coders.size() < 8)
+        for (size_t i = m_coders.size(); i < 8; ++i)
+            m_coders.emplace_back(new State);
+    std::mutex lock;
+    std::vector<State*> idle;
+    for (auto& c : m_coders)
+        idle.push_back(c.get());
+    mpegcodec::ParallelFor(m_pool.get(), (int)jobs, [&](int i) {
+        State* coder;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            coder = idle.back();
+            idle.pop_back();
+        }
+        Job& job = *m_jobs[(size_t)i];
+        static_cast<PictureFields&>(*coder) = job.picture;
+        job.out.clear();
+        job.done = coder->slice(job.unit, job.bytes, &job.out);
+        std::lock_guard<std::mutex> hold(lock);
+        idle.push_back(coder);
+    });
+
+    // The stream again, in order; a slice that cannot be parsed is kept as
+    // it is (each slice starts its predictions afresh).
+    bool open = false;
+    for (const Piece& piece : pieces) {
+        if (open && (piece.code == 0x00 || piece.code == 0xB3 || piece.code == 0xB8 || piece.code == 0xB7)) {
+            pictures->back().end = out->size();
+            open = false;
+        }
+        const size_t at = out->size();
+        if (piece.job >= 0 && m_jobs[(size_t)piece.job]->done) {
+            const std::vector<uint8_t>& coded = m_jobs[(size_t)piece.job]->out;
+            out->insert(out->end(), coded.begin(), coded.end());
+            continue;
+        }
+        m_kept += piece.job >= 0 ? 1 : 0;
+        out->insert(out->end(), es + piece.from, es + piece.to);
+        if (piece.code == 0x00 && piece.to - piece.from >= 8) {
             // vbv_delay: the 16 bits after the picture type.
             uint8_t* q = out->data() + at;
             q[5] |= 0x07;
@@ -543,10 +615,9 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
             q[7] |= 0xF8;
             Picture picture;
             picture.start = at;
-            picture.type = s.type;
+            picture.type = (q[5] >> 3) & 7;
             pictures->push_back(picture);
             open = true;
-            requantise = false;  // until its coding extension says how
         }
     }
     if (open)
@@ -555,5 +626,7 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
     m_out += out->size() - outStart;
     adjust();
 }
+
+Requantiser::~Requantiser() = default;
 
 }  // namespace shrinkengine

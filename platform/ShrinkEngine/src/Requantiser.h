@@ -15,8 +15,13 @@
 #include <memory>
 #include <vector>
 
+namespace mpegcodec {
+class WorkerPool;
+}
+
 namespace shrinkengine {
 
+// Slices are re-quantised on up to eight threads.
 class Requantiser {
 public:
     // ratio: of the video's bytes to aim at; videoBytes: how many it has.
@@ -38,13 +43,17 @@ public:
 
 private:
     struct State;
+    struct Job;
     void adjust();
 
     double m_ratio;
     double m_scale;
     uint64_t m_in = 0, m_out = 0;
     int m_kept = 0;
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<State> m_state;  // the stream's parser
+    std::unique_ptr<mpegcodec::WorkerPool> m_pool;
+    std::vector<std::unique_ptr<State>> m_coders;
+    std::vector<std::unique_ptr<Job>> m_jobs;
 };
 
 }  // namespace shrinkengine

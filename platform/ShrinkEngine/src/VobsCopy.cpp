@@ -72,18 +72,34 @@ public:
     {
         for (size_t i = 0; i < count; ++i) {
             if (m_file == INVALID_HANDLE_VALUE || (m_job.titles && m_inPart == kPartSectors)) {
-                close();
+                if (!flush(why))
+                    return false;
+                finish();
                 if (!open(why))
                     return false;
             }
-            DWORD written = 0;
-            if (!WriteFile(m_file, sectors + i * kSector, (DWORD)kSector, &written, nullptr) || written != kSector) {
-                *why = "The copy could not be written to " + m_job.folder + ".";
+            m_buffer.insert(m_buffer.end(), sectors + i * kSector, sectors + (i + 1) * kSector);
+            if (m_buffer.size() >= kBuffered && !flush(why))
                 return false;
-            }
             ++m_inPart;
             ++m_total;
         }
+        return true;
+    }
+
+    // Writes what the buffer holds.
+    bool flush(std::string* why)
+    {
+        if (m_buffer.empty())
+            return true;
+        DWORD written = 0;
+        if (m_file == INVALID_HANDLE_VALUE ||
+            !WriteFile(m_file, m_buffer.data(), (DWORD)m_buffer.size(), &written, nullptr) ||
+            written != m_buffer.size()) {
+            *why = "The copy could not be written to " + m_job.folder + ".";
+            return false;
+        }
+        m_buffer.clear();
         return true;
     }
 
@@ -111,7 +127,7 @@ public:
         return true;
     }
 
-    // Ends the writing of new sectors (rewrite may follow).
+    // Ends the writing of new sectors (rewrite may follow); flush first.
     void finish()
     {
         if (m_file != INVALID_HANDLE_VALUE)
@@ -152,7 +168,9 @@ private:
         return true;
     }
 
+    static const size_t kBuffered = 1 << 20;
     const VobsJob& m_job;
+    std::vector<uint8_t> m_buffer;
     HANDLE m_file = INVALID_HANDLE_VALUE, m_patch = INVALID_HANDLE_VALUE;
     size_t m_patchPart = 0;
     std::vector<std::string> m_paths;
@@ -473,6 +491,8 @@ private:
     // The navigation packs, now that every sector's place is known.
     bool patchNavPacks(std::string* why)
     {
+        if (!m_out.flush(why))
+            return false;
         m_out.finish();
         for (NavRecord& nav : m_navs) {
             uint8_t* s = nav.bytes.data();
@@ -552,7 +572,7 @@ bool CopyVobs(DvdSource& source, const VobsJob& job, VobsResult* result, std::st
         return false;
     }
     result->sectors = out.total();
-    return true;
+    return out.flush(why);
 }
 
 }  // namespace shrinkengine

@@ -61,20 +61,21 @@ TEST(ShrinkBranches, EachBranchIsTakenByItsTargetAndTheCopyIsADvdWithinIt)
     struct Row {
         const char* name;
         ULONGLONG target;
-        int keepMenu, notAdjust;
+        int keepMenu, notAdjust, convertMenus;
         int result;
         int titles;       // on the copy
         bool menus;       // VIDEO_TS.VOB and the title set's menu kept
         bool shrunk;      // the copy's video re-quantised
         const char* said; // in the message of a refusal
     } rows[] = {
-        {"film-whole", 10000000, 0, 0, 0, 3, true, false, nullptr},
-        {"film-ratio", 7000000, 0, 0, 0, 3, true, true, nullptr},
+        {"film-whole", 10000000, 0, 0, 0, 0, 3, true, false, nullptr},
+        {"film-ratio", 7000000, 0, 0, 0, 0, 3, true, true, nullptr},
         // Whole at 0.6 would fit; without the "UNoRatio" floor it is taken.
-        {"film-ratio-low", 5200000, 0, 1, 0, 3, true, true, nullptr},
-        {"film-main", 3300000, 0, 0, 0, 1, false, true, nullptr},
-        {"film-main-menus", 3500000, 1, 0, 0, 1, true, true, nullptr},
-        {"film-refused", 1500000, 0, 0, -1, 0, false, false, "cannot be made to fit"},
+        {"film-ratio-low", 5200000, 0, 1, 0, 0, 3, true, true, nullptr},
+        {"film-main", 3300000, 0, 0, 0, 0, 1, false, true, nullptr},
+        {"film-main-menus", 3500000, 1, 0, 0, 0, 1, true, true, nullptr},
+        {"film-main-menus-shrunk", 3400000, 1, 0, 1, 0, 1, true, true, nullptr},
+        {"film-refused", 1500000, 0, 0, 0, -1, 0, false, false, "cannot be made to fit"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -86,6 +87,7 @@ TEST(ShrinkBranches, EachBranchIsTakenByItsTargetAndTheCopyIsADvdWithinIt)
                       j->ullTolerance = tolerance;
                       j->nKeepMenu = row.keepMenu;
                       j->nNotAdjNoRatio = row.notAdjust;
+                      j->nCvtMenu = row.convertMenus;
                   })) << Texts(boxes);
         if (row.result != 0) {
             EXPECT_NE(std::string::npos, Texts(boxes).find(row.said)) << Texts(boxes);
@@ -98,6 +100,15 @@ TEST(ShrinkBranches, EachBranchIsTakenByItsTargetAndTheCopyIsADvdWithinIt)
         if (row.shrunk)
             EXPECT_GE(bytes, row.target - row.target / 4) << "the video was shrunk more than it needed";
         EXPECT_EQ(row.menus, testkit::fileExists(copy + "\\VIDEO_TS.VOB"));
+        if (row.menus) {
+            const size_t menu = testkit::readFile(copy + "\\VIDEO_TS.VOB").size();
+            const size_t source = testkit::readFile(film + "\\VIDEO_TS\\VIDEO_TS.VOB").size();
+            // With "CvtMenu" their video shrinks (readback.sh measures it).
+            if (row.convertMenus)
+                EXPECT_LE(menu, source);
+            else
+                EXPECT_EQ(menu, source);
+        }
         EXPECT_TRUE(testkit::dirExists(out.path() + "\\DVD\\AUDIO_TS"));
 
         std::unique_ptr<dvdvideo::DvdSectors> sectors;

@@ -48,7 +48,7 @@ done
 # each title set lies where VIDEO_TS.IFO says once the copy is a disc image.
 source=$fixtures/film/VIDEO_TS
 stream_md5() { ffmpeg -v error -i "$1" -map "0:$2" -c copy -f data - 2>/dev/null | md5sum | cut -d' ' -f1; }
-for copy in film-whole film-ratio film-ratio-low film-main film-main-menus; do
+for copy in film-whole film-ratio film-ratio-low film-main film-main-menus film-main-menus-shrunk; do
     dvd=$out/$copy
     [ -d "$dvd/VIDEO_TS" ] || { fail "$copy: not kept"; continue; }
     case $copy in film-main*) want=1 main=01 vob=VTS_01_1.VOB ;; *) want=3 main=03 vob=VTS_02_1.VOB ;; esac
@@ -78,6 +78,13 @@ for copy in film-whole film-ratio film-ratio-low film-main film-main-menus; do
     fi
     grep -o 'jump title [0-9]*' "$out/un-$copy/dvdauthor.xml" | awk -v n="$want" '$3 > n { exit 1 }' \
         || fail "$copy: a command jumps to a title the copy does not have"
+    if [ "$copy" = film-main-menus-shrunk ]; then
+        es() { ffmpeg -v error -i "$1" -map 0:v -c copy -f mpeg2video - | wc -c; }
+        for menu in VIDEO_TS.VOB:VIDEO_TS.VOB VTS_01_0.VOB:VTS_02_0.VOB; do
+            [ "$(es "$dvd/VIDEO_TS/${menu%%:*}")" -lt "$(es "$source/${menu##*:}")" ] \
+                || fail "$copy: the video of ${menu%%:*} was not re-quantised"
+        done
+    fi
     genisoimage -quiet -dvd-video -V SHRUNK -o "$out/$copy.iso" "$dvd" && bash "$tables" "$out/$copy.iso" >/dev/null \
         || fail "$copy: $(bash "$tables" "$out/$copy.iso" | grep FAIL | head -3)"
     rm -f "$out/$copy.iso"

@@ -23,37 +23,46 @@ cd "$work"
 now() { date +%s.%N; }
 windows() { echo "Z:$1" | tr / '\\'; }
 
-# The source: a test pattern moving over noise, 7 Mbit/s.
-ffmpeg -nostdin -v error -f lavfi -i "testsrc2=size=720x576:rate=25,noise=alls=10:allf=t" \
-    -f lavfi -i "sine=frequency=440:sample_rate=48000" -f lavfi -i "sine=frequency=880:sample_rate=48000" \
-    -map 0:v -map 1:a -map 2:a -t "$seconds" -target pal-dvd -b:v 7000k -maxrate 9000k -g 15 -bf 0 title.mpg
-VIDEO_FORMAT=PAL dvdauthor -o dvd -t title.mpg >/dev/null 2>&1
-VIDEO_FORMAT=PAL dvdauthor -o dvd -T >/dev/null 2>&1
-rm -f title.mpg
-ffmpeg -nostdin -v error -i dvd/VIDEO_TS/VTS_01_1.VOB -map 0:v -c copy -f mpeg2video source.m2v
-total=$(du -cb dvd/VIDEO_TS/* | tail -1 | cut -f1)
-video=$(stat -c %s source.m2v)
+# The source: a test pattern moving over noise, 7 Mbit/s, handed to
+# dvdauthor as it is made.
+VIDEO_FORMAT=PAL dvdauthor -o source -t "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=720x576:rate=25,noise=alls=10:allf=t \
+    -f lavfi -i sine=frequency=440:sample_rate=48000 -f lavfi -i sine=frequency=880:sample_rate=48000 \
+    -map 0:v -map 1:a -map 2:a -t $seconds -target pal-dvd -b:v 7000k -maxrate 9000k -g 15 -bf 0 -f dvd - |" \
+    >dvdauthor.log 2>&1
+VIDEO_FORMAT=PAL dvdauthor -o source -T >>dvdauthor.log 2>&1
+# The video's bytes: the elementary stream, counted without keeping it.
+vobs() { ls "$1"/VIDEO_TS/VTS_01_*.VOB | grep -v '_0.VOB'; }
+concat() { echo "concat:$(vobs "$1" | paste -sd'|')"; }
+video=$(ffmpeg -nostdin -v error -i "$(concat source)" -map 0:v -c copy -f mpeg2video - | wc -c)
+total=$(du -cb source/VIDEO_TS/* | tail -1 | cut -f1)
 target=$((total - video * 4 / 10))
 echo "$minutes min PAL title: $total bytes, video $video bytes; target $target bytes (video at 60 %)"
+# PSNR against the source over the first two minutes.
+psnr() {
+    ffmpeg -nostdin -t 120 -i "$1" -t 120 -i "$(concat source)" -lavfi "[0:v][1:v]psnr" -f null - 2>&1 |
+        sed -n 's/.*PSNR.* average:\([0-9.inf]*\).*/\1/p'
+}
 
 a=$(now)
-"$build/wine-exec.sh" "$build/bin/ShrinkBench.exe" "$(windows "$work/dvd")" "$(windows "$work")" "$target"
+"$build/wine-exec.sh" "$build/bin/ShrinkBench.exe" "$(windows "$work/source")" "$(windows "$work")" "$target"
 b=$(now)
 suite=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", b - a }')
 shrunk=$(du -cb DVD/VIDEO_TS/* | tail -1 | cut -f1)
+ours=$(ffmpeg -nostdin -v error -i "$(concat DVD)" -map 0:v -c copy -f mpeg2video - | wc -c)
+oursPsnr=$(psnr "$(concat DVD)")
+rm -rf DVD
 
-# ffmpeg: the same video to the same number of bytes.
+# ffmpeg: the same video to the same number of bytes, from the same VOBs.
 rate=$((video * 6 / 10 * 8 / seconds))
 a=$(now)
-ffmpeg -nostdin -v error -i source.m2v -threads 1 -c:v mpeg2video -b:v "$rate" -maxrate 9000k -bufsize 1835008 \
-    -g 15 -bf 0 -f mpeg2video ffmpeg.m2v
+ffmpeg -nostdin -v error -i "$(concat source)" -map 0:v -threads 1 -c:v mpeg2video -b:v "$rate" -maxrate 9000k \
+    -bufsize 1835008 -g 15 -bf 0 -f mpeg2video ffmpeg.m2v
 b=$(now)
 theirs=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", b - a }')
+theirsPsnr=$(psnr ffmpeg.m2v)
 
-psnr() { ffmpeg -nostdin -i "$1" -i source.m2v -lavfi "[0:v][1:v]psnr" -f null - 2>&1 | sed -n 's/.*average:\([0-9.inf]*\).*/\1/p'; }
-ffmpeg -nostdin -v error -i DVD/VIDEO_TS/VTS_01_1.VOB -map 0:v -c copy -f mpeg2video shrunk.m2v
-echo "shrink:  ${suite} s ($(awk -v t="$suite" -v s="$seconds" 'BEGIN { printf "%.1f", t / s * 100 }') % of the playing time)," \
-     "DVD $shrunk bytes, video $(stat -c %s shrunk.m2v) bytes, PSNR $(psnr shrunk.m2v) dB"
-echo "ffmpeg:  ${theirs} s, one thread, video $(stat -c %s ffmpeg.m2v) bytes, PSNR $(psnr ffmpeg.m2v) dB"
+echo "shrink: ${suite} s ($(awk -v t="$suite" -v s="$seconds" 'BEGIN { printf "%.1f", t / s * 100 }') % of the" \
+     "playing time), DVD $shrunk bytes, video $ours bytes, PSNR $oursPsnr dB"
+echo "ffmpeg: ${theirs} s on one thread, video $(stat -c %s ffmpeg.m2v) bytes, PSNR $theirsPsnr dB"
 awk -v a="$suite" -v b="$theirs" 'BEGIN { printf "the shrink is %.1f times as fast as ffmpeg\n", b / a }'
 cd / && rm -rf "$work"

@@ -7,6 +7,12 @@ wine_exec=$1 gen=$2 out=$3 large=${4:-}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+if [ -n "$large" ]; then
+    # The large case needs about 9 GB at its peak: one at a time on a machine
+    # that runs several builds' tests.
+    exec 9>"${TMPDIR:-/tmp}/discfs-readback-large.lock"
+    flock -w 1500 9 || { echo "FAIL: another large read-back held the disk too long"; exit 1; }
+fi
 rm -rf "$out"
 mkdir -p "$out"
 "$wine_exec" "$gen" "Z:${out//\//\\}" $large || fail "generator"
@@ -37,6 +43,8 @@ check() {
     [ "$found" = "$n" ] || fail "$name/$view: $found files read back, $n listed"
     [ "$n" -gt 0 ] || fail "$name/$view: nothing listed"
     echo "$name/$view: $n files compared"
+    # A tree goes once checked (the large case is gigabytes each); failing ones stay to be looked at.
+    [ "$failures" = 0 ] && rm -rf "$dir"
 }
 
 xorriso_extract() {  # <image> <folder> [options before -indev]
@@ -68,8 +76,6 @@ for img in "$out"/*.img; do
         7z x -tudf -o"$out/$name.U" "$img" >"$out/$name.U.log" 2>&1 || fail "7z $name: $(tail -3 "$out/$name.U.log")"
         check "$name" U "$out/$name.U"
     }
-    # Extracted trees go once checked (the large case fills gigabytes).
-    [ "$failures" = 0 ] && rm -rf "$out/$name".?
 done
 
 [ "$failures" = 0 ] && echo "all images read back" && rm -rf "$out"

@@ -108,22 +108,23 @@ std::vector<uint8_t> highlightOf(const MenuPagePlan& plan, bool still) {
     // A still page selects its first button; a motion page keeps the
     // selection while it loops (its chain selects the first on entry).
     pci[116] = still && n ? 1 : 0;
-    // Selected: palette entries 0 to 2; activated: 3 to 5 (value 3 unused,
-    // transparent).
-    const uint8_t* k = plan.menu->contrast;
-    const uint32_t contrasts = (uint32_t)(k[2] & 15) << 8 | (uint32_t)(k[1] & 15) << 4 | (k[0] & 15);
+    // Overlay values 3 to 0 in palette entries 3 to 0 when selected, 7 to 4
+    // when activated, each with its contrast.
+    const MenuInput& m = *plan.menu;
+    auto contrasts = [](const uint8_t* k) {
+        return (uint32_t)(k[3] & 15) << 12 | (uint32_t)(k[2] & 15) << 8 | (uint32_t)(k[1] & 15) << 4 | (k[0] & 15);
+    };
     for (int c = 0; c < 3; ++c) {
-        be32(pci + 118 + 8 * c, 0x02100000u | contrasts);
-        be32(pci + 122 + 8 * c, 0x05430000u | contrasts);
+        be32(pci + 118 + 8 * c, 0x32100000u | contrasts(m.contrast));
+        be32(pci + 122 + 8 * c, 0x76540000u | contrasts(m.activatedSet ? m.activatedContrast : m.contrast));
     }
-    auto valid = [&](int b) { return b >= 1 && b <= n; };
     for (int b = 0; b < n; ++b) {
         const MenuButton& btn = buttons[b];
         int i = b + 1;
         int prev = i > 1 ? i - 1 : n, next = i < n ? i + 1 : 1;
-        putButton(pci + 142 + 18 * b, btn, valid(btn.up) ? btn.up : prev, valid(btn.down) ? btn.down : next,
-                  valid(btn.toLeft) ? btn.toLeft : prev, valid(btn.toRight) ? btn.toRight : next,
-                  b < (int)plan.commands.size() ? plan.commands[b] : Command{});
+        auto to = [&](int given, int otherwise) { return given == -1 ? i : given >= 1 && given <= n ? given : otherwise; };
+        putButton(pci + 142 + 18 * b, btn, to(btn.up, prev), to(btn.down, next), to(btn.toLeft, prev),
+                  to(btn.toRight, next), b < (int)plan.commands.size() ? plan.commands[b] : Command{});
     }
     return h;
 }
@@ -192,7 +193,8 @@ HRESULT WriteMenuVob(const std::wstring& path, const std::vector<MenuPagePlan>& 
         const MenuPage& page = *plan.page;
         std::vector<uint32_t> palette(16);
         const MenuInput& m = *plan.menu;
-        for (int c = 0; c < 16; ++c) palette[c] = ycrcb(c < 3 ? m.highlight[c] : c < 6 && m.activatedSet ? m.activated[c - 3] : m.highlight[c % 3]);
+        for (int c = 0; c < 16; ++c)
+            palette[c] = ycrcb(c >= 4 && c < 8 && m.activatedSet ? m.activated[c - 4] : m.highlight[c % 4]);
         std::unique_ptr<GopSource> video;
         std::unique_ptr<MotionPictures> frames;
         if (still) {

@@ -1,13 +1,14 @@
 #!/bin/bash
 # Builds video DVDs through the DVD authoring core (TxDvdAuthor, from a
-# description file) and reads them back: lsdvd lists titles, chapters, cells,
-# lengths and sound as described (LPCM, Layer II, AC3 copied from a
+# description file) and reads them back: lsdvd lists titles, chapters,
+# cells, lengths and sound as described (LPCM, Layer II, AC3 copied from a
 # source or from files); dvdunauthor gives back the menus, buttons,
 # commands, first play and after-play; ffprobe reads every VOB; each menu
-# page's picture is the page drawn (PSNR); a title copied from ffmpeg's DVD
-# stream keeps its elementary streams byte for byte; our own reader
-# (DvdInspect) follows every table to navigation packs that lie where they
-# say.  PAL and NTSC, still and motion menus.
+# page's picture is the page drawn (PSNR) and its buttons highlight in the
+# colours described; a title copied from ffmpeg's DVD stream keeps its
+# elementary streams byte for byte; our own reader (DvdInspect) follows
+# every table to navigation packs that lie where they say.  PAL and NTSC,
+# still and motion menus.
 # Usage: videodvd.sh <wine-exec.sh> <bin folder> <work folder>
 set -u
 wine_exec=$1 bin=$2 out=$3
@@ -82,12 +83,15 @@ menu main
   page main2.ppm
   button 90 400 300 450 page 1
 menu chapters 1
-  highlight 000000 FFFFFF FF0000
+  highlight 000000 FFFFFF FF0000 00FFFF
+  contrast 0 15 15 6
+  activated 000000 00FF00 FF00FF 808080
+  activated-contrast 0 12 8 4
   page chap1.ppm ${4:+noise.wav}
   button 90 80 400 130 play 1 1
   button 90 180 400 230 play 1 2
   button 90 280 400 330 play 1 3
-  button 90 400 300 450 main
+  button 90 400 300 450 main down none
 EOF
 }
 
@@ -203,6 +207,15 @@ check_pages() {  # <case> <folder>
         i=$((i + 1))
     done
     ffprobe -v error -show_streams "$dvd/VIDEO_TS/VIDEO_TS.VOB" 2>&1 | grep -q "codec_name=dvd_subtitle" || fail "$name: no button sub-picture"
+    # A selected and an activated button's colours and contrast of the four
+    # sub-picture values, and where the arrow keys go (none: it stays).
+    cat >"$out/$name.colours.want" <<EOF
+page 1 selected 000000/0 FFFF00/15 0000FF/15 000000/0 activated 000000/0 FFFF00/15 0000FF/15 000000/0 buttons 4,2,4,2 1,3,1,3 2,4,2,4 3,1,3,1
+page 2 selected 000000/0 FFFF00/15 0000FF/15 000000/0 activated 000000/0 FFFF00/15 0000FF/15 000000/0 buttons 1,1,1,1
+page 3 selected 000000/0 FFFFFF/15 FF0000/15 00FFFF/6 activated 000000/0 00FF00/12 FF00FF/8 808080/4 buttons 4,2,4,2 1,3,1,3 2,4,2,4 3,4,3,1
+EOF
+    python3 "$(dirname "$0")/menucolours.py" "$dvd/VIDEO_TS" "$out/$name.colours.want" >"$out/$name.colours" 2>&1 \
+        || fail "$name: highlights: $(cat "$out/$name.colours")"
 }
 
 check_reader() {  # <case> <inspect arguments...>

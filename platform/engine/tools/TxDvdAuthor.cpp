@@ -24,11 +24,14 @@
 //     ac3 <file.ac3>...  sound already coded, copied (the files in turn)
 //     after menu|next|stop
 //   menu main | menu chapters <title>
-//     highlight RRGGBB RRGGBB RRGGBB            a selected button's frame and its
-//                        border (overlay values 1 and 2; value 0, inside, stays clear)
-//     activated RRGGBB RRGGBB RRGGBB            the same when pressed
+//     highlight RRGGBB RRGGBB RRGGBB [RRGGBB]   a selected button's colours of overlay
+//                        values 0 to 3: its frame is value 1, the frame's border 2;
+//                        value 0, inside, stays clear unless contrast says otherwise
+//     activated RRGGBB RRGGBB RRGGBB [RRGGBB]   the same when pressed
+//     contrast <k0> <k1> <k2> <k3>               of the values when selected (0 to 15)
+//     activated-contrast <k0> <k1> <k2> <k3>    and when pressed
 //     page <picture.ppm> [music.wav]
-//     button <left> <top> <right> <bottom> <action> [up|down|left|right <n>]...
+//     button <left> <top> <right> <bottom> <action> [up|down|left|right <n or none>]...
 //       actions: play <title> [<chapter>] | page <n> [<menu>] | chapters <title> | main
 //   extra <file or folder>                       at the disc's root
 //   extra-in <folder name> <file or folder>      in a folder of the root
@@ -37,6 +40,7 @@
 
 #include <dvdvideo/DvdProject.h>
 
+#include "ExtraFiles.h"
 #include "ImageBurn.h"
 #include "PpmFile.h"
 #include "WavFile.h"
@@ -44,7 +48,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -150,10 +153,6 @@ public:
         ++pages;
         return S_OK;
     }
-};
-
-struct Extra {
-    std::string folder, path;  // folder "" : the root
 };
 
 struct Description {
@@ -269,10 +268,14 @@ HRESULT parse(const std::string& path, Description* d) {
             } else {
                 return fail("menu main | menu chapters <title>");
             }
-        } else if ((word == "highlight" || word == "activated") && menu && a.size() == 3) {
-            for (int i = 0; i < 3; ++i) (word == "highlight" ? menu->highlight : menu->activated)[i] = colour(a[i]);
+        } else if ((word == "highlight" || word == "activated") && menu && (a.size() == 3 || a.size() == 4)) {
+            for (size_t i = 0; i < a.size(); ++i) (word == "highlight" ? menu->highlight : menu->activated)[i] = colour(a[i]);
             menu->activatedSet = menu->activatedSet || word == "activated";
             menu->contrast[0] = 0;
+            menu->activatedContrast[0] = 0;
+        } else if ((word == "contrast" || word == "activated-contrast") && menu && a.size() == 4) {
+            for (int i = 0; i < 4; ++i)
+                (word == "contrast" ? menu->contrast : menu->activatedContrast)[i] = (uint8_t)atoi(a[i].c_str());
         } else if (word == "page" && menu && (a.size() == 1 || a.size() == 2)) {
             dvdvideo::MenuPage page;
             if (!readPpm(dir + a[0], format().width, format().height, &page.pixels)) return fail("cannot read the page");
@@ -308,7 +311,7 @@ HRESULT parse(const std::string& path, Description* d) {
                 return fail("unknown button action");
             }
             for (++i; i + 1 < a.size(); i += 2) {
-                int n = atoi(a[i + 1].c_str());
+                int n = a[i + 1] == "none" ? -1 : atoi(a[i + 1].c_str());
                 if (a[i] == "up") b.up = n;
                 else if (a[i] == "down") b.down = n;
                 else if (a[i] == "left") b.toLeft = n;
@@ -347,28 +350,7 @@ HRESULT fillLayout(IEngineDiscImageBase* image, const std::string& folder, const
     if (SUCCEEDED(hr)) hr = image->GetRoot(&root);
     for (const char* sub : {"VIDEO_TS", "AUDIO_TS"})
         if (SUCCEEDED(hr)) hr = root->AddDiskFolder((folder + "\\" + sub).c_str(), 0, 0, 0, 0, 0, 0);
-    std::map<std::string, ILayoutFolder*> made;
-    for (const Extra& e : d.extras) {
-        if (FAILED(hr)) break;
-        ILayoutFolder* into = root;
-        if (!e.folder.empty()) {
-            ILayoutFolder*& f = made[e.folder];
-            if (!f) {
-                IUnknown* unknown = nullptr;
-                hr = root->AddFolder(e.folder.c_str(), nullptr, nullptr, nullptr, &unknown);
-                if (SUCCEEDED(hr)) hr = unknown->QueryInterface(IID_ILayoutFolder, (void**)&f);
-                if (unknown) unknown->Release();
-                if (FAILED(hr)) break;
-            }
-            into = f;
-        }
-        DWORD attributes = GetFileAttributesA(e.path.c_str());
-        hr = attributes == INVALID_FILE_ATTRIBUTES ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
-             : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? into->AddDiskFolder(e.path.c_str(), 0, 0, 0, 0, 0, 0)
-                                                       : into->AddFile(e.path.c_str(), nullptr, nullptr, nullptr, nullptr);
-    }
-    for (auto& m : made)
-        if (m.second) m.second->Release();
+    if (SUCCEEDED(hr)) hr = addExtras(root, d.extras);
     if (root) root->Release();
     return hr;
 }

@@ -33,13 +33,13 @@
 #include <vcdvideo/MediaPictures.h>
 #include <vcdvideo/VcdProject.h>
 
+#include "ExtraFiles.h"
 #include "ImageBurn.h"
 #include "PpmFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -73,10 +73,6 @@ public:
         if (FAILED(hr)) fprintf(stderr, "cannot read %s\n", index < paths.size() ? paths[(size_t)index].c_str() : "?");
         return hr;
     }
-};
-
-struct Extra {
-    std::string folder, path;  // folder "": the root
 };
 
 struct Description {
@@ -211,29 +207,8 @@ HRESULT layExtras(Description* d) {
     ILayoutFolder* root = nullptr;
     hr = image->Bind(nullptr);
     if (SUCCEEDED(hr)) hr = image->GetRoot(&root);
-    std::map<std::string, ILayoutFolder*> made;
-    for (const Extra& e : d->extras) {
-        if (FAILED(hr)) break;
-        ILayoutFolder* into = root;
-        if (!e.folder.empty()) {
-            ILayoutFolder*& f = made[e.folder];
-            if (!f) {
-                IUnknown* unknown = nullptr;
-                hr = root->AddFolder(e.folder.c_str(), nullptr, nullptr, nullptr, &unknown);
-                if (SUCCEEDED(hr)) hr = unknown->QueryInterface(IID_ILayoutFolder, (void**)&f);
-                if (unknown) unknown->Release();
-                if (FAILED(hr)) break;
-            }
-            into = f;
-        }
-        const DWORD attributes = GetFileAttributesA(e.path.c_str());
-        hr = attributes == INVALID_FILE_ATTRIBUTES ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
-             : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? into->AddDiskFolder(e.path.c_str(), 0, 0, 0, 0, 0, 0)
-                                                       : into->AddFile(e.path.c_str(), nullptr, nullptr, nullptr, nullptr);
-    }
+    if (SUCCEEDED(hr)) hr = addExtras(root, d->extras);
     if (SUCCEEDED(hr)) hr = vcdvideo::ExtrasFromLayout(root, d->extraFiles.root.get());
-    for (auto& m : made)
-        if (m.second) m.second->Release();
     if (root) root->Release();
     image->Release();
     d->project.extras = d->extraFiles.root.get();

@@ -34,6 +34,9 @@ double RoundDistance(const Box& b, double r, double px, double py, double k) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - r;
 }
 
+// Rounds a value that is not negative (as std::lround does, without a call).
+inline int RoundUp(double v) { return (int)(v + 0.5); }
+
 }  // namespace
 
 Canvas::Canvas(int width, int height) : m_width(width), m_height(height) {
@@ -115,12 +118,22 @@ void Canvas::panel(const Box& box, double radius, uint32_t rgb, int opacity, dou
     double softX = soft / m_aspect;
     int y0 = std::max(0, (int)std::floor(box.top - soft)), y1 = std::min(m_height, (int)std::ceil(box.bottom + soft));
     int x0 = std::max(0, (int)std::floor(box.left - softX)), x1 = std::min(m_width, (int)std::ceil(box.right + softX));
-    for (int y = y0; y < y1; ++y)
+    // Fully covered: rows and columns that far inside the edges and the corners.
+    const double inset = radius + soft / 2 + 1;
+    const double innerTop = box.top + inset, innerBottom = box.bottom - inset;
+    const double innerLeft = box.left + inset / m_aspect, innerRight = box.right - inset / m_aspect;
+    for (int y = y0; y < y1; ++y) {
+        const bool middleRow = y >= innerTop && y + 1 <= innerBottom;
         for (int x = x0; x < x1; ++x) {
+            if (middleRow && x >= innerLeft && x + 1 <= innerRight) {
+                put(x, y, rgb, opacity);
+                continue;
+            }
             double d = RoundDistance(box, radius, x + 0.5, y + 0.5, m_aspect);
             double cover = std::clamp(0.5 - d / soft, 0.0, 1.0);
-            if (cover > 0) put(x, y, rgb, (int)std::lround(opacity * cover));
+            if (cover > 0) put(x, y, rgb, RoundUp(opacity * cover));
         }
+    }
 }
 
 void Canvas::frame(const Box& box, double radius, double width, uint32_t rgb, int opacity) {
@@ -130,15 +143,26 @@ void Canvas::frame(const Box& box, double radius, double width, uint32_t rgb, in
     double innerRadius = std::max(0.0, radius - width);
     int y0 = std::max(0, (int)std::floor(box.top)), y1 = std::min(m_height, (int)std::ceil(box.bottom));
     int x0 = std::max(0, (int)std::floor(box.left)), x1 = std::min(m_width, (int)std::ceil(box.right));
-    for (int y = y0; y < y1; ++y)
+    // Pixels that far inside the inner edge are not the frame's.
+    const bool hollow = inner.width() > 0 && inner.height() > 0;
+    const double inset = innerRadius + 1.5;
+    const double holeTop = inner.top + inset, holeBottom = inner.bottom - inset;
+    const double holeLeft = inner.left + inset / m_aspect, holeRight = inner.right - inset / m_aspect;
+    for (int y = y0; y < y1; ++y) {
+        const bool holeRow = hollow && y >= holeTop && y + 1 <= holeBottom;
         for (int x = x0; x < x1; ++x) {
+            if (holeRow && x >= holeLeft && x + 1 <= holeRight) {
+                x = std::max(x, (int)holeRight - 1);
+                continue;
+            }
             double outer = std::clamp(0.5 - RoundDistance(box, radius, x + 0.5, y + 0.5, m_aspect), 0.0, 1.0);
             double in = inner.width() > 0 && inner.height() > 0
                             ? std::clamp(0.5 - RoundDistance(inner, innerRadius, x + 0.5, y + 0.5, m_aspect), 0.0, 1.0)
                             : 0.0;
             double cover = outer - in;
-            if (cover > 0) put(x, y, rgb, (int)std::lround(opacity * cover));
+            if (cover > 0) put(x, y, rgb, RoundUp(opacity * cover));
         }
+    }
 }
 
 void Canvas::picture(const Picture& p, int x, int y, int width, int height, double radius, int opacity) {
@@ -146,16 +170,20 @@ void Canvas::picture(const Picture& p, int x, int y, int width, int height, doub
     GdiFlush();
     Picture s = Scale(p, width, height);
     Box box{(double)x, (double)y, (double)(x + width), (double)(y + height)};
+    // Inside the edges and the rounded corners every pixel is whole.
+    const double inset = radius + 1;
     for (int j = 0; j < height; ++j) {
         int ty = y + j;
         if (ty < 0 || ty >= m_height) continue;
+        const bool middleRow = ty >= box.top + inset && ty + 1 <= box.bottom - inset;
         for (int i = 0; i < width; ++i) {
             int tx = x + i;
             if (tx < 0 || tx >= m_width) continue;
             int a = opacity;
-            if (radius > 0) {
+            const bool middle = middleRow && tx >= box.left + inset / m_aspect && tx + 1 <= box.right - inset / m_aspect;
+            if (radius > 0 && !middle) {
                 double cover = std::clamp(0.5 - RoundDistance(box, radius, tx + 0.5, ty + 0.5, m_aspect), 0.0, 1.0);
-                a = (int)std::lround(opacity * cover);
+                a = RoundUp(opacity * cover);
             }
             if (a > 0) put(tx, ty, s.at(i, j), a);
         }

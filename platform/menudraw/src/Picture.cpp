@@ -79,7 +79,8 @@ Picture Scale(const Picture& p, int width, int height) {
                 float w = t.weights[k];
                 r += w * s[0], g += w * s[1], b += w * s[2];
             }
-            auto c8 = [](float v) { return (uint32_t)std::clamp((int)std::lround(v), 0, 255); };
+            // Rounded to a level without a library call (the sums are not negative).
+            auto c8 = [](float v) { return (uint32_t)std::clamp((int)(v + 0.5f), 0, 255); };
             q.at(x, y) = c8(r) << 16 | c8(g) << 8 | c8(b);
         }
     }

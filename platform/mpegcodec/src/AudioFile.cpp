@@ -5,6 +5,7 @@
 #include <Q32VIDEO.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace mpegcodec {
@@ -36,10 +37,10 @@ void ToFloat(const uint8_t* in, size_t values, int bits, float* out) {
 }  // namespace
 
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error) {
-    return EncodeAudioFile(path, settings, 0.0, 1e12, out, error);
+    return EncodeAudioFile(path, settings, 0.0, 1e12, 0.0, out, error);
 }
 
-bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds,
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds, double peak,
                      AudioStream* out, std::string* error) {
     MEDIA_FILE_INFO info = {};
     info.cbSize = sizeof(info);
@@ -64,16 +65,33 @@ bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, dou
     const double rate = info.dwSampleRate;
     const DWORD first = (DWORD)std::min<double>(info.dwSampleCount, std::max(0.0, start) * rate);
     const DWORD end = (DWORD)std::min<double>(info.dwSampleCount, first + std::max(0.0, seconds) * rate);
-    for (DWORD at = first; ok && at < end; at += chunk) {
-        DWORD n = std::min<DWORD>(chunk, end - at);
-        void* data = nullptr;
-        int bytes = uVideoReadAudio(&info, at, n, &data, 0);
-        ok = bytes >= (int)(n * channels * (bits / 8)) && data;
-        if (!ok) break;
-        pcm.resize((size_t)n * channels);
-        ToFloat((const uint8_t*)data, pcm.size(), bits, pcm.data());
-        encoder.encode(pcm.data(), n);
+    // Reads the span chunk by chunk as floats.
+    auto read = [&](auto&& take) {
+        for (DWORD at = first; ok && at < end; at += chunk) {
+            DWORD n = std::min<DWORD>(chunk, end - at);
+            void* data = nullptr;
+            int bytes = uVideoReadAudio(&info, at, n, &data, 0);
+            ok = bytes >= (int)(n * channels * (bits / 8)) && data;
+            if (!ok) break;
+            pcm.resize((size_t)n * channels);
+            ToFloat((const uint8_t*)data, pcm.size(), bits, pcm.data());
+            take(n);
+        }
+    };
+    // Normalising: a first pass finds the highest sample.
+    float gain = 1.0f;
+    if (peak > 0) {
+        float highest = 0;
+        read([&](DWORD) {
+            for (float v : pcm) highest = std::max(highest, std::fabs(v));
+        });
+        if (highest > 0) gain = (float)(std::min(peak, 1.0) / highest);
     }
+    read([&](DWORD n) {
+        if (gain != 1.0f)
+            for (float& v : pcm) v *= gain;
+        encoder.encode(pcm.data(), n);
+    });
     if (begun) uVideoReadAudioEnd(&info, 0);
     if (!ok) *error = path + " cannot be decoded";
     uVideoFreeFileInfo(&info);

@@ -1,4 +1,4 @@
-#include "Parallel.h"
+#include <mpegcodec/WorkerPool.h>
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 
 #include "BitWriter.h"
 #include "Dct.h"
-#include "Parallel.h"
+#include <mpegcodec/WorkerPool.h>
 #include "VlcTables.h"
 
 namespace mpegcodec {

@@ -1,7 +1,7 @@
 #include <mpegcodec/MpegCodec.h>
 
 #include "Headers.h"
-#include "Parallel.h"
+#include <mpegcodec/WorkerPool.h>
 #include "PictureCoder.h"
 
 namespace mpegcodec {

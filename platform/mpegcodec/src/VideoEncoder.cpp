@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Headers.h"
-#include "Parallel.h"
+#include <mpegcodec/WorkerPool.h>
 #include "PictureCoder.h"
 #include "RateControl.h"
 

@@ -16,41 +16,50 @@ void PutMsf(uint8_t* p, uint32_t lba) {
     const discfs::BcdMsf m = discfs::MsfOfBlock(lba);
     p[0] = m.minute, p[1] = m.second, p[2] = m.frame;
 }
-// A playing time as BCD minutes, seconds and 1/75 s.
+// A playing time as BCD minutes, seconds and 1/75 s (whole 75ths played).
 void PutTime(uint8_t* p, double seconds) {
-    const uint32_t frames = (uint32_t)std::lround(seconds * 75);
+    const uint32_t frames = (uint32_t)std::floor(seconds * 75 + 1e-6);
     p[0] = discfs::ToBcd(frames / 4500 % 100), p[1] = discfs::ToBcd(frames / 75 % 60), p[2] = discfs::ToBcd(frames % 75);
 }
 
 bool Svcd(const InfoInput& in) { return in.kind == DiscKind::Svcd; }
 
-// The scan points: every half second of the disc's playing time, the
-// access point nearest to it (the earlier one of two as near).
+// The scan points: every half second of a playing time, the access point
+// nearest to it (the earlier one of two as near).  The search file counts
+// the disc's time, the scan data each track's own.
 struct ScanPoints {
     std::vector<uint32_t> sectors;
     std::vector<size_t> firstOfTrack;  // index of each track's first point
 };
-ScanPoints Scan(const InfoInput& in) {
-    std::vector<std::pair<double, uint32_t>> all;  // disc time, sector
-    std::vector<double> starts;
+ScanPoints Scan(const InfoInput& in, bool perTrack) {
+    std::vector<std::pair<double, uint32_t>> all;  // time, sector
+    std::vector<double> starts, ends;
     double total = 0;
     for (const TrackFacts& t : in.tracks) {
+        const double start = perTrack ? 0 : total;
         starts.push_back(total);
-        for (const auto& p : t.accessPoints) all.push_back({total + p.second, p.first});
+        for (const auto& p : t.accessPoints) all.push_back({start + p.second, p.first});
         total += t.seconds;
+        ends.push_back(perTrack ? t.seconds : total);
     }
     ScanPoints out;
-    size_t last = 0;  // the last access point at or before t
-    for (size_t k = 0; k * 0.5 < total && !all.empty(); ++k) {
-        const double t = k * 0.5;
-        while (out.firstOfTrack.size() < in.tracks.size() && starts[out.firstOfTrack.size()] <= t)
-            out.firstOfTrack.push_back(out.sectors.size());
-        while (last + 1 < all.size() && all[last + 1].first <= t) ++last;
-        size_t best = last;
-        if (last + 1 < all.size() && std::fabs(all[last + 1].first - t) < std::fabs(all[last].first - t)) best = last + 1;
-        out.sectors.push_back(all[best].second);
+    size_t first = 0;  // the track's first access point
+    for (size_t i = 0; i < in.tracks.size(); ++i) {
+        // Disc time: from where the track starts, nearest among all the
+        // disc's points; track time: from 0, among the track's own.
+        const size_t end = first + in.tracks[i].accessPoints.size();
+        const size_t from = perTrack ? first : 0, to = perTrack ? end : all.size();
+        out.firstOfTrack.push_back(out.sectors.size());
+        double t = perTrack ? 0 : std::ceil(starts[i] * 2) / 2;
+        size_t last = from;  // the last access point at or before t
+        for (; t < ends[i] && from < to; t += 0.5) {
+            while (last + 1 < to && all[last + 1].first <= t) ++last;
+            size_t best = last;
+            if (last + 1 < to && std::fabs(all[last + 1].first - t) < std::fabs(all[last].first - t)) best = last + 1;
+            out.sectors.push_back(all[best].second);
+        }
+        first = end;
     }
-    while (out.firstOfTrack.size() < in.tracks.size()) out.firstOfTrack.push_back(out.sectors.size());
     return out;
 }
 
@@ -120,7 +129,7 @@ std::vector<uint8_t> TracksFile(const InfoInput& in) {
 }
 
 std::vector<uint8_t> SearchFile(const InfoInput& in) {
-    const ScanPoints points = Scan(in);
+    const ScanPoints points = Scan(in, false);
     std::vector<uint8_t> f(13 + 3 * points.sectors.size(), 0);
     memcpy(&f[0], "SEARCHSV", 8);
     f[8] = 1;
@@ -131,7 +140,7 @@ std::vector<uint8_t> SearchFile(const InfoInput& in) {
 }
 
 std::vector<uint8_t> ScanDataFile(const InfoInput& in) {
-    const ScanPoints points = Scan(in);
+    const ScanPoints points = Scan(in, true);
     const size_t tracks = in.tracks.size();
     const size_t tableAt = 16 + 3 * tracks + 2 + 3 * tracks;
     std::vector<uint8_t> f(tableAt + 3 * points.sectors.size(), 0);

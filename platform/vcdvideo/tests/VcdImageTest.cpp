@@ -105,13 +105,16 @@ HRESULT ReadDisc(char letter, const std::string& path) {
 
 }  // namespace
 
-TEST(VcdImage, BurnedDiscReadsBackAndCopiesTrackForTrack) {
+class VcdImageKinds : public ::testing::TestWithParam<DiscKind> {};
+
+TEST_P(VcdImageKinds, BurnedDiscReadsBackAndCopiesTrackForTrack) {
     testkit::EngineWorld world;
     testkit::RecorderSetup rw = testkit::EngineWorld::cdWriter('G');
     rw.medium = "CD-RW";
     world.add(testkit::EngineWorld::cdWriter('F')).add(rw).write();
     testkit::TempDir dir;
     Disc disc;
+    disc.project.kind = GetParam();
     const std::string image = dir.file("vcd.ixb");
     std::string problem;
     ASSERT_EQ(S_OK, WriteVcdImage(Wide(image), disc.project, nullptr, &problem)) << problem;
@@ -147,6 +150,11 @@ TEST(VcdImage, BurnedDiscReadsBackAndCopiesTrackForTrack) {
     EXPECT_EQ(testkit::readFile(world.folder() + "\\disc-F.img"), testkit::readFile(world.folder() + "\\disc-G.img"));
 }
 
+INSTANTIATE_TEST_SUITE_P(VcdAndSvcd, VcdImageKinds, ::testing::Values(DiscKind::Vcd, DiscKind::Svcd),
+                         [](const ::testing::TestParamInfo<DiscKind>& info) {
+                             return std::string(info.param == DiscKind::Vcd ? "Vcd" : "Svcd");
+                         });
+
 TEST(VcdImage, CancelledFailedAndRefusedBuildsLeaveNoImage) {
     testkit::TempDir dir;
     const std::string image = dir.file("disc.ixa");
@@ -175,6 +183,12 @@ TEST(VcdImage, CancelledFailedAndRefusedBuildsLeaveNoImage) {
          VCD_E_BAD_PROJECT},
         {"a page without its picture", [](VcdProject& p) { p.pages[0].picture = Picture(); }, VCD_E_BAD_PROJECT},
         {"99 tracks", [](VcdProject& p) { p.titles.resize(98, p.titles[0]), p.firstPlay = &p.titles[0]; },
+         VCD_E_TOO_MANY},
+        {"501 entry points, refused before coding",
+         [](VcdProject& p) {
+             p.titles[0].frameCount = 1000000;
+             for (uint64_t f = 1; f <= 499; ++f) p.titles[0].chapterFrames.push_back(f * 100);
+         },
          VCD_E_TOO_MANY},
     };
     for (const Case& c : cases) {

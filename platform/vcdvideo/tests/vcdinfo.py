@@ -3,7 +3,8 @@
 it against the disc the test described, or compares two discs.
 
   vcdinfo.py check <cue> <expectation.json>
-  vcdinfo.py same <cue> <cue>      INFO, ENTRIES, LOT and PSD of both discs
+  vcdinfo.py same <cue> <cue>      INFO, ENTRIES, LOT and PSD of both discs (TRACKS,
+                                   SEARCH and SCANDATA of an SVCD)
 
 Prints one line per fault and exits 1 when there is any."""
 
@@ -176,12 +177,25 @@ def check_playback(lists, want):
     return faults
 
 
+def scan_table(text):
+    """SCANDATA.DAT without its count and with its points apart: the disc
+    rebuilt by vcdxbuild counts the points of the disc's time (as SEARCH.DAT
+    does) while its tables, like ours, hold each track's own points every
+    half second, so only the points both list are compared."""
+    lines = [l for l in text.splitlines() if "scandata_count" not in l]
+    return [l for l in lines if "scanpoint[" not in l], [l for l in lines if "scanpoint[" in l]
+
+
 def same(cue_a, cue_b):
     a, b = sections(vcd_info(cue_a)), sections(vcd_info(cue_b))
     faults = []
     for suffix in ("INFO.VCD", "INFO.SVD", "ENTRIES.VCD", "ENTRIES.SVD", "LOT.VCD", "LOT.SVD", "PSD.VCD", "PSD.SVD",
-                   "PSD_X.VCD"):
+                   "PSD_X.VCD", "TRACKS.SVD", "SEARCH.DAT", "SCANDATA.DAT"):
         sa, sb = section(a, suffix), section(b, suffix)
+        if suffix == "SCANDATA.DAT":
+            (ha, pa), (hb, pb) = scan_table(sa), scan_table(sb)
+            n = min(len(pa), len(pb))
+            sa, sb = "\n".join(ha + pa[:n]), "\n".join(hb + pb[:n])
         if sa != sb:
             diff = [x for x in zip(sa.splitlines(), sb.splitlines()) if x[0] != x[1]][:3]
             faults.append("%s differs: %s" % (suffix, diff or "in length"))

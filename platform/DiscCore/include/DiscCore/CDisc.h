@@ -12,6 +12,7 @@
 #include "afx/CString.h"
 
 class CMenuMgr;
+struct tagBITMAPINFOHEADER;
 
 // Size kinds of GetSizeByKind.
 #define DISC_SIZE_KEPT 0       // compliant clips, kept as they are
@@ -29,10 +30,12 @@ public:
     void SetDiscFormat(int nFormat) { m_nFormat = nFormat; }
     int GetTvSystem() const { return m_nTvSystem; }
     void SetTvSystem(int nTvSystem) { m_nTvSystem = nTvSystem; }
-    // The two format values of the menu-kind table: the menu style (0 or 1
-    // still, 2 motion) and the disc format.
-    int GetFormatValue(int nWhich) const { return nWhich == 0 ? m_nMenuStyle : m_nFormat; }
-    void SetMenuStyle(int nStyle) { m_nMenuStyle = nStyle; }
+    // The two format values of the menu-kind table: the TV system (1 NTSC,
+    // 2 PAL) and the disc format.
+    int GetFormatValue(int nWhich) const { return nWhich == 0 ? (m_nTvSystem == 1 ? 2 : 1) : m_nFormat; }
+    // The menu kind of the renderer those values give (1 DVD NTSC ... 6
+    // SVCD PAL; 0 for another format).
+    int GetMenuKind() const;
     const CString& GetVolumeName() const { return m_strVolume; }
     void SetVolumeName(LPCTSTR lpszName);
     int GetTimeBase() const { return m_nTimeBase; }
@@ -75,11 +78,28 @@ public:
     BOOL IsChapterMenuExist(int nTrack) const;
     BOOL IsShowDVDSceneNum() const { return m_bSceneNumbers; }
     void SetShowDVDSceneNum(BOOL bShow) { m_bSceneNumbers = bShow; }
-    // The menu manager the disc made for its menus (NULL until one is set).
-    CMenuMgr* GetMenuMgr() const { return m_pMenuMgr; }
-    void SetMenuMgr(CMenuMgr* pMenuMgr) { m_pMenuMgr = pMenuMgr; }
-    // Menu pages: the main menu (nMenu 0) one button a title, a chapter
-    // menu (nMenu = title number) one a chapter; 0 when there is no menu.
+    // The menu manager the disc made for its menus: its callback answers
+    // the six requests of the video editor's numbering (thumbnail, text,
+    // colour, font, style, size) from the titles.
+    CMenuMgr* GetMenuMgr() const { return m_pMenuMgr.get(); }
+    // Menu nMenu's template (0 the main menu, n title n's chapter menu); a
+    // main menu's template also gives the chapter menus without one of
+    // their own its "<name> Chapters.qfo" when that exists, else itself.
+    // FALSE (pError says why) when it is not a template the renderer reads.
+    BOOL SetMenuTemplate(int nMenu, LPCTSTR lpszPath, CString* pError);
+    // The template a menu uses ("" none), and the one it was given itself.
+    CString GetMenuTemplate(int nMenu) const;
+    CString GetOwnMenuTemplate(int nMenu) const {
+        return nMenu >= 0 && nMenu < (int)m_templates.size() ? m_templates[nMenu] : CString();
+    }
+    // Menus forget templates whose files are gone; returns how many.
+    int ForgetMissingTemplates();
+    // Draws page nPage of menu nMenu (a packed 24-bit DIB of the renderer,
+    // valid until the next drawing); FALSE (pError) without a template or
+    // when it cannot be drawn.
+    BOOL DrawMenuPage(int nMenu, int nPage, const tagBITMAPINFOHEADER** ppImage, CString* pError);
+    // Menu pages: from the menu's template, else one button a title (main
+    // menu) or an entry (chapter menu) at six a page; 0 without a menu.
     int GetMenuPageCount(int nMenu) const;
     // Space of menu nMenu (0 the main menu, n title n's chapter menu), in
     // bytes and 2048-byte sectors; FALSE when the disc has no such menu.
@@ -95,14 +115,19 @@ public:
     BOOL IsVCDCompliant() const;
 
 private:
+    // The renderer's menus follow the titles, templates and kind.
+    void ApplyMenus() const;
+    static int MenuCallback(int type, unsigned long index, unsigned long out, void* context);
+
     int m_nFormat;
     int m_nTvSystem;
-    int m_nMenuStyle;
     int m_nTimeBase;
     CString m_strVolume;
     std::vector<std::unique_ptr<CTitle>> m_titles;
     std::unique_ptr<CFirstPlayTitle> m_pFirstPlay;
     BOOL m_bMenu;
     BOOL m_bSceneNumbers;
-    CMenuMgr* m_pMenuMgr;
+    std::unique_ptr<CMenuMgr> m_pMenuMgr;
+    std::vector<CString> m_templates;  // by menu
+    mutable int m_nDrawingMenu;
 };

@@ -52,8 +52,11 @@ public:
 
     // Whether the disc format takes the file as it is (no conversion):
     // DISC_FORMAT_DVD, _VCD or _SVCD; tvSystem TV_SYSTEM_PAL or _NTSC (or
-    // TV_SYSTEM_ANY).
-    BOOL IsCompliant(int nDiscFormat, int nTvSystem = TV_SYSTEM_ANY) const;
+    // TV_SYSTEM_ANY); an NTSC DVD takes MPEG audio only with
+    // bMpegAudioNtsc.  The reason when it does not (the format's rules are
+    // the MPEG codec library's, the same the conversion follows).
+    BOOL IsCompliant(int nDiscFormat, int nTvSystem = TV_SYSTEM_ANY, BOOL bMpegAudioNtsc = FALSE) const;
+    CString GetComplianceProblem(int nDiscFormat, int nTvSystem = TV_SYSTEM_ANY, BOOL bMpegAudioNtsc = FALSE) const;
 
     // Frame nFrame as a 24-bit DIB (header and rows from the bottom), valid
     // until the next call on the object; NULL when it cannot be read.  The

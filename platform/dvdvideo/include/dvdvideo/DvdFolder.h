@@ -40,13 +40,15 @@ struct MenuButton {
     int menu = -1;      // the menu of that page: -1 this one, 0 the main
                         // menu, n the chapter menu of title n
     // 1-based buttons that the arrow keys select from this one; 0: the
-    // previous (up, left) or next (down, right) button, wrapping round.
+    // previous (up, left) or next (down, right) button, wrapping round;
+    // -1: none (the key leaves this one selected).
     int up = 0, down = 0, toLeft = 0, toRight = 0;
 };
 struct MenuPage {
     std::vector<uint32_t> pixels;   // 0x00RRGGBB, width x height of the TV format
-    // How a selected button looks, one value per pixel: 0 its background,
-    // 1 its text, 2 the text's border or shadow, 3 unused.
+    // How a selected button looks, one value 0 to 3 per pixel, shown in the
+    // menu's colour and contrast of that value (the audio DVD menus: 0 the
+    // button's background, 1 its text, 2 the text's border or shadow).
     std::vector<uint8_t> overlay;
     std::vector<MenuButton> buttons;
     // Music of a motion page, looping with it (48 kHz 16-bit stereo).
@@ -55,14 +57,14 @@ struct MenuPage {
 };
 struct MenuInput {
     std::vector<MenuPage> pages;
-    // Colours of a selected button's overlay values 0 to 2 (0x00RRGGBB),
-    // and of an activated one (when activatedSet; else the same).
-    uint32_t highlight[3] = {0, 0, 0};
-    uint32_t activated[3] = {0, 0, 0};
+    // Colours (0x00RRGGBB) and contrast (0 transparent to 15 opaque) of
+    // overlay values 0 to 3 in a selected button, and in an activated one
+    // (when activatedSet; else the same).
+    uint32_t highlight[4] = {0, 0, 0, 0};
+    uint8_t contrast[4] = {15, 15, 15, 0};
+    uint32_t activated[4] = {0, 0, 0, 0};
+    uint8_t activatedContrast[4] = {15, 15, 15, 0};
     bool activatedSet = false;
-    // Contrast of overlay values 0 to 2 in a highlighted button: 0
-    // transparent to 15 opaque.
-    uint8_t contrast[3] = {15, 15, 15};
 };
 
 struct FolderOptions {

@@ -30,7 +30,11 @@ void setFont(CWnd& wnd) { wnd.SendMessage(WM_SETFONT, (WPARAM)::GetStockObject(D
 
 }  // namespace
 
-CProjectPanel::CProjectPanel() : m_pProject(nullptr) {}
+CProjectPanel::CProjectPanel() : m_pProject(nullptr), m_hPreview(nullptr) {}
+
+CProjectPanel::~CProjectPanel() {
+    if (m_hPreview != nullptr) ::DeleteObject(m_hPreview);
+}
 
 BOOL CProjectPanel::Create(CWnd* pParent, UINT nID) {
     if (!CreateEx(WS_EX_CONTROLPARENT, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1)),
@@ -60,8 +64,23 @@ BOOL CProjectPanel::Create(CWnd* pParent, UINT nID) {
     m_firstPlayText.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX, r, this, IDC_FIRST_PLAY_TEXT);
     m_templateLabel.Create("&Menu:", WS_CHILD | WS_VISIBLE | SS_LEFT, r, this, IDC_TEMPLATE_LABEL);
     m_template.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 10, 120), this, IDC_TEMPLATE);
+    m_preview.Create("", WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE | WS_BORDER, r, this, IDC_MENU_PREVIEW);
+    // The menu templates shipped beside the program (main menus; each
+    // "<name> Chapters.qfo" serves that template's chapter menus).
     m_template.AddString("No menu");
-    m_template.AddString("Menu with a button for each title");
+    char module[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
+    CString folder(module, n < MAX_PATH ? (int)n : 0);
+    folder = folder.Left(folder.ReverseFind('\\') + 1) + "Templates\\";
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA(folder + "*.qfo", &found);
+    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = ::FindNextFileA(find, &found)) {
+        CString name(found.cFileName);
+        if (name.Right(13).CompareNoCase(" Chapters.qfo") == 0) continue;
+        m_templateFiles.push_back(folder + name);
+        m_template.AddString("Menu: " + name.Left(name.GetLength() - 4));
+    }
+    if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
     // The panel's caption as the page's.
     LOGFONT lf = {};
     ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
@@ -77,9 +96,13 @@ BOOL CProjectPanel::Create(CWnd* pParent, UINT nID) {
 void CProjectPanel::Layout(int cx, int cy) {
     const int pad = 8, buttonWidth = 100, buttonHeight = 22, line = 22;
     m_group.MoveWindow(0, 0, cx, 20);
-    const int listRight = cx - buttonWidth - pad;
+    const int previewWidth = 128, previewHeight = 96;
+    const int listRight = cx - buttonWidth - pad - previewWidth - pad;
+    m_preview.MoveWindow(listRight + pad, 24, previewWidth, previewHeight);
     const int listBottom = cy - 2 * line;
     m_titles.MoveWindow(0, 24, listRight, listBottom - 24);
+    // The source column takes the rest of the list's width.
+    m_titles.SendMessage(LVM_SETCOLUMNWIDTH, 4, LVSCW_AUTOSIZE_USEHEADER);
     CButton* buttons[] = {&m_add, &m_remove, &m_up, &m_down, &m_chapters, &m_firstPlay};
     int y = 24;
     for (CButton* b : buttons) {
@@ -118,7 +141,14 @@ void CProjectPanel::Refresh() {
         first = "First play: " + disc->GetFirstPlayTitle()->GetActiveObject()->GetName() + " (" +
                 lengthText(disc->GetFirstPlayTitle()->GetSeconds()) + ")";
     m_firstPlayText.SetWindowText(first);
-    m_template.SetCurSel(m_pProject && m_pProject->IsCreateMenu() ? 1 : 0);
+    int choice = 0;
+    if (m_pProject && m_pProject->IsCreateMenu()) {
+        const CString current = m_pProject->GetDisc(0)->GetOwnMenuTemplate(0);
+        for (size_t i = 0; i < m_templateFiles.size(); ++i)
+            if (m_templateFiles[i].CompareNoCase(current) == 0) choice = (int)i + 1;
+    }
+    m_template.SetCurSel(choice);
+    UpdatePreview();
     SelectTitle(selected);
     UpdateButtons();
 }
@@ -253,7 +283,52 @@ void CProjectPanel::OnFirstPlay() {
     SetFirstPlay(index);
 }
 
-void CProjectPanel::OnTemplate() { SetMenus(m_template.GetCurSel() == 1); }
+void CProjectPanel::OnTemplate() {
+    const int choice = m_template.GetCurSel();
+    if (choice <= 0 || choice > (int)m_templateFiles.size())
+        SetMenus(FALSE);
+    else if (!SetMenuTemplate(m_templateFiles[choice - 1]))
+        Refresh();
+}
+
+BOOL CProjectPanel::SetMenuTemplate(LPCTSTR lpszPath) {
+    if (m_pProject == nullptr) return FALSE;
+    CString error;
+    if (!m_pProject->GetDisc(0)->SetMenuTemplate(0, lpszPath, &error)) {
+        CString text;
+        text.Format("The menu template %s cannot be used: %s", lpszPath, (LPCTSTR)error);
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    m_pProject->SetCreateMenu(TRUE);
+    m_pProject->SetModified();
+    Changed();
+    return TRUE;
+}
+
+void CProjectPanel::UpdatePreview() {
+    if (m_preview.GetSafeHwnd() == nullptr) return;
+    HBITMAP previous = m_hPreview;
+    m_hPreview = nullptr;
+    CDisc* disc = m_pProject ? m_pProject->GetDisc(0) : nullptr;
+    const BITMAPINFOHEADER* page = nullptr;
+    if (disc && disc->IsMenuExist() && !disc->GetMenuTemplate(0).IsEmpty() && disc->DrawMenuPage(0, 0, &page, nullptr)) {
+        CRect box;
+        m_preview.GetClientRect(&box);
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        m_hPreview = ::CreateCompatibleBitmap(screen, box.Width(), box.Height());
+        HGDIOBJ old = ::SelectObject(dc, m_hPreview);
+        ::SetStretchBltMode(dc, HALFTONE);
+        ::StretchDIBits(dc, 0, 0, box.Width(), box.Height(), 0, 0, page->biWidth, abs(page->biHeight), page + 1,
+                        (const BITMAPINFO*)page, DIB_RGB_COLORS, SRCCOPY);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        ::ReleaseDC(nullptr, screen);
+    }
+    m_preview.SetBitmap(m_hPreview);
+    if (previous != nullptr) ::DeleteObject(previous);
+}
 
 BOOL CProjectPanel::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const NMHDR* hdr = (const NMHDR*)lParam;

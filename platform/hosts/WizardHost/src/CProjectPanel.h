@@ -12,6 +12,7 @@
 class CProjectPanel : public CWnd {
 public:
     CProjectPanel();
+    ~CProjectPanel() override;
     BOOL Create(CWnd* pParent, UINT nID);
     // The project shown and edited (NULL: none, every control disabled).
     void SetProject(CEzProject* pProject);
@@ -29,6 +30,13 @@ public:
     // play back among the titles.
     BOOL SetFirstPlay(int nIndex);
     void SetMenus(BOOL bMenus);
+    // The main menu's template (a file of the Templates folder beside the
+    // program, or any template); FALSE (told) when it cannot be read.
+    BOOL SetMenuTemplate(LPCTSTR lpszPath);
+    // The templates offered (main menus of the Templates folder).
+    const std::vector<CString>& GetTemplateFiles() const { return m_templateFiles; }
+    // The main menu's first page as the preview shows it (NULL: none).
+    HBITMAP GetPreview() const { return m_hPreview; }
     int GetSelectedTitle() const;
     void SelectTitle(int nIndex);
 
@@ -41,6 +49,7 @@ protected:
     afx_msg void OnFirstPlay();
     afx_msg void OnTemplate();
     void Changed();
+    void UpdatePreview();
     void UpdateButtons();
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -49,8 +58,10 @@ protected:
     CStatic m_group;
     CListCtrl m_titles;
     CButton m_add, m_remove, m_up, m_down, m_chapters, m_firstPlay;
-    CStatic m_firstPlayText, m_templateLabel;
+    CStatic m_firstPlayText, m_templateLabel, m_preview;
     CComboBox m_template;
+    std::vector<CString> m_templateFiles;
+    HBITMAP m_hPreview;
 
     DECLARE_MESSAGE_MAP()
 };

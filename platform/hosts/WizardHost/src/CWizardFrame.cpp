@@ -31,6 +31,11 @@ BEGIN_MESSAGE_MAP(CWizardFrame, CFrameWnd)
     ON_COMMAND(ID_FILE_EXIT_HOST, OnExitHost)
     ON_COMMAND(ID_HELP_PAGE, OnHelpButton)
     ON_COMMAND(ID_HELP_ABOUT_HOST, OnAbout)
+    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN_PROJECT, OnUpdateTaskCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_PROJECT, OnUpdateTaskCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_PROJECT_AS, OnUpdateTaskCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SETTINGS, OnUpdateSettings)
+    ON_UPDATE_COMMAND_UI(ID_FILE_EXIT_HOST, OnUpdateExit)
     ON_MESSAGE(WM_PROJECT_CHANGED, OnProjectChanged)
 END_MESSAGE_MAP()
 
@@ -188,8 +193,8 @@ BOOL CWizardFrame::LoadTask(LPCTSTR lpszLibrary) {
 BOOL CWizardFrame::UnloadTask(BOOL bForce) {
     if (m_pTask == nullptr) return TRUE;
     if (!bForce && !m_pTask->fnTaskCanDeinit()) return FALSE;
+    m_pTask->fnSendMessage(TASKMSG_KILL_ACTIVE, 0, 0, nullptr);
     m_pTask->fnSendMessage(TASKMSG_HOST_CLOSING, 0, 0, nullptr);
-    m_pTask->OnKillActive();
     m_pTask->fnTaskDeInit();
     delete m_pTask;
     m_pTask = nullptr;
@@ -214,7 +219,7 @@ void CWizardFrame::RefreshPageBar() {
     m_pageBar.Invalidate();
     CuTaskOptionPage* page = GetCurrentPage();
     m_caption.SetWindowText(page ? m_pTask->fnGetPageCaption(page) : "");
-    const BOOL free = m_pTask != nullptr && !m_bLocked;
+    const BOOL free = m_pTask != nullptr && !m_bLocked && m_pTask->fnEnableGlobalBtn();
     m_pageBar.EnableWindow(free);
     m_back.EnableWindow(free && m_pTask->fnCanGotoPrev());
     m_next.EnableWindow(free && m_pTask->fnCanGotoNext());
@@ -427,6 +432,7 @@ void CWizardFrame::TellBelongsElsewhere(LPCTSTR lpszPath) {
 
 void CWizardFrame::UpdateTitle() {
     CString title = "DVD Wizard";
+    if (m_pTask != nullptr && *m_pTask->fnGetTaskCaption()) title += CString(" - ") + m_pTask->fnGetTaskCaption();
     if (m_pProject) {
         title += " - " + m_pProject->fnGetProjectName();
         if (m_pProject->IsModified()) title += " *";
@@ -459,17 +465,53 @@ void CWizardFrame::OnNewDvd() { NewProject(1); }
 void CWizardFrame::OnNewVcd() { NewProject(2); }
 void CWizardFrame::OnNewSvcd() { NewProject(4); }
 
-void CWizardFrame::OnOpenProject() {
-    CString name, folder = m_pProject ? m_pProject->fnGetProjectFolder() : m_settings.strWorkingFolder;
-    if (CPrjHandler::GetOpenProjectName(name, folder, this)) OpenProject(folder + "\\" + name);
+BOOL CWizardFrame::TaskRunsCommand(UINT nID, BOOL* pEnabled) {
+    if (m_pTask == nullptr) return FALSE;
+    BYTE state = 0xFF;
+    m_pTask->fnSendMessage(TASKMSG_MENU_STATE, nID, (LPARAM)&state, nullptr);
+    if (state > 1) return FALSE;
+    if (pEnabled != nullptr) *pEnabled = state;
+    return TRUE;
 }
 
-void CWizardFrame::OnSaveProject() { SaveProject(FALSE); }
-void CWizardFrame::OnSaveProjectAs() { SaveProject(TRUE); }
+void CWizardFrame::RunFileCommand(UINT nID) {
+    BOOL enabled = FALSE;
+    if (TaskRunsCommand(nID, &enabled)) {
+        if (enabled) m_pTask->fnSendMessage(TASKMSG_MENU_COMMAND, nID, 0, nullptr);
+        return;
+    }
+    if (nID == ID_FILE_SAVE_PROJECT) SaveProject(FALSE);
+    else if (nID == ID_FILE_SAVE_PROJECT_AS) SaveProject(TRUE);
+    else if (nID == ID_FILE_OPEN_PROJECT) {
+        CString name, folder = m_pProject ? m_pProject->fnGetProjectFolder() : m_settings.strWorkingFolder;
+        if (CPrjHandler::GetOpenProjectName(name, folder, this)) OpenProject(folder + "\\" + name);
+    }
+}
+
+void CWizardFrame::OnUpdateTaskCommand(CCmdUI* pCmdUI) {
+    BOOL enabled = TRUE;
+    if (!TaskRunsCommand(pCmdUI->m_nID, &enabled)) enabled = pCmdUI->m_nID == ID_FILE_OPEN_PROJECT || m_pProject != nullptr;
+    pCmdUI->Enable(enabled && !m_bLocked);
+}
+
+void CWizardFrame::OnUpdateSettings(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_bLocked && (m_pTask == nullptr || m_pTask->fnEnablePrjSettingBtn()));
+}
+
+void CWizardFrame::OnUpdateExit(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pTask == nullptr || m_pTask->fnEnableCloseBtn()); }
+
+void CWizardFrame::OnOpenProject() { RunFileCommand(ID_FILE_OPEN_PROJECT); }
+
+
+void CWizardFrame::OnSaveProject() { RunFileCommand(ID_FILE_SAVE_PROJECT); }
+void CWizardFrame::OnSaveProjectAs() { RunFileCommand(ID_FILE_SAVE_PROJECT_AS); }
 
 void CWizardFrame::OnSettings() {
     CSettingsDlg dialog(&m_settings, this);
-    if (dialog.DoModal() == IDOK && m_pTask) m_pTask->fnSendMessage(TASKMSG_SETTINGS_CHANGED, 0, 0, nullptr);
+    if (dialog.DoModal() != IDOK || m_pTask == nullptr) return;
+    m_pTask->fnSendMessage(TASKMSG_SETTINGS_CHANGED, 0, 0, nullptr);
+    // The page shows what depends on the settings again.
+    if (CuTaskOptionPage* page = GetCurrentPage()) page->fnUpdateParam(1);
 }
 
 void CWizardFrame::OnAbout() {
@@ -480,9 +522,12 @@ void CWizardFrame::OnExitHost() { SendMessage(WM_CLOSE); }
 
 void CWizardFrame::OnClose() {
     // A run that goes is broken off only when the page agrees to stop.
-    if (m_pTask && m_bLocked) {
+    CuTaskOptionPage* page = GetCurrentPage();
+    CString why;
+    if (m_pTask && (m_bLocked || (page && page->fnIsPageBusy(why)))) {
         if (AfxMessageBox("The wizard is still at work. Stop it and close?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
         m_pTask->fnSendMessage(TASKMSG_BREAK_OFF, 0, 0, nullptr);
+        if (page) page->fnBreakOffAction();
     }
     if (!SaveModified() || !UnloadTask()) return;
     DestroyWindow();

@@ -47,6 +47,13 @@ public:
     UINT ShowHelp();
     UINT GetLastHelpContext() const { return m_nLastHelp; }
 
+    // Whether the task runs a File command itself (save, save as, open)
+    // and, then, whether it is enabled now.
+    BOOL TaskRunsCommand(UINT nID, BOOL* pEnabled);
+    // A File command as the menu gives it: to the task when it runs it,
+    // else the host's own.
+    void RunFileCommand(UINT nID);
+
     // Projects: a new one of the format, opened from a file, saved.
     BOOL NewProject(int nDiscFormat);
     BOOL OpenProject(LPCTSTR lpszPath);
@@ -85,6 +92,9 @@ protected:
     afx_msg void OnSettings();
     afx_msg void OnExitHost();
     afx_msg void OnAbout();
+    afx_msg void OnUpdateTaskCommand(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSettings(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateExit(CCmdUI* pCmdUI);
     afx_msg LRESULT OnProjectChanged(WPARAM, LPARAM);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

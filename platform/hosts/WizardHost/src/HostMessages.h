@@ -35,4 +35,7 @@
 #define TASKMSG_SETTINGS_CHANGED 6
 #define TASKMSG_BREAK_OFF 7
 #define TASKMSG_HOST_CLOSING 8
+#define TASKMSG_MENU_STATE 1052         // wParam: a File command; lParam: a byte the task
+                                        // sets to 1 (enabled) or 0 when it runs the command
+#define TASKMSG_MENU_COMMAND 1053       // wParam: the File command the task runs
 #define TASKMSG_PROJECT_TO_PAGE 1095    // the project changed: pages take it again

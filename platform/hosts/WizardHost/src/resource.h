@@ -9,9 +9,11 @@
 #define ID_FILE_NEW_DVD 32001
 #define ID_FILE_NEW_VCD 32002
 #define ID_FILE_NEW_SVCD 32003
-#define ID_FILE_OPEN_PROJECT 32004
-#define ID_FILE_SAVE_PROJECT 32005
-#define ID_FILE_SAVE_PROJECT_AS 32006
+// Save, save as and open carry the ids the task knows (its messages 1052
+// and 1053 name them).
+#define ID_FILE_SAVE_PROJECT 16003
+#define ID_FILE_SAVE_PROJECT_AS 16004
+#define ID_FILE_OPEN_PROJECT 16005
 #define ID_FILE_SETTINGS 32007
 #define ID_FILE_EXIT_HOST 32008
 #define ID_HELP_PAGE 32010
@@ -36,6 +38,7 @@
 #define IDC_TEMPLATE 1018
 #define IDC_TEMPLATE_LABEL 1019
 #define IDC_PROJECT_GROUP 1020
+#define IDC_MENU_PREVIEW 1021
 
 // Settings dialog.
 #define IDC_SET_WORK 1101

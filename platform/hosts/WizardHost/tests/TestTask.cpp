@@ -32,8 +32,11 @@ public:
         note("deinit");
         CuPageTask::fnTaskDeInit();
     }
-    long fnSendMessage(UINT nMsg, WPARAM, LPARAM, void*) override {
-        note("host " + std::to_string(nMsg));
+    long fnSendMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, void*) override {
+        note("host " + std::to_string(nMsg) + (nMsg == 1052 || nMsg == 1053 ? " " + std::to_string(wParam) : ""));
+        // The task runs Open itself (as the wizard's task runs its File
+        // commands), not Save or Save As.
+        if (nMsg == 1052 && wParam == 16005 && lParam != 0) *(BYTE*)lParam = 1;
         return 1;
     }
     long fnSendMessageFromItem(UINT nItemID, UINT nMsg, WPARAM wParam, LPARAM, void*) override {

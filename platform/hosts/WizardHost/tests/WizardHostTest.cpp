@@ -43,8 +43,8 @@ protected:
         // The host's settings live in the test prefix's registry: each test
         // starts from its own working folder.
         m_frame = new CWizardFrame;
-        ASSERT_TRUE(m_frame->CreateHost());
         m_frame->GetSettings()->strWorkingFolder = m_work.path().c_str();
+        ASSERT_TRUE(m_frame->CreateHost());
         theApp.m_pMainWnd = m_frame;
         m_frame->SetWindowPos(nullptr, 0, 0, 1000, 720, SWP_NOZORDER);
         m_frame->ShowWindow(SW_SHOW);
@@ -208,6 +208,18 @@ TEST_F(WizardHost, KeysDeviceChangesAndHelpReachTheCurrentPage) {
     ::PostMessage(Item(IDC_PAGE_BAR), WM_KEYDOWN, VK_ESCAPE, 0);
     Pump();
     EXPECT_EQ("page 21 9003 0", TakeLog());
+    // The page's accelerator (Ctrl+T) through the host's loop.
+    BYTE keys[256], control[256];
+    ASSERT_TRUE(GetKeyboardState(keys));
+    memcpy(control, keys, sizeof(keys));
+    control[VK_CONTROL] = 0x80;
+    SetKeyboardState(control);
+    HWND edit = ::GetDlgItem(m_frame->GetCurrentPage()->GetSafeHwnd(), IDC_TEST_EDIT);
+    ::SetFocus(edit);
+    ::PostMessage(edit, WM_KEYDOWN, 'T', 0);
+    Pump();
+    SetKeyboardState(keys);
+    EXPECT_EQ("page 21 9004 0", TakeLog());
     // A device change sent to the host's window.
     m_frame->SendMessage(WM_DEVICECHANGE, 0x8000, 0);
     EXPECT_EQ("page 21 9005 32768", TakeLog());
@@ -234,6 +246,17 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     ASSERT_TRUE(panel->AddClip(fx("dvd.mpg").c_str()));
     ASSERT_TRUE(panel->AddClip(fx("vcd.mpg").c_str()));
     ASSERT_TRUE(panel->SetChapters(0, {1.0, 2.0}));
+    // A menu of the shipped templates, its first page in the preview.
+    ASSERT_GE(panel->GetTemplateFiles().size(), 3u);
+    std::string sunrise;
+    for (const CString& t : panel->GetTemplateFiles())
+        if (CString(t).Right(11) == "Sunrise.qfo") sunrise = (LPCTSTR)t;
+    ASSERT_FALSE(sunrise.empty());
+    ASSERT_TRUE(panel->SetMenuTemplate(sunrise.c_str()));
+    EXPECT_NE(nullptr, panel->GetPreview());
+    EXPECT_FALSE(panel->SetMenuTemplate(fx("dvd.mpg").c_str()));
+    ASSERT_EQ(2u, ui.prompts().size());
+    EXPECT_NE(std::string::npos, ui.prompts()[1].text.find("dvd.mpg"));
     ASSERT_TRUE(panel->MoveTitle(1, -1));
     CEzProject* project = m_frame->GetProject();
     ASSERT_NE(nullptr, project);
@@ -242,7 +265,7 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     EXPECT_EQ(2, project->GetDisc(0)->GetTitle(1)->GetChapterNumber());
     char title[128];
     m_frame->GetWindowText(title, sizeof(title));
-    EXPECT_STREQ("DVD Wizard - DVD Project 1.dwz *", title);
+    EXPECT_STREQ("DVD Wizard - Test task - DVD Project 1.dwz *", title);
 
     testkit::SaveDialogScreenshot(m_frame->GetSafeHwnd(), "wizardhost-1000x720");
     for (SIZE size : {SIZE{800, 600}, SIZE{1280, 1024}}) {
@@ -259,7 +282,7 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     ASSERT_TRUE(m_frame->SaveProject(TRUE));
     EXPECT_FALSE(project->IsModified());
     m_frame->GetWindowText(title, sizeof(title));
-    EXPECT_STREQ("DVD Wizard - Trip.dwz", title);
+    EXPECT_STREQ("DVD Wizard - Test task - Trip.dwz", title);
     ASSERT_TRUE(m_frame->NewProject(2));
     EXPECT_EQ(0, m_frame->GetProject()->GetDisc(0)->GetTitleNumber());
     ASSERT_TRUE(m_frame->OpenProject(path.c_str()));
@@ -267,6 +290,8 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     ASSERT_EQ(2, disc->GetTitleNumber());
     EXPECT_STREQ(fx("vcd.mpg").c_str(), disc->GetTitle(0)->GetSourcePath());
     EXPECT_EQ(2, disc->GetTitle(1)->GetChapterNumber());
+    EXPECT_STREQ(sunrise.c_str(), disc->GetMenuTemplate(0));
+    EXPECT_NE(nullptr, panel->GetPreview());
     // The recent list has it first.
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, REG_KEY_PREOPEN_PRJ, 0, KEY_READ, &key));
@@ -281,6 +306,30 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
     ui.answerNext(IDCANCEL);
     EXPECT_FALSE(m_frame->NewProject(1));
     EXPECT_EQ(1, m_frame->GetProject()->GetDisc(0)->GetTitleNumber());
+}
+
+TEST_F(WizardHost, TheTaskRunsTheFileCommandsItAnswersFor) {
+    ASSERT_TRUE(m_frame->LoadTask("WizardTestTask.dll"));
+    TakeLog();
+    testkit::UiAnswers ui;
+    // Open is the task's: the host asks it and hands it the command.
+    BOOL enabled = FALSE;
+    EXPECT_TRUE(m_frame->TaskRunsCommand(ID_FILE_OPEN_PROJECT, &enabled));
+    EXPECT_TRUE(enabled);
+    m_frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+    std::string log = TakeLog();
+    EXPECT_EQ(0u, log.find("host 1052 16005;")) << log;
+    EXPECT_EQ(log.size() - 15, log.rfind("host 1053 16005")) << log;
+    // Save is the host's own: the project goes to its file.
+    EXPECT_FALSE(m_frame->TaskRunsCommand(ID_FILE_SAVE_PROJECT, nullptr));
+    m_frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT);
+    EXPECT_TRUE(testkit::fileExists(m_frame->GetProject()->GetProjectPath().GetString()));
+    log = TakeLog();
+    EXPECT_EQ(0u, log.find("host 1052 16003")) << log;
+    EXPECT_EQ(std::string::npos, log.find("1053")) << log;
+    // Leaving: the task is told it is left, then that the host closes.
+    ASSERT_TRUE(m_frame->UnloadTask());
+    EXPECT_TRUE(ui.prompts().empty());
 }
 
 TEST_F(WizardHost, TheSettingsAndChaptersDialogs) {

@@ -263,8 +263,9 @@ std::string ComplianceProblem(DiscFormat format, const VIDDATA& data, bool accep
 // decoded, or its audio cannot be coded.
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error);
 // The same for `seconds` of the file's audio from `start` seconds on (what
-// lies past the end of the file is left out).
-bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds,
+// lies past the end of the file is left out); with a peak above 0 the sound
+// is scaled so that its highest sample reaches that part of full scale.
+bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds, double peak,
                      AudioStream* out, std::string* error);
 
 }  // namespace mpegcodec

@@ -1,7 +1,7 @@
 #pragma once
-// Worker threads that share the rows of a picture: made with their owner
-// (an encoder) and ended with it, so that no thread outlives the code it
-// runs.
+// Worker threads that share the rows of a picture (or the slices the DVD
+// shrinker re-quantises): made with their owner and ended with it, so that
+// no thread outlives the code it runs.
 
 #include <atomic>
 #include <condition_variable>
