@@ -220,6 +220,16 @@ TEST_F(WizardHost, KeysDeviceChangesAndHelpReachTheCurrentPage) {
     Pump();
     SetKeyboardState(keys);
     EXPECT_EQ("page 21 9004 0", TakeLog());
+    // The page's tool tips: the host's tip window asks the page.
+    ASSERT_NE(nullptr, m_frame->GetPageTips());
+    EXPECT_EQ(2, ::SendMessage(m_frame->GetPageTips(), TTM_GETTOOLCOUNT, 0, 0));  // the edit and the button
+    NMTTDISPINFOA tip = {};
+    tip.hdr.hwndFrom = m_frame->GetPageTips();
+    tip.hdr.idFrom = (UINT_PTR)edit;
+    tip.hdr.code = TTN_NEEDTEXTA;
+    tip.uFlags = TTF_IDISHWND;
+    m_frame->SendMessage(WM_NOTIFY, 0, (LPARAM)&tip);
+    EXPECT_STREQ("Type a name", tip.szText);
     // A device change sent to the host's window.
     m_frame->SendMessage(WM_DEVICECHANGE, 0x8000, 0);
     EXPECT_EQ("page 21 9005 32768", TakeLog());
