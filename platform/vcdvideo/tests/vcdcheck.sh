@@ -66,12 +66,13 @@ sources() {  # <folder> <kind> <tv>
 
 # The disc: a first play, three titles with two chapters each (coded from a
 # video, re-multiplexed from ffmpeg's stream, pictures held with music), two
-# menu pages (the first with music), repeat, extra files; a PAL Video CD's
-# extra files with their own names in a Joliet tree, an NTSC Video CD's
-# pages as high-resolution stills, an NTSC SVCD's coded titles at half width
-# and lower rates.
+# menu pages (the first with music, the second too on NTSC discs), repeat,
+# extra files; a PAL Video CD's extra files with their own names in a Joliet
+# tree, an NTSC Video CD's pages as high-resolution stills, an NTSC SVCD's
+# coded titles at half width and lower rates.
 describe() {  # <file> <kind> <tv> <frames of a group of the stream>
-    local choices=
+    local choices= music2=
+    [ "$3" = ntsc ] && music2=tone.wav
     [ "$2-$3" = vcd-pal ] && choices="joliet yes"
     [ "$2-$3" = vcd-ntsc ] && choices="hires-menus yes"
     [ "$2-$3" = svcd-ntsc ] && choices="svcd 352 1500000 128000"
@@ -104,7 +105,7 @@ page page1.ppm music.wav
   select play 3
   select page 2
   next 2
-page page2.ppm
+page page2.ppm $music2
   select play 1 2
   select play 2 2
   select play 3 2
@@ -117,8 +118,8 @@ EOF
 }
 
 expect() {  # <file> <kind> <tv>
-    local pal=false hires=false standard=VCD mpeg=MPEGAV cdi=\"CDI\",
-    [ "$3" = pal ] && pal=true
+    local pal=false hires=false music2=true standard=VCD mpeg=MPEGAV cdi=\"CDI\",
+    [ "$3" = pal ] && pal=true music2=false
     [ "$2-$3" = vcd-ntsc ] && hires=true
     # The TV system of each track: the first play, the three titles.
     local flags=0000
@@ -129,7 +130,7 @@ expect() {  # <file> <kind> <tv>
 {"kind": "$2", "pal": $pal, "album": "TALIX_$(echo $2 | tr a-z A-Z)", "tracks": 4, "pal_flags": "$flags", "hires": $hires, "firstplay": true, "repeat": true,
  "entries": [1, 2, 2, 2], "chapter_entries": [[1, 2], [3, 4], [5, 6]], "after": ["menu", "next", "stop"],
  "pages": [{"music": true, "next": 2, "select": [{"title": 1}, {"title": 2}, {"title": 3}, {"page": 2}]},
-           {"music": false, "prev": 1, "select": [{"title": 1, "chapter": 2}, {"title": 2, "chapter": 2},
+           {"music": $music2, "prev": 1, "select": [{"title": 1, "chapter": 2}, {"title": 2, "chapter": 2},
                                                   {"title": 3, "chapter": 2}, {"page": 1}]}],
  "files": [$cdi "EXT", "$mpeg", "SEGMENT", "$standard", "README.TXT", "DOCS", "DATA.BIN", "NOTE.TXT", "MORE"]}
 EOF
