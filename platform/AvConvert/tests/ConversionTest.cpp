@@ -65,26 +65,28 @@ TEST(Conversion, EachDiscFormatFromSourcesItDoesNotTake) {
     const std::string folder = OutputFolder();
     if (!folder.empty()) DeleteFileA((folder + "\\expected.txt").c_str());
     // source, disc, frames in and out, readback's name and expectations:
-    // codec width height rate audio-rate (or -), the source to measure the
+    // codec width height rate sound-codec:rate (or -), the source to measure the
     // picture against (or -), and for some what else to check.
     struct Case {
         const char* source;
         Disc disc;
+        bool acceptMpegAudio;
         DWORD in, out;
         const char* name;
         const char* expect;
     } cases[] = {
-        {"clip.avi", DvdPal, 0, 0, "avi-dvd-pal.mpg", "mpeg2video 720 576 25/1 48000 clip.avi"},
-        {"wrong-size.mpg", DvdNtsc, 0, 0, "size-dvd-ntsc.mpg", "mpeg2video 720 480 30000/1001 48000 -"},
-        {"dvd-pal.mpg", VcdPal, 10, 35, "dvd-vcd-pal.mpg", "mpeg1video 352 288 25/1 44100 -"},
-        {"clip.avi", SvcdNtsc, 0, 0, "avi-svcd-ntsc.mpg", "mpeg2video 480 480 30000/1001 44100 -"},
-        {"still.png", VcdNtsc, 0, 45, "still-vcd-ntsc.mpg", "mpeg1video 352 240 30000/1001 - still.png"},
+        {"clip.avi", DvdPal, false, 0, 0, "avi-dvd-pal.mpg", "mpeg2video 720 576 25/1 mp2:48000 clip.avi"},
+        {"wrong-size.mpg", DvdNtsc, true, 0, 0, "size-dvd-ntsc.mpg", "mpeg2video 720 480 30000/1001 mp2:48000 -"},
+        {"clip.avi", DvdNtsc, false, 0, 0, "avi-dvd-ntsc-lpcm.mpg", "mpeg2video 720 480 30000/1001 pcm_dvd:48000 -"},
+        {"dvd-pal.mpg", VcdPal, false, 10, 35, "dvd-vcd-pal.mpg", "mpeg1video 352 288 25/1 mp2:44100 -"},
+        {"clip.avi", SvcdNtsc, false, 0, 0, "avi-svcd-ntsc.mpg", "mpeg2video 480 480 30000/1001 mp2:44100 -"},
+        {"still.png", VcdNtsc, false, 0, 45, "still-vcd-ntsc.mpg", "mpeg1video 352 240 30000/1001 - still.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testkit::TempDir work;
         CReuseMgr mgr;
-        ForDisc(mgr, work.path(), c.disc, true, true);
+        ForDisc(mgr, work.path(), c.disc, true, c.acceptMpegAudio);
         const std::string source = Source(c.source);
         Progress progress;
         CString converted;
@@ -112,7 +114,7 @@ TEST(Conversion, ACompliantSourceKeepsItsStreams) {
     CString converted;
     ASSERT_EQ(mgr.fnConvertFile(Request(Source("vcd-pal.mpg"), &progress), converted), S_OK)
         << (LPCSTR)mgr.fnGetLastError();
-    LeaveForReadback((LPCSTR)converted, "vcd-remux.mpg", "mpeg1video 352 288 25/1 44100 - same:vcd-pal.mpg");
+    LeaveForReadback((LPCSTR)converted, "vcd-remux.mpg", "mpeg1video 352 288 25/1 mp2:44100 - same:vcd-pal.mpg");
 }
 
 TEST(Conversion, NormalisedSoundReachesThePeakItWasPreparedWith) {
@@ -127,7 +129,7 @@ TEST(Conversion, NormalisedSoundReachesThePeakItWasPreparedWith) {
     Progress progress;
     CString converted;
     ASSERT_EQ(mgr.fnConvertFile(Request(source, &progress), converted), S_OK) << (LPCSTR)mgr.fnGetLastError();
-    LeaveForReadback((LPCSTR)converted, "normalised.mpg", "mpeg1video 352 288 25/1 44100 - peak:-6.0");
+    LeaveForReadback((LPCSTR)converted, "normalised.mpg", "mpeg1video 352 288 25/1 mp2:44100 - peak:-6.0");
 }
 
 TEST(Conversion, ASecondRequestIsServedFromTheCacheUntilASettingChanges) {
@@ -218,8 +220,9 @@ TEST(Conversion, AStoppedConversionLeavesNothing) {
 TEST(Conversion, AStreamTooLargeToHoldIsRefusedBeforeItIsCoded) {
     testkit::TempDir work;
     CReuseMgr mgr;
-    ForDisc(mgr, work.path(), DvdPal);
-    // A picture held for an hour at the DVD's rate.
+    ForDisc(mgr, work.path(), VcdPal);
+    // A picture held for an hour: a Video CD's stream is coded whole (a
+    // DVD's title is written as it is coded).
     const std::string source = Source("still.png");
     Progress progress;
     CString converted;
@@ -271,7 +274,7 @@ TEST(StreamCopy, SectionsBecomeWholeGroupsOneAfterTheOther) {
     AVC_STREAM_SECTIONS sections = {source.c_str(), 2, parts};
     ASSERT_EQ(mgr.fnCopyStreamFileToHD(sections, output.c_str()), S_OK) << (LPCSTR)mgr.fnGetLastError();
     EXPECT_EQ(Describe(output).dwFrameCount, 30u);
-    LeaveForReadback(output, "sections.mpg", "mpeg2video 720 576 25/1 48000 - frames:30");
+    LeaveForReadback(output, "sections.mpg", "mpeg2video 720 576 25/1 mp2:48000 - frames:30");
 
     const AVC_STREAM_SECTION beyond[] = {{500, 600}};
     AVC_STREAM_SECTIONS none = {source.c_str(), 1, beyond};

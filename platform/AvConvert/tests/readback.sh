@@ -20,11 +20,11 @@ while read -r name codec width height rate arate psnr extra; do
     got="$(probe "$f" v:0 codec_name) $(probe "$f" v:0 width) $(probe "$f" v:0 height) $(probe "$f" v:0 r_frame_rate)"
     [ "$got" = "$codec $width $height $rate" ] || fail "$name: the video is $got, not $codec $width $height $rate"
     if [ "$arate" != - ]; then
-        got="$(probe "$f" a:0 codec_name) $(probe "$f" a:0 sample_rate)"
-        [ "$got" = "mp2 $arate" ] || fail "$name: the sound is '$got', not mp2 $arate"
-        # What conversions code: 224 kbit/s stereo.
-        case "$extra" in
-        same:* | frames:*) ;;
+        got="$(probe "$f" a:0 codec_name):$(probe "$f" a:0 sample_rate)"
+        [ "$got" = "$arate" ] || fail "$name: the sound is '$got', not $arate"
+        # What conversions code as Layer II: 224 kbit/s stereo.
+        case "$arate $extra" in
+        *" same:"* | *" frames:"* | pcm_dvd:*) ;;
         *)
             got="$(probe "$f" a:0 bit_rate) $(probe "$f" a:0 channels)"
             [ "$got" = "224000 2" ] || fail "$name: the sound is '$got' bit/s and channels, not 224000 2"

@@ -12,13 +12,36 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
+namespace {
+
+// A modal dialog (its owner disabled, or no owner) that is still hidden
+// and was not placed by its own initialisation opens centred on its owner,
+// not at the corner its template names.
+void CenterNewDialog(CDialog* pDlg, const RECT& rcBefore, DWORD dwStyleBefore) {
+    if (dwStyleBefore & WS_VISIBLE) return;
+    if (pDlg->GetStyle() & (WS_VISIBLE | WS_CHILD)) return;
+    RECT rc;
+    ::GetWindowRect(pDlg->m_hWnd, &rc);
+    if (rc.left != rcBefore.left || rc.top != rcBefore.top) return;
+    HWND hOwner = ::GetWindow(pDlg->m_hWnd, GW_OWNER);
+    if (hOwner != nullptr && ::IsWindowEnabled(hOwner)) return;
+    pDlg->CenterWindow();
+}
+
+}  // namespace
+
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     if (message != WM_INITDIALOG) return FALSE;
     CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
     if (pDlg == nullptr) return TRUE;
+    RECT rcBefore;
+    ::GetWindowRect(hWnd, &rcBefore);
+    const DWORD dwStyleBefore = pDlg->GetStyle();
     // Called from the system's dialog procedure: nothing may unwind through it.
     try {
-        return pDlg->OnInitDialog();
+        const BOOL bFocus = pDlg->OnInitDialog();
+        if (::IsWindow(hWnd) && pDlg->m_hWnd == hWnd) CenterNewDialog(pDlg, rcBefore, dwStyleBefore);
+        return bFocus;
     } catch (CException* e) {
         e->Delete();
     } catch (...) {

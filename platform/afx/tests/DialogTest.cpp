@@ -155,6 +155,45 @@ TEST(Dialog, ModelessChildDialogAndMessageBoxes) {
 }
 
 namespace {
+// A dialog that may place itself while it initialises.
+class CPlacedDlg : public CDialog {
+public:
+    explicit CPlacedDlg(CWnd* pOwner, bool bPlace) : CDialog(IDD_TEST_DATA, pOwner), m_bPlace(bPlace) {}
+    BOOL OnInitDialog() override {
+        if (m_bPlace) SetWindowPos(nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return CDialog::OnInitDialog();
+    }
+    bool m_bPlace;
+};
+}  // namespace
+
+TEST(Dialog, AModalDialogOpensCentredOnItsOwnerUnlessItPlacesItself) {
+    testkit::UiAnswers ui;
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 600, 400, nullptr,
+                               nullptr));
+    CRect ownerRect;
+    owner.GetWindowRect(&ownerRect);
+    for (bool place : {false, true}) {
+        SCOPED_TRACE(place ? "placed by itself" : "template's place");
+        CRect shown;
+        ui.onDialog(IDD_TEST_DATA, [&](CDialog* p) {
+            p->GetWindowRect(&shown);
+            testkit::UiAnswers::click(p, IDCANCEL);
+        });
+        CPlacedDlg dlg(&owner, place);
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        if (place) {
+            EXPECT_EQ(CPoint(10, 20), shown.TopLeft());
+        } else {
+            EXPECT_NEAR(ownerRect.CenterPoint().x, shown.CenterPoint().x, 1);
+            EXPECT_NEAR(ownerRect.CenterPoint().y, shown.CenterPoint().y, 1);
+        }
+    }
+    owner.DestroyWindow();
+}
+
+namespace {
 struct ModalJob {
     INT_PTR nResult = 0;
     CString strName;

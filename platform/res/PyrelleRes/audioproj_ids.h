@@ -124,5 +124,3 @@
 #define ID_SB_SELECT_ALL        32848
 #define ID_SB_SIZE_32           32849
 #define ID_SB_SIZE_128          32854
-// Invented: the pop-up menus (0 sort, 1 picture size, 2 the track list's).
-#define IDR_AUDIO_POPUPS 43400

@@ -1,9 +1,8 @@
 // Ids of the launcher: its dialog, its task pages (the disc copy page is
-// copypage_ids.h's), the drive menus and their texts.
+// copypage_ids.h's), the drive menus' commands and their texts.
 #pragma once
 
 // Templates and menus.
-#define IDR_DRIVE_MENUS             104
 #define IDD_LAUNCHER                2025
 #define IDD_NEW_PROJECT_PAGE        2026
 #define IDD_EXISTING_DISC_PAGE      2028
@@ -37,7 +36,7 @@
 #define IDC_PAGE_FORMAT_LABEL       43001
 #define IDC_PAGE_SCAN_LABEL         43002
 
-// Commands of the drive menu (submenu 4 of menu 104).
+// Commands of the drive menu (submenu 4 of the pop-up menus).
 #define ID_DRIVE_EJECT              1013
 #define ID_DRIVE_DISC_INFO          1014
 #define ID_DRIVE_DEVICE_INFO        1015

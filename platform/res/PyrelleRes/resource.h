@@ -4,6 +4,11 @@
 // Document template: menu, icon and document strings; also the program icon.
 #define IDR_MAINFRAME 101
 
+// The pop-up menus: 0 the track list's, 1 the layout's folder tree, 2 the
+// layout's item list, 3 the MP3 item list, 4 a recorder's drive menu, 5 a
+// copy source's, 6 the source browser's sort and 7 its picture size.
+#define IDR_POPUP_MENUS 104
+
 // Strings.
 #define IDS_DEFAULT_CAPTION 102
 #define IDS_RESTRICTED_APP_NAME 103

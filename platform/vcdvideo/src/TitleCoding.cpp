@@ -99,6 +99,29 @@ HRESULT Mux(const FormatFacts& f, const mpegcodec::VideoStream& video, const mpe
     return out->append(muxed.bytes.data(), muxed.bytes.size());
 }
 
+}  // namespace
+
+std::vector<uint64_t> ChapterStarts(const Title& title, uint64_t* frames) {
+    std::vector<uint64_t> chapters;
+    *frames = 0;
+    if (title.kind == Title::Kind::Frames) {
+        *frames = title.frameCount;
+        chapters = title.chapterFrames;
+    } else {
+        for (size_t i = 0; i < title.stills.size(); ++i) {
+            if (i == 0 || title.stills[i].chapter) chapters.push_back(*frames);
+            *frames += title.stills[i].frames;
+        }
+    }
+    chapters.push_back(0);
+    std::sort(chapters.begin(), chapters.end());
+    chapters.erase(std::unique(chapters.begin(), chapters.end()), chapters.end());
+    while (!chapters.empty() && chapters.back() >= *frames) chapters.pop_back();
+    return chapters;
+}
+
+namespace {
+
 // Frames and held pictures through the video coder.
 HRESULT CodePictures(const FormatFacts& f, const VcdProject& project, const Title& title, TrackStream* out,
                      const StreamProgress& progress, std::string* problem) {
@@ -111,22 +134,8 @@ HRESULT CodePictures(const FormatFacts& f, const VcdProject& project, const Titl
         settings.fillRate = std::min(settings.fillRate, settings.bitRate + settings.bitRate / 8);
     }
     mpegcodec::VideoEncoder encoder(settings);
-    // Which frames start a chapter.
-    std::vector<uint64_t> chapters;
     uint64_t frames = 0;
-    if (title.kind == Title::Kind::Frames) {
-        frames = title.frameCount;
-        chapters = title.chapterFrames;
-    } else {
-        for (size_t i = 0; i < title.stills.size(); ++i) {
-            if (i == 0 || title.stills[i].chapter) chapters.push_back(frames);
-            frames += title.stills[i].frames;
-        }
-    }
-    chapters.push_back(0);
-    std::sort(chapters.begin(), chapters.end());
-    chapters.erase(std::unique(chapters.begin(), chapters.end()), chapters.end());
-    while (!chapters.empty() && chapters.back() >= frames) chapters.pop_back();
+    const std::vector<uint64_t> chapters = ChapterStarts(title, &frames);
     if (!frames) return Fail(problem, VCD_E_BAD_PROJECT, "a title without frames");
     Picture picture;
     mpegcodec::YuvPicture yuv;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TrackStream.h"
 
@@ -23,6 +24,11 @@ struct FormatFacts {
     bool highResolutionStills = false;
 };
 FormatFacts FactsOf(const VcdProject& project);
+
+// The frames that start chapters of a title coded here (frames or held
+// pictures): 0 and the others within the title, ascending, once each; and
+// how many frames it has.
+std::vector<uint64_t> ChapterStarts(const Title& title, uint64_t* frames);
 
 // Progress of one stream, 0 to 1; false stops with E_ABORT.
 using StreamProgress = std::function<bool(double fraction)>;

@@ -158,6 +158,14 @@ private:
         if (m_p.firstPlay) titles.push_back(m_p.firstPlay);
         for (const Title& t : m_p.titles) titles.push_back(&t);
         if (titles.size() > kMaxTracks) return fail(VCD_E_TOO_MANY, "a disc holds at most 98 MPEG tracks");
+        // Chapters known before coding (a carried stream's at least its
+        // first) are counted before the long work.
+        size_t entries = 0;
+        for (const Title* t : titles) {
+            uint64_t frames = 0;
+            entries += t->kind == Title::Kind::Stream ? 1 : std::max<size_t>(1, ChapterStarts(*t, &frames).size());
+        }
+        if (entries > kMaxEntries) return fail(VCD_E_TOO_MANY, "a disc holds at most 500 entry points");
         m_format = FactsOf(m_p);
         const double steps = double(titles.size() + m_p.pages.size());
         for (size_t i = 0; i < titles.size(); ++i) {

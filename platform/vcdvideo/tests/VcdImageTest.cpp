@@ -184,6 +184,12 @@ TEST(VcdImage, CancelledFailedAndRefusedBuildsLeaveNoImage) {
         {"a page without its picture", [](VcdProject& p) { p.pages[0].picture = Picture(); }, VCD_E_BAD_PROJECT},
         {"99 tracks", [](VcdProject& p) { p.titles.resize(98, p.titles[0]), p.firstPlay = &p.titles[0]; },
          VCD_E_TOO_MANY},
+        {"501 entry points, refused before coding",
+         [](VcdProject& p) {
+             p.titles[0].frameCount = 1000000;
+             for (uint64_t f = 1; f <= 499; ++f) p.titles[0].chapterFrames.push_back(f * 100);
+         },
+         VCD_E_TOO_MANY},
     };
     for (const Case& c : cases) {
         Disc disc;

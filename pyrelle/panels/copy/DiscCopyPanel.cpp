@@ -19,6 +19,7 @@
 #include "SpeedCombo.h"
 #include "VolumeChange.h"
 #include "panels_info_ids.h"
+#include "resource.h"
 
 namespace {
 
@@ -60,7 +61,6 @@ enum : UINT {
     ID_COPY_TARGET_DEVICE_INFO = 1015,
     ID_COPY_PREFERENCES = 32779,
 };
-const UINT IDR_DRIVE_MENUS = 104;
 
 bool IsFolder(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
@@ -635,7 +635,7 @@ void CDiscCopyPanel::OnPreferences() {
 
 void CDiscCopyPanel::TrackMenu(int submenu, CWnd& button) {
     CMenu menu;
-    if (!menu.LoadMenu(IDR_DRIVE_MENUS)) return;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
     CMenu* popup = menu.GetSubMenu(submenu);
     if (!popup) return;
     CRect rc;

@@ -12,6 +12,7 @@
 #include "PreferenceDlg.h"
 #include "ToolTipRelay.h"
 #include "launcher_ids.h"
+#include "resource.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ void CRecorderPage::OnSelChange() { OnRecorderChanged(); }
 
 void CRecorderPage::OnDeviceMenu() {
     CMenu menu;
-    if (!menu.LoadMenu(IDR_DRIVE_MENUS)) return;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
     CMenu* drive = menu.GetSubMenu(4);
     if (!drive) return;
     CRect rc;

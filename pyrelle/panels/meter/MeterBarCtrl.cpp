@@ -4,6 +4,7 @@
 #include "skinctl/SkinBitmap.h"
 #include "q32Cfg.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -76,7 +77,7 @@ CMeterBarCtrl::CMeterBarCtrl()
       m_hDangerPen(::CreatePen(PS_DASH, 1, 0x0000FF)), m_hScaleFont(nullptr), m_hCaptionFont(nullptr),
       m_dwFlags(METER_SIZE_SCALE | METER_CD), m_images{}, m_nTrackHeight(10), m_nMax(1), m_fUsed(0.0f), m_nMin(0),
       m_nSafe(0), m_nDanger(0), m_rcWindow{}, m_nTrackLeft(0), m_nTrackTop(0), m_nTrackRight(0), m_nTrackBottom(0),
-      m_lfScale{}, m_lfCaption{} {
+      m_lfScale{}, m_lfCaption{}, m_nDiscMax(1) {
     registerClass();
     MakeFonts();
 }
@@ -144,8 +145,9 @@ void CMeterBarCtrl::Repaint() {
 
 void CMeterBarCtrl::SetRange(unsigned a, unsigned b) {
     m_nMin = a < b ? a : b;
-    m_nMax = a < b ? b : a;
-    if (m_nMax == m_nMin) m_nMax = m_nMin + 1;
+    m_nDiscMax = a < b ? b : a;
+    if (m_nDiscMax == m_nMin) m_nDiscMax = m_nMin + 1;
+    FitRange();
     Repaint();
 }
 
@@ -153,9 +155,21 @@ void CMeterBarCtrl::SetUsed(unsigned nUsed) { SetUsed((float)nUsed); }
 
 void CMeterBarCtrl::SetUsed(float fUsed) {
     if (fUsed < (float)m_nMin) fUsed = (float)m_nMin;
-    if (fUsed > (float)m_nMax) fUsed = (float)m_nMax;
     m_fUsed = fUsed;
+    FitRange();
     Repaint();
+}
+
+void CMeterBarCtrl::FitRange() {
+    // A project larger than the disc stretches the scale to the next round
+    // value past its size, so the user reads how far over it is; the scale
+    // goes back to the disc's range once the project fits.
+    m_nMax = m_nDiscMax;
+    if (m_fUsed <= (float)m_nDiscMax) return;
+    const unsigned span = m_nDiscMax - m_nMin;
+    const unsigned step = span <= 100 ? 10 : span <= 2000 ? 100 : 500;
+    const double end = (double)m_nMin + (std::floor(((double)m_fUsed - m_nMin) / step) + 1) * step;
+    if (end < 4e9) m_nMax = (unsigned)end;
 }
 
 void CMeterBarCtrl::SetLimits(unsigned a, unsigned b) {
@@ -166,8 +180,8 @@ void CMeterBarCtrl::SetLimits(unsigned a, unsigned b) {
     }
     if (a < m_nMin) a = m_nMin;
     if (b < m_nMin) b = m_nMin;
-    if (a > m_nMax) a = m_nMax;
-    if (b > m_nMax) b = m_nMax;
+    if (a > m_nDiscMax) a = m_nDiscMax;
+    if (b > m_nDiscMax) b = m_nDiscMax;
     m_nSafe = a;
     m_nDanger = b;
     Repaint();

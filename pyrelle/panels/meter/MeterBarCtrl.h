@@ -12,7 +12,8 @@
 //   METER_SIZE_SCALE | METER_DVD       0..5000 MB, limit 4700
 //   METER_SIZE_SCALE | METER_DVD_DL    0..9000 MB, limits 4700 and 8540,
 //                                      with a caption per layer
-// (the DVD sizes with METER_TIME_SCALE take the same MB ranges).  With
+// (the DVD sizes with METER_TIME_SCALE take the same MB ranges).  A used
+// value past the disc's end stretches the scale to a round value beyond it.  With
 // METER_SKINNED the meter draws with the skin images of IGNITA\Meter_*;
 // when any of them is missing it falls back to plain rectangles.
 
@@ -94,6 +95,7 @@ private:
     void FillSpan(HDC dc, RECT rc, HBITMAP fill, HBITMAP end, HBRUSH brush, BOOL endsAtLimit, int limitEnd,
                   BOOL useEnd);
     void Repaint();
+    void FitRange();
     void MakeFonts();
 
     enum { kBackground, kTrackLeft, kTrackRight, kTrackMiddle, kSafeMarker, kDangerMarker, kSafeFill, kSafeEnd,
@@ -126,6 +128,9 @@ private:
     int m_nTrackLeft, m_nTrackTop, m_nTrackRight, m_nTrackBottom;
     LOGFONTA m_lfScale;
     LOGFONTA m_lfCaption;
+    // The disc's end of the scale; the maximum lies past it while the
+    // project is larger than the disc.
+    unsigned m_nDiscMax;
 };
 
 static_assert(sizeof(LOGFONTA) == 60, "the meter keeps 60-byte font records");

@@ -3,6 +3,7 @@
 #include "KVSApp.h"
 #include "ToolTipPop.h"
 #include "audioproj_ids.h"
+#include "resource.h"
 #include "skinctl/SkinBitmap.h"
 
 BEGIN_MESSAGE_MAP(CSourceBrowseDlg, CDialog)
@@ -149,7 +150,7 @@ void CSourceBrowseDlg::ReadSizeCheck() {
 void CSourceBrowseDlg::ShowMenu(int index, UINT first, UINT last, UINT checked, UINT first2, UINT last2,
                                 UINT checked2) {
     CMenu menu;
-    if (!menu.LoadMenu(IDR_AUDIO_POPUPS)) return;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
     CMenu* popup = menu.GetSubMenu(index);
     if (!popup) return;
     if (checked) ::CheckMenuRadioItem(popup->m_hMenu, first, last, checked, MF_BYCOMMAND);
@@ -212,11 +213,11 @@ BOOL CSourceBrowseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     case IDC_SB_SORT:
         ReadSortChecks();
-        ShowMenu(0, ID_SB_SORT_NAME, ID_SB_SORT_TYPE, m_nSortModeCmd, ID_SB_SORT_UP, ID_SB_SORT_DOWN, m_nSortDirCmd);
+        ShowMenu(6, ID_SB_SORT_NAME, ID_SB_SORT_TYPE, m_nSortModeCmd, ID_SB_SORT_UP, ID_SB_SORT_DOWN, m_nSortDirCmd);
         break;
     case IDC_SB_SIZE:
         ReadSizeCheck();
-        ShowMenu(1, ID_SB_SIZE_32, ID_SB_SIZE_128, m_nSizeCmd);
+        ShowMenu(7, ID_SB_SIZE_32, ID_SB_SIZE_128, m_nSizeCmd);
         break;
     case IDC_SB_REFRESH:
         m_pBrowser->Refresh();

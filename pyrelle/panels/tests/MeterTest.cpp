@@ -5,6 +5,7 @@
 
 #include "MeterBarCtrl.h"
 #include "RulerBar.h"
+#include "testkit/DialogLook.h"
 
 using namespace panels_test;
 
@@ -69,7 +70,7 @@ TEST_F(Meter, UsedBarSplitsAtThePassedLimits) {
         float used;
         int parts;
     } cases[] = {
-        {0x12, 500, 1}, {0x12, 670, 2}, {0x12, 2000, 3},     // CD: below, between, beyond (clamped to 1050)
+        {0x12, 500, 1}, {0x12, 670, 2}, {0x12, 2000, 3},     // CD: below, between, beyond
         {0x42, 4000, 1}, {0x42, 4800, 3},                      // DVD: the two limits coincide
         {0x82, 4000, 1}, {0x82, 6000, 2}, {0x82, 8800, 3},    // double layer
     };
@@ -90,9 +91,41 @@ TEST_F(Meter, UsedBarSplitsAtThePassedLimits) {
         }
         if (c.parts == 3) EXPECT_NEAR(end, spans.right[2], 1);
     }
-    meter.SetScale(0x12);
-    meter.SetUsed(2000u);
-    EXPECT_EQ(1050.0f, meter.GetUsed()) << "a used value beyond the range is shown at the end";
+}
+
+TEST_F(Meter, AProjectLargerThanTheDiscStretchesTheScale) {
+    struct Case {
+        DWORD flags;
+        float used;
+        unsigned max;
+    } cases[] = {
+        {0x42, 6442, 6500}, {0x42, 5000, 5000}, {0x42, 5001, 5500}, {0x42, 3000, 5000},   // DVD
+        {0x12, 2000, 2100}, {0x12, 1049.5f, 1050},                                          // CD
+        {0x11, 104.5f, 110}, {0x82, 9100, 9500},                                            // minutes, two layers
+    };
+    for (const Case& c : cases) {
+        meter.SetScale(c.flags);
+        meter.SetUsed(c.used);
+        SCOPED_TRACE(std::to_string(c.flags) + " used " + std::to_string(c.used));
+        EXPECT_EQ(c.used, meter.GetUsed()) << "the bar shows the project's size";
+        EXPECT_EQ(c.max, meter.GetMaximum());
+    }
+    // The limits stay where the disc has them; a project that fits again
+    // gives the scale back its disc's range, as does a change of disc kind.
+    meter.SetScale(0x42);
+    meter.SetUsed(6442u);
+    EXPECT_EQ(4700u, meter.GetSafeLimit());
+    EXPECT_EQ(4700u, meter.GetDangerLimit());
+    EXPECT_EQ(3, meter.GetSpans().nCount);
+    EXPECT_LT(X(6442), meter.GetTrackRect().right - 1) << "the bar ends before the scale does";
+    meter.ShowWindow(SW_SHOW);
+    testkit::SaveDialogScreenshot(meter.m_hWnd, "meter_6442");
+    meter.SetScale(0x82);
+    EXPECT_EQ(9000u, meter.GetMaximum());
+    meter.SetScale(0x42);
+    EXPECT_EQ(6500u, meter.GetMaximum());
+    meter.SetUsed(4000u);
+    EXPECT_EQ(5000u, meter.GetMaximum());
 }
 
 TEST_F(Meter, RangeLimitsAndUsedValueAreKeptInOrder) {

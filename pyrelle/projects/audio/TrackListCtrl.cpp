@@ -7,6 +7,7 @@
 #include "TrackTextDlg.h"
 #include "audioproj_ids.h"
 #include "frame_ids.h"
+#include "resource.h"
 
 #include <mmsystem.h>
 #include <math.h>
@@ -561,8 +562,8 @@ void CTrackListCtrl::OnRightClick(NMHDR* pNMHDR, LRESULT* pResult) {
     m_nClickedColumn = item->iSubItem;
     UpdatePageControls();
     CMenu menu;
-    if (menu.LoadMenu(IDR_AUDIO_POPUPS)) {
-        if (CMenu* popup = menu.GetSubMenu(2)) {
+    if (menu.LoadMenu(IDR_POPUP_MENUS)) {
+        if (CMenu* popup = menu.GetSubMenu(0)) {
             CPoint point = item->ptAction;
             ClientToScreen(&point);
             popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, AfxGetMainWnd());

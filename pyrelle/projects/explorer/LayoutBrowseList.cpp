@@ -5,6 +5,7 @@
 #include "LayoutBrowseTree.h"
 #include "LayoutClipData.h"
 #include "LayoutItemNames.h"
+#include "resource.h"
 
 #include <algorithm>
 #include <vector>
@@ -272,7 +273,7 @@ void CPYBrowseBws::OnCustomDraw(NMHDR* header, LRESULT* result) {
 void CPYBrowseBws::OnRightClick(NMHDR*, LRESULT* result) {
     *result = 0;
     CMenu menu;
-    if (!menu.LoadMenu(104)) return;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
     CMenu* popup = menu.GetSubMenu(2);
     CWnd* main = AfxGetMainWnd();
     if (!popup || !main) return;

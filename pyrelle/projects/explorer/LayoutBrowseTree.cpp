@@ -8,6 +8,7 @@
 #include "LayoutItemNames.h"
 #include "LayoutPrompts.h"
 #include "explorer_ids.h"
+#include "resource.h"
 
 #include <shellapi.h>
 
@@ -391,7 +392,7 @@ void CPYBrowseTree::OnCustomDraw(NMHDR* header, LRESULT* result) {
 void CPYBrowseTree::OnRightClick(NMHDR*, LRESULT* result) {
     *result = 0;
     CMenu menu;
-    if (!menu.LoadMenu(104)) return;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
     CMenu* popup = menu.GetSubMenu(1);
     if (!popup) return;
     POINT pt;

@@ -4,6 +4,7 @@
 #include "Mp3Length.h"
 #include "KVSApp.h"
 #include "pages_ids.h"
+#include "resource.h"
 
 IMPLEMENT_DYNCREATE(CMP3BrowseBws, CDataBrowseBws)
 
@@ -58,7 +59,7 @@ UINT CMP3BrowseBws::GetEditCommandState() {
 void CMP3BrowseBws::OnListRightClick(NMHDR*, LRESULT* result) {
     *result = 0;
     CMenu menu;
-    if (!menu.LoadMenu(104)) return;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
     CMenu* popup = menu.GetSubMenu(3);
     CWnd* main = AfxGetMainWnd();
     if (!popup || !main) return;

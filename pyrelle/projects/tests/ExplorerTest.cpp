@@ -523,9 +523,15 @@ TEST_F(Explorer, NewFoldersAreMadeWhereThePaneSaysAndNamedAtOnce) {
     ASSERT_TRUE(frame->NewFolder());
     ILayoutFolder* a = Folder("A");
     EXPECT_EQ("a.txt Sub/ New Folder/", Names(a));
-    // Its row is being named.
-    EXPECT_TRUE(ListView_GetEditControl(list->m_hWnd));
-    EndListEdit("New Folder", "Lyrics");
+    // Its row is being named: the name is typed into the row's own edit
+    // and taken with Enter.  (An end reported beside a still open edit
+    // would be undone when that edit loses the focus, as it does when
+    // another program's window comes up.)
+    HWND edit = ListView_GetEditControl(list->m_hWnd);
+    ASSERT_TRUE(edit);
+    ::SetWindowTextA(edit, "Lyrics");
+    ::SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(ListView_GetEditControl(list->m_hWnd));
     testkit::PumpMessages();
     EXPECT_EQ("a.txt Sub/ Lyrics/", Names(a));
     EXPECT_EQ("-A --Lyrics --Sub -B", TreeText());

@@ -4,8 +4,12 @@
 #include "AudioPageWorld.h"
 
 #include "SourceBrowseDlg.h"
+#include "resource.h"
 #include "testkit/DialogLook.h"
+#include "testkit/PopupMenuAnswer.h"
 #include "testkit/UiAnswers.h"
+
+#include <functional>
 
 using namespace audio_test;
 
@@ -123,4 +127,56 @@ TEST(SourceBrowser, FilesDraggedFromItBecomeTracks) {
     // The empty folder adds nothing; the two files are tracks in the
     // browser's order.
     EXPECT_EQ("a-short|b-long", b.w.Order());
+}
+
+TEST(SourceBrowser, SortSizeAndTrackMenusAreTheProgramsPopUpMenus) {
+    testkit::UiAnswers ui;
+    BrowserWorld b;
+    testkit::UiAnswers::click(&b.dlg, IDC_SB_LAYOUT);  // pictures: the size is offered
+    // The commands of a sub-menu of the program's pop-up menus.
+    auto itemsOf = [](int sub) {
+        std::vector<UINT> items;
+        HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_POPUP_MENUS));
+        HMENU popup = ::GetSubMenu(menu, sub);
+        for (int i = 0, n = popup ? ::GetMenuItemCount(popup) : 0; i < n; ++i)
+            items.push_back(::GetMenuItemID(popup, i));
+        if (menu) ::DestroyMenu(menu);
+        return items;
+    };
+    auto rightClickTrack = [&b] {
+        NMITEMACTIVATE click = {};
+        click.hdr.hwndFrom = b.w.list().m_hWnd;
+        click.hdr.idFrom = (UINT_PTR)b.w.list().GetDlgCtrlID();
+        click.hdr.code = NM_RCLICK;
+        click.iItem = -1;
+        b.w.page->SendMessage(WM_NOTIFY, click.hdr.idFrom, (LPARAM)&click);
+    };
+    struct Case {
+        const char* what;
+        int sub;
+        UINT chosen;
+        std::function<void()> open;
+    } cases[] = {
+        {"sort button", 6, ID_SB_SORT_DATE, [&b] { testkit::UiAnswers::click(&b.dlg, IDC_SB_SORT); }},
+        {"size button", 7, ID_SB_SIZE_32 + 2, [&b] { testkit::UiAnswers::click(&b.dlg, IDC_SB_SIZE); }},
+        {"track list", 0, 0, rightClickTrack},
+    };
+    testkit::PopupMenuAnswer answer(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int shown = answer.shown();
+        answer.setCommand(c.chosen);
+        c.open();
+        Pump();
+        ASSERT_EQ(shown + 1, answer.shown());
+        EXPECT_EQ(itemsOf(c.sub), answer.lastItems());
+        EXPECT_FALSE(answer.lastItems().empty());
+    }
+    // The choices reached the browser.
+    int mode = -1;
+    b.dlg.m_pBrowser->GetFileSortMode(&mode, nullptr);
+    EXPECT_EQ(SNVBWS_SORT_DATE, mode);
+    SIZE size = {};
+    b.dlg.m_pBrowser->GetThumbnailSize(&size, nullptr);
+    EXPECT_EQ(64, size.cx);
 }
