@@ -197,7 +197,7 @@ private:
 };
 
 struct SlideRenderer::Source {
-    RgbImage picture;     // pictures: reduced for the frame size (at least twice it)
+    RgbImage picture;     // pictures: reduced for the frame size (at least it)
     double aspect = 1;    // its display width over height
     std::unique_ptr<ClipReader> clip;
 };
@@ -205,10 +205,10 @@ struct SlideRenderer::Source {
 SlideRenderer::SlideRenderer(const SlideShowDoc& doc, const ShowTimeline& timeline, const RenderOptions& options)
     : m_doc(doc), m_timeline(timeline), m_options(options) {
     // Pictures are read ahead on as many threads as the machine has spare
-    // processors, four at most (each holds a large picture while it reads).
+    // processors, six at most (each holds a large picture while it reads).
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    m_ahead = std::max(1, std::min(4, (int)info.dwNumberOfProcessors - 1));
+    m_ahead = std::max(1, std::min(6, (int)info.dwNumberOfProcessors - 1));
     m_options.width = std::max(2, m_options.width);
     m_options.height = std::max(2, m_options.height);
     m_options.transparency = std::max(0, std::min(99, m_options.transparency));
@@ -252,8 +252,10 @@ bool SlideRenderer::source(int index, Source** out, std::string* error) {
 
 SlideRenderer::Loaded SlideRenderer::LoadSlide(const SlideItem& it, const RenderOptions& options) {
     Loaded l;
-    // Twice the frame at least, for the moves of a moving picture.
-    l.ok = LoadPicture(it.file, it.rotation, 2 * options.width, 2 * options.height, &l.picture, &l.aspect, &l.error);
+    // At least the frame's size; twice that for the moves of a moving picture.
+    const int scale = it.kind == kMovingPicture ? 2 : 1;
+    l.ok = LoadPicture(it.file, it.rotation, scale * options.width, scale * options.height, &l.picture, &l.aspect,
+                       &l.error);
     return l;
 }
 
