@@ -13,6 +13,8 @@ using std::min;
 #include <mutex>
 #include <system_error>
 
+#include "JpegReducer.h"
+
 using mpegcodec::RgbImage;
 
 namespace snvslide {
@@ -115,6 +117,25 @@ bool LoadPicture(const std::string& path, int rotation, int width, int height, R
         *error = "The picture " + path + " is on a network path, which is not opened.";
         return false;
     }
+    const bool across = rotation == 90 || rotation == 270;
+    const int needW = across ? height : width, needH = across ? width : height;
+    // A JPEG photo much larger than needed is read from its coefficients
+    // at an eighth, a quarter or half of its size.
+    int w = 0, h = 0;
+    if (needW > 0 && needH > 0 && ReadJpegReduced(path, 0, nullptr, &w, &h)) {
+        int perBlock = 0;
+        for (int s : {1, 2, 4})
+            if (!perBlock && (w * s + 7) / 8 >= needW && (h * s + 7) / 8 >= needH) perBlock = s;
+        RgbImage reduced;
+        if (perBlock && ReadJpegReduced(path, perBlock, &reduced, &w, &h)) {
+            if (aspect) *aspect = across ? (double)h / w : (double)w / h;
+            const int k = std::max(1, std::min(reduced.width / needW, reduced.height / needH));
+            if (k > 1) BoxCopy((const uint8_t*)reduced.pixels.data(), reduced.width * 4, reduced.width, reduced.height, k, out);
+            else *out = std::move(reduced);
+            TurnImage(*out, rotation);
+            return true;
+        }
+    }
     if (!StartGdiplus()) {
         *error = "The picture " + path + " cannot be read: GDI+ is not available.";
         return false;
@@ -124,12 +145,10 @@ bool LoadPicture(const std::string& path, int rotation, int width, int height, R
         *error = "The picture " + path + " cannot be read.";
         return false;
     }
-    const int w = (int)bmp.GetWidth(), h = (int)bmp.GetHeight();
-    const bool across = rotation == 90 || rotation == 270;
+    w = (int)bmp.GetWidth(), h = (int)bmp.GetHeight();
     if (aspect) *aspect = across ? (double)h / w : (double)w / h;
     // Averaged down while copied by the largest whole factor that keeps it
     // at least the size asked for (its sides swapped when it is turned).
-    const int needW = across ? height : width, needH = across ? width : height;
     const int k = needW > 0 && needH > 0 ? std::max(1, std::min(w / needW, h / needH)) : 1;
     Gdiplus::BitmapData data;
     Gdiplus::Rect rect(0, 0, w, h);
