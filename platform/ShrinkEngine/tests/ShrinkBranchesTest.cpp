@@ -10,8 +10,10 @@
 #include <dvdvideo/DvdInspect.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "DvdShrinker.h"
 #include "ShrinkCalls.h"
 #include "testkit/EnvPath.h"
 #include "testkit/TempDir.h"
@@ -141,18 +143,30 @@ TEST(ShrinkBranches, TheAnalysisRefusesOnlyWhatNoDiscCouldHold)
     EXPECT_EQ(FolderBytes(dvds + "\\film\\VIDEO_TS"), a.ullVideoSize);
 }
 
-TEST(ShrinkBranches, ACancelledShrinkLeavesNothingThatLooksLikeACopy)
+// Cancel (the progress window's button) and "StopTime" both stop the copy
+// through its progress callback; here it says stop once the first units
+// are done.
+TEST(ShrinkBranches, AStoppedShrinkLeavesNothingThatLooksLikeACopy)
 {
     const std::string dvds = testkit::windowsPathFromEnv("DVD_FIXTURES");
     if (dvds.empty())
         GTEST_SKIP() << "DVD_FIXTURES is not set";
+    std::unique_ptr<shrinkengine::DvdSource> source = shrinkengine::OpenFolderSource(dvds + "\\film");
+    ASSERT_TRUE(source);
+    shrinkengine::DvdInfo info;
+    std::string message;
+    ASSERT_TRUE(shrinkengine::ReadDvdInfo(*source, &info, &message)) << message;
+    const shrinkengine::ShrinkPlan plan =
+        shrinkengine::PlanShrink(info, 7000000, 700000, shrinkengine::ShrinkOptions());
+    ASSERT_EQ(shrinkengine::ShrinkBranch::WholeAtRatio, plan.branch);
     testkit::TempDir out;
-    WindowAnswerer boxes;
-    boxes.CancelProgress();
-    SHRINK_JOB job;
-    EXPECT_EQ(-1, Shrink(dvds + "\\film", 0, out.path(), 7000000, &job, [](SHRINK_JOB* j) { j->ullTolerance = 700000; }));
-    EXPECT_TRUE(boxes.Boxes().empty()) << "the user who cancelled is not told so again";
-    EXPECT_EQ('\0', job.szResultFolder[0]);
+    int calls = 0;
+    shrinkengine::ShrinkResult result;
+    EXPECT_FALSE(shrinkengine::ShrinkDvd(*source, info, plan, out.path(), 7700000, &result, &message,
+                                         [&](uint64_t, uint64_t) { return ++calls < 3; }));
+    EXPECT_EQ("stopped", message);
+    EXPECT_EQ(3, calls);
+    EXPECT_TRUE(result.folder.empty());
     EXPECT_TRUE(testkit::filesBelow(out.path()).empty());
     EXPECT_FALSE(testkit::dirExists(out.path() + "\\DVD"));
 }
