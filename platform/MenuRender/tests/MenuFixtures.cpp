@@ -1,5 +1,7 @@
 #include "MenuFixtures.h"
 
+#include <gdiplus.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -52,18 +54,27 @@ std::string PagesFolder() {
     return folder;
 }
 
-bool WriteBmp(const std::string& path, const BITMAPINFOHEADER* dib) {
-    size_t bytes = menudraw::DibBytes(dib);
-    if (!bytes) return false;
-    BITMAPFILEHEADER fh = {};
-    fh.bfType = 0x4D42;
-    fh.bfSize = (DWORD)(sizeof fh + bytes);
-    size_t colours = dib->biBitCount == 8 ? (dib->biClrUsed ? dib->biClrUsed : 256) : 0;
-    fh.bfOffBits = (DWORD)(sizeof fh + dib->biSize + colours * 4);
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(dib, bytes, 1, f) == 1;
-    fclose(f);
+bool WritePng(const std::string& path, const BITMAPINFOHEADER* dib) {
+    using namespace Gdiplus;
+    using namespace Gdiplus::DllExports;
+    static const bool started = [] {
+        GdiplusStartupInput input;
+        ULONG_PTR token = 0;
+        return GdiplusStartup(&token, &input, nullptr) == Ok;
+    }();
+    if (!started || !menudraw::DibBytes(dib)) return false;
+    const size_t colours = dib->biBitCount == 8 ? (dib->biClrUsed ? dib->biClrUsed : 256) : 0;
+    void* bits = const_cast<BYTE*>(reinterpret_cast<const BYTE*>(dib) + dib->biSize + colours * 4);
+    GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromGdiDib(reinterpret_cast<const BITMAPINFO*>(dib), bits, &bitmap) != Ok || !bitmap)
+        return false;
+    const int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    std::vector<WCHAR> wide((size_t)std::max(n, 1));
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
+    // The system's PNG encoder.
+    const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    const bool ok = GdipSaveImageToFile(bitmap, wide.data(), &png, nullptr) == Ok;
+    GdipDisposeImage(bitmap);
     return ok;
 }
 

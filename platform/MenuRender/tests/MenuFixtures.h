@@ -27,8 +27,8 @@ menudraw::Picture RampPicture(int w, int h, uint32_t tint);
 // Where pages are written for looking at: %MENURENDER_PAGES% or a folder
 // under the temporary folder.
 std::string PagesFolder();
-// Writes a packed DIB as a .bmp file.
-bool WriteBmp(const std::string& path, const BITMAPINFOHEADER* dib);
+// Writes a packed DIB as a .png file through GDI+.
+bool WritePng(const std::string& path, const BITMAPINFOHEADER* dib);
 
 // Records the requests and answers them: thumbnails (a ramp per item, or
 // a picture with a rotation), texts ("Scene n"), and for chosen types a

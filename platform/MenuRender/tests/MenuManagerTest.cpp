@@ -13,6 +13,7 @@
 
 #include "MenuFixtures.h"
 #include "testkit/EnvPath.h"
+#include "testkit/PngFile.h"
 #include "testkit/TempDir.h"
 
 using menutest::RecordingCallback;
@@ -154,6 +155,23 @@ TEST(MenuManager, AVideoBackgroundShowsItsFirstFrame) {
     EXPECT_EQ(reset.pixels, menudraw::FromDib(image).pixels);
 }
 
+TEST(MenuManager, APictureBackgroundCoversThePage) {
+    testkit::TempDir dir;
+    const std::string picture = dir.file("green.png");
+    ASSERT_TRUE(testkit::writePng(picture, 64, 48, testkit::solidPixels(64, 48, 0xFF00C000)));
+    CMenuMgr mgr;
+    ASSERT_TRUE(mgr.SetTemplate(0, Shipped("Midnight.qfo").c_str(), MENU_KIND_VCD_NTSC, 2, "", 1));
+    ASSERT_TRUE(mgr.SetBGImage(0, 0, picture.c_str()));
+    CString path;
+    int isVideo = 1;
+    ASSERT_TRUE(mgr.GetMenuRenderPtr(0)->fnGetBGImage(0, path, &isVideo, 1));
+    EXPECT_EQ(isVideo, 0);
+    BITMAPINFOHEADER* image = nullptr;
+    ASSERT_TRUE(mgr.GetMenuImage(0, &image, 1)) << (LPCSTR)mgr.GetLastError();
+    EXPECT_LT(Distance(PixelAt(image, 2, 2), 0x00C000), 8);
+    EXPECT_LT(Distance(PixelAt(image, 349, 237), 0x00C000), 8);
+}
+
 TEST(MenuManager, ABackgroundThatCannotBeDecodedFailsNamingTheFile) {
     std::string bad = Sources("notavideo.mpg");
     if (bad.empty()) GTEST_SKIP() << "MENURENDER_SOURCES is not set";
@@ -195,8 +213,8 @@ TEST(MenuManager, AMotionPageIsDrawnOverEachFrameHandedIn) {
         last = now;
         if (frame == 0) {
             char name[300];
-            snprintf(name, sizeof name, "%s\\Filmstrip-motion-frame0.bmp", menutest::PagesFolder().c_str());
-            menutest::WriteBmp(name, image);
+            snprintf(name, sizeof name, "%s\\Filmstrip-motion-frame0.png", menutest::PagesFolder().c_str());
+            menutest::WritePng(name, image);
         }
     }
     // The thumbnails keep moving: the callback was asked again for every frame.

@@ -1,5 +1,5 @@
 // Every shipped template at every page size: the pages and highlights are
-// drawn (and left as .bmp files to look at), each button's highlight fills
+// drawn (and left as .png files to look at), each button's highlight fills
 // out exactly its rectangle, buttons stay on the page and apart, and the
 // arrow keys reach every button.
 
@@ -73,16 +73,16 @@ TEST(TemplatePages, EveryTemplateAtEverySizeHasHighlightsThatFillItsButtons) {
                 EXPECT_EQ(image->biHeight, size.height);
                 EXPECT_EQ(image->biBitCount, 24);
                 char name[300];
-                snprintf(name, sizeof name, "%s\\%s-%dx%d-p%d.bmp", out.c_str(), BaseName(file).c_str(), size.width,
+                snprintf(name, sizeof name, "%s\\%s-%dx%d-p%d.png", out.c_str(), BaseName(file).c_str(), size.width,
                          size.height, page);
-                EXPECT_TRUE(menutest::WriteBmp(name, image));
+                EXPECT_TRUE(menutest::WritePng(name, image));
                 BITMAPINFOHEADER* hl = nullptr;
                 ASSERT_TRUE(r->fnGetHighlightImage(&hl));
                 EXPECT_EQ(hl->biBitCount, 8);
                 EXPECT_EQ(hl->biClrUsed, 4u);
-                snprintf(name, sizeof name, "%s\\%s-%dx%d-p%d-hl.bmp", out.c_str(), BaseName(file).c_str(), size.width,
+                snprintf(name, sizeof name, "%s\\%s-%dx%d-p%d-hl.png", out.c_str(), BaseName(file).c_str(), size.width,
                          size.height, page);
-                EXPECT_TRUE(menutest::WriteBmp(name, hl));
+                EXPECT_TRUE(menutest::WritePng(name, hl));
                 std::vector<uint8_t> values = Values(hl);
 
                 const int buttons = r->fnGetBtnNumber();

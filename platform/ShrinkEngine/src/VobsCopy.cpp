@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <memory>
 
 #include "DvdInfo.h"
 #include "Requantiser.h"
@@ -279,7 +281,7 @@ public:
             if (!got || (IsNavPack(sector.data()) && !next.packs.empty())) {
                 if (haveNext) {
                     moveTail(&unit, &next);
-                    if (!emit(unit, why))
+                    if (!emit(std::move(unit), why))
                         return false;
                     if (m_job.progress && !m_job.progress(m_reader.sectorsRead() * kSector)) {
                         *why = "stopped";
@@ -302,7 +304,10 @@ public:
             *why = m_reader.failedName() + " cannot be read from " + m_source.label + ".";
             return false;
         }
-        if (haveNext && !emit(unit, why))
+        if (haveNext && !emit(std::move(unit), why))
+            return false;
+        std::unique_ptr<Coded> last = finishCoding();
+        if (last && !write(*last, why))
             return false;
         m_map.push_back((uint32_t)m_out.total());
         m_result->map.to = m_map;
@@ -333,11 +338,38 @@ private:
         next->stamps.swap(kept);
     }
 
-    bool emit(const Unit& unit, std::string* why)
-    {
+    // A unit whose stream is being re-quantised (on another thread, while
+    // this one writes the unit before it and reads the one after).
+    struct Coded {
+        Unit unit;
         std::vector<uint8_t> es;
         std::vector<Requantiser::Picture> pictures;
-        m_job.requantiser->run(unit.es.data(), unit.es.size(), &es, &pictures);
+    };
+
+    // Starts the unit's re-quantisation and writes the one started before.
+    bool emit(Unit&& unit, std::string* why)
+    {
+        std::unique_ptr<Coded> previous = finishCoding();
+        std::unique_ptr<Coded> coded(new Coded);
+        coded->unit = std::move(unit);
+        Requantiser* requantiser = m_job.requantiser;
+        m_coding = std::async(std::launch::async, [requantiser](std::unique_ptr<Coded> c) {
+            requantiser->run(c->unit.es.data(), c->unit.es.size(), &c->es, &c->pictures);
+            return c;
+        }, std::move(coded));
+        return !previous || write(*previous, why);
+    }
+
+    std::unique_ptr<Coded> finishCoding()
+    {
+        return m_coding.valid() ? m_coding.get() : nullptr;
+    }
+
+    bool write(const Coded& coded, std::string* why)
+    {
+        const Unit& unit = coded.unit;
+        const std::vector<uint8_t>& es = coded.es;
+        const std::vector<Requantiser::Picture>& pictures = coded.pictures;
         m_result->videoIn += unit.es.size();
         m_result->videoOut += es.size();
 
@@ -544,6 +576,7 @@ private:
     SectorFiles m_out;
     std::vector<uint32_t> m_map;
     std::vector<NavRecord> m_navs;
+    std::future<std::unique_ptr<Coded>> m_coding;  // waited for before the rewriter ends
 };
 
 }  // namespace

@@ -43,10 +43,10 @@ psnr() {
         sed -n 's/.*PSNR.* average:\([0-9.inf]*\).*/\1/p'
 }
 
-a=$(now)
-"$build/wine-exec.sh" "$build/bin/ShrinkBench.exe" "$(windows "$work/source")" "$(windows "$work")" "$target"
-b=$(now)
-suite=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", b - a }')
+# The program times the shrink itself (Wine's start is left out).
+suite=$("$build/wine-exec.sh" "$build/bin/ShrinkBench.exe" "$(windows "$work/source")" "$(windows "$work")" "$target" |
+        sed -n 's/^result 0 in \([0-9.]*\) s.*/\1/p')
+[ -n "$suite" ] || { echo "the shrink failed"; exit 1; }
 shrunk=$(du -cb DVD/VIDEO_TS/* | tail -1 | cut -f1)
 ours=$(ffmpeg -nostdin -v error -i "$(concat DVD)" -map 0:v -c copy -f mpeg2video - | wc -c)
 oursPsnr=$(psnr "$(concat DVD)")

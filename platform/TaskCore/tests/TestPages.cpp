@@ -49,6 +49,13 @@ public:
         return fnRelayoutByRc(g_hModule, fnGetScreenResolution(nullptr, nullptr) >= 1024 ? IDD_TEST_PAGE : IDD_TEST_PAGE_NARROW,
                               2.0, 2.0);
     }
+    BOOL fnToolTipNeedText(NMHDR* pNMHDR) override {
+        NMTTDISPINFOA* info = (NMTTDISPINFOA*)pNMHDR;
+        const HWND tool = (info->uFlags & TTF_IDISHWND) ? (HWND)pNMHDR->idFrom : nullptr;
+        if (tool == nullptr || ::GetDlgCtrlID(tool) != IDC_TEST_EDIT) return FALSE;
+        lstrcpynA(info->szText, "Type a name", sizeof(info->szText));
+        return TRUE;
+    }
     BOOL PreTranslateMessage(MSG* pMsg) override {
         if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
             fnSendMessageToTask(TEST_MSG_ESCAPE, 0, 0, nullptr);

@@ -36,66 +36,112 @@ void ToFloat(const uint8_t* in, size_t values, int bits, float* out) {
 
 }  // namespace
 
+AudioFileReader::~AudioFileReader() { close(); }
+
+void AudioFileReader::close() {
+    MEDIA_FILE_INFO* info = (MEDIA_FILE_INFO*)m_info;
+    if (!info) return;
+    if (m_begun) uVideoReadAudioEnd(info, 0);
+    uVideoFreeFileInfo(info);
+    delete info;
+    m_info = nullptr;
+    m_begun = false;
+    m_rate = m_channels = m_bits = 0;
+    m_frames = m_at = 0;
+}
+
+bool AudioFileReader::open(const std::string& path, std::string* error) {
+    close();
+    MEDIA_FILE_INFO* info = new MEDIA_FILE_INFO();
+    info->cbSize = sizeof(*info);
+    lstrcpynA(info->szPath, path.c_str(), MAX_PATH);
+    if (uVideoGetFileInfo(info) <= 0 || !info->wHasAudio) {
+        delete info;
+        *error = "no audio can be read from " + path;
+        return false;
+    }
+    m_info = info;
+    m_bits = info->wBitsPerSample;
+    m_channels = info->wChannels;
+    m_rate = (int)info->dwSampleRate;
+    m_frames = info->dwSampleCount;
+    if ((m_bits != 8 && m_bits != 16 && m_bits != 24 && m_bits != 32) || m_channels < 1 || m_rate <= 0) {
+        *error = path + ": " + std::to_string(m_channels) + " channels of " + std::to_string(m_bits) + " bits at " +
+                 std::to_string(m_rate) + " Hz cannot be read";
+        close();
+        return false;
+    }
+    m_begun = uVideoReadAudioBegin(info, 0) > 0;
+    if (!m_begun) {
+        *error = path + " cannot be decoded";
+        close();
+        return false;
+    }
+    return true;
+}
+
+long AudioFileReader::read(float* out, size_t count) {
+    MEDIA_FILE_INFO* info = (MEDIA_FILE_INFO*)m_info;
+    if (!info) return -1;
+    const DWORD n = (DWORD)std::min<uint64_t>(std::min<size_t>(count, 16384), m_frames - m_at);
+    if (!n) return 0;
+    void* data = nullptr;
+    const int bytes = uVideoReadAudio(info, (DWORD)m_at, n, &data, 0);
+    if (!data || bytes < (int)(n * m_channels * (m_bits / 8))) return -1;
+    ToFloat((const uint8_t*)data, (size_t)n * m_channels, m_bits, out);
+    m_at += n;
+    return (long)n;
+}
+
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, AudioStream* out, std::string* error) {
     return EncodeAudioFile(path, settings, 0.0, 1e12, 0.0, out, error);
 }
 
 bool EncodeAudioFile(const std::string& path, const AudioSettings& settings, double start, double seconds, double peak,
                      AudioStream* out, std::string* error) {
-    MEDIA_FILE_INFO info = {};
-    info.cbSize = sizeof(info);
-    lstrcpynA(info.szPath, path.c_str(), MAX_PATH);
-    if (uVideoGetFileInfo(&info) <= 0 || !info.wHasAudio) {
-        *error = "no audio can be read from " + path;
+    AudioFileReader reader;
+    if (!reader.open(path, error)) return false;
+    AudioEncoder encoder(settings, reader.rate(), reader.channels());
+    if (!encoder.valid()) {
+        *error = path + ": " + std::to_string(reader.channels()) + " channels at " + std::to_string(reader.rate()) +
+                 " Hz cannot be coded";
         return false;
     }
-    const int channels = info.wChannels, bits = info.wBitsPerSample;
-    AudioEncoder encoder(settings, (int)info.dwSampleRate, channels);
-    if (!encoder.valid() || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
-        *error = path + ": " + std::to_string(channels) + " channels of " + std::to_string(bits) + " bits at " +
-                 std::to_string(info.dwSampleRate) + " Hz cannot be coded";
-        uVideoFreeFileInfo(&info);
-        return false;
-    }
-    const bool begun = uVideoReadAudioBegin(&info, 0) > 0;
-    bool ok = begun;
-    std::vector<float> pcm;
-    const DWORD chunk = 16384;
     // The samples of the span, within the file.
-    const double rate = info.dwSampleRate;
-    const DWORD first = (DWORD)std::min<double>(info.dwSampleCount, std::max(0.0, start) * rate);
-    const DWORD end = (DWORD)std::min<double>(info.dwSampleCount, first + std::max(0.0, seconds) * rate);
-    // Reads the span chunk by chunk as floats.
+    const double rate = reader.rate();
+    const uint64_t first = (uint64_t)std::min<double>((double)reader.frames(), std::max(0.0, start) * rate);
+    const uint64_t end = (uint64_t)std::min<double>((double)reader.frames(), first + std::max(0.0, seconds) * rate);
+    std::vector<float> pcm((size_t)16384 * reader.channels());
+    // Reads the span chunk by chunk as floats; false when it cannot.
     auto read = [&](auto&& take) {
-        for (DWORD at = first; ok && at < end; at += chunk) {
-            DWORD n = std::min<DWORD>(chunk, end - at);
-            void* data = nullptr;
-            int bytes = uVideoReadAudio(&info, at, n, &data, 0);
-            ok = bytes >= (int)(n * channels * (bits / 8)) && data;
-            if (!ok) break;
-            pcm.resize((size_t)n * channels);
-            ToFloat((const uint8_t*)data, pcm.size(), bits, pcm.data());
-            take(n);
+        reader.seek(first);
+        for (uint64_t at = first; at < end;) {
+            const long n = reader.read(pcm.data(), (size_t)std::min<uint64_t>(16384, end - at));
+            if (n <= 0) return n == 0;
+            take((size_t)n);
+            at += (uint64_t)n;
         }
+        return true;
     };
     // Normalising: a first pass finds the highest sample.
     float gain = 1.0f;
+    bool ok = true;
     if (peak > 0) {
         float highest = 0;
-        read([&](DWORD) {
-            for (float v : pcm) highest = std::max(highest, std::fabs(v));
+        ok = read([&](size_t n) {
+            for (size_t k = 0; k < n * reader.channels(); ++k) highest = std::max(highest, std::fabs(pcm[k]));
         });
         if (highest > 0) gain = (float)(std::min(peak, 1.0) / highest);
     }
-    read([&](DWORD n) {
+    ok = ok && read([&](size_t n) {
         if (gain != 1.0f)
-            for (float& v : pcm) v *= gain;
+            for (size_t k = 0; k < n * reader.channels(); ++k) pcm[k] *= gain;
         encoder.encode(pcm.data(), n);
     });
-    if (begun) uVideoReadAudioEnd(&info, 0);
-    if (!ok) *error = path + " cannot be decoded";
-    uVideoFreeFileInfo(&info);
-    if (!ok) return false;
+    if (!ok) {
+        *error = path + " cannot be decoded";
+        return false;
+    }
     *out = encoder.finish();
     return true;
 }

@@ -63,6 +63,21 @@ bool VideoEncoder::encode(const YuvPicture& frame, bool startGroup) {
         recon = m_reference;
     }
 
+    append(type, newGroup, head, pic, scanAt, q, &recon);
+    return true;
+}
+
+bool VideoEncoder::repeat(const YuvPicture& frame) {
+    if (!FitsSettings(m_stream.settings, frame)) return false;
+    if (!m_haveReference || m_inGroup >= m_stream.settings.gopFrames) return encode(frame);
+    std::vector<uint8_t> head, pic;
+    m_coder->codeRepeat(m_inGroup, pic);
+    append(PictureType::P, false, head, pic, 0, m_rate->quantiser(PictureType::P), nullptr);
+    return true;
+}
+
+void VideoEncoder::append(PictureType type, bool newGroup, const std::vector<uint8_t>& head, std::vector<uint8_t>& pic,
+                          size_t scanAt, int q, YuvPicture* recon) {
     AccessUnit unit;
     unit.type = type;
     unit.offset = m_stream.bytes.size();
@@ -84,11 +99,10 @@ bool VideoEncoder::encode(const YuvPicture& frame, bool startGroup) {
     unit.pts = unit.dts + m_stream.frameTicks();
     m_stream.units.push_back(unit);
 
-    m_reference = std::move(recon);
+    if (recon) m_reference = std::move(*recon);  // none: the picture repeats the reference
     m_haveReference = true;
     ++m_inGroup;
     ++m_frames;
-    return true;
 }
 
 VideoStream VideoEncoder::take() {

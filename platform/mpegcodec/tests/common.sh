@@ -28,6 +28,14 @@ psnr() {
          END { if (n) printf "%.2f %.2f %d\n", s / n, min, n; else print "0 0 0" }' "$1.psnr"
 }
 
+# vcdimage <case> <type> <stream> <image name>: builds an image in
+# <case>.vcd, which must end "finished ok" without a warning or an error.
+vcdimage() {
+    local log=$1.$4.log
+    (cd "$1.vcd" && vcdimager -t "$2" ${5:+"$5"} --cue-file="$4.cue" --bin-file="$4.bin" "../$3") >"$log" 2>&1
+    grep -q "finished ok" "$log" && ! grep -qiE "warn|error" "$log"
+}
+
 # probe <stream> <codec> <WxH> <rate> <aspect>: ffprobe's view of its
 # first video stream; prints the differences and fails on any.
 probe() {

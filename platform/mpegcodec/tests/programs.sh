@@ -19,14 +19,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 source_tones 48000 4 tones.wav
 
-# vcdimager <case> <type> <stream> <image name>: builds an image, which must
-# end "finished ok" without a warning or an error.
-vcdimage() {
-    local log=$1.$4.log
-    (cd "$1.vcd" && vcdimager -t "$2" ${5:+"$5"} --cue-file="$4.cue" --bin-file="$4.bin" "../$3") >"$log" 2>&1
-    grep -q "finished ok" "$log" && ! grep -qiE "warn|error" "$log"
-}
-
 # format tv aspect size gop codec max-rate buffer cbr pack packs/s audio-rate
 while read -r format tv aspect size gop codec maxrate vbv cbr pack pps arate; do
     rate=25/1 frames=100

@@ -4,17 +4,25 @@
 // when PYRELLE_READBACK_DIR is set), and the checks before a burn.
 #include "PagesWorld.h"
 
+#include "AddFilesWorkers.h"
 #include "DataBrowseBws.h"
 #include "DataBrowseFrm.h"
 #include "DataBurnDlg.h"
 #include "DiscLayoutSession.h"
+#include "ExplorerMessages.h"
+#include "LayoutItemNames.h"
 #include "MP3ClientDlg.h"
 #include "Mp3Length.h"
+#include "Requests.h"
 #include "data_ids.h"
 #include "frame_ids.h"
 #include "pages_ids.h"
 
 #include <mmsystem.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <thread>
 
 #include <testkit/AudioFiles.h>
 #include <testkit/DialogLook.h>
@@ -36,6 +44,25 @@ std::string Text(CWnd* dlg, int id) {
     return text;
 }
 void Check(CWnd* dlg, int id, bool on) { ::CheckDlgButton(dlg->m_hWnd, id, on ? BST_CHECKED : BST_UNCHECKED); }
+// Chooses the folder in this program's folder dialog, once it shows, and
+// presses OK.
+struct FolderAnswer {
+    std::string folder;
+    std::atomic<bool> done{false};
+};
+BOOL CALLBACK ChooseInFolderDialog(HWND w, LPARAM param) {
+    DWORD pid = 0;
+    char cls[16] = "";
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != GetCurrentProcessId() || !IsWindowVisible(w) || !GetClassNameA(w, cls, sizeof cls) ||
+        strcmp(cls, "#32770") || !FindWindowExA(w, nullptr, "SysTreeView32", nullptr))
+        return TRUE;
+    auto* answer = reinterpret_cast<FolderAnswer*>(param);
+    SendMessageA(w, BFFM_SETSELECTIONA, TRUE, (LPARAM)answer->folder.c_str());
+    PostMessageA(w, WM_COMMAND, IDOK, 0);
+    answer->done = true;
+    return FALSE;
+}
 
 class DataPage : public PagesWorld {
 protected:
@@ -355,4 +382,83 @@ TEST_F(DataPage, Mp3PreviewFollowsTheSelection) {
     ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
     ::PumpPending();
     EXPECT_FALSE(mp3->CanStop());
+}
+
+// Add Folder on the page (the folder chosen in its folder dialog) gives the layout the add-folder worker gives on its own: the
+// same rows at the top and inside the folder, the same size and meter.
+TEST_F(DataPage, AddFolderThroughThePageMatchesTheWorker) {
+    ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+    const std::string tree = BigTree("added");
+    struct Added {
+        std::vector<std::string> top, inside;
+        ULONGLONG bytes = 0;
+        int meter = 0;
+    };
+    auto look = [&](Added* seen) {
+        seen->top = Rows();
+        ILayoutFolder* root = nullptr;
+        ASSERT_EQ(S_OK, page->GetSession()->GetRootFolder(&root));
+        IUnknown* item = nullptr;
+        ASSERT_EQ(S_OK, root->GetItem(0, &item));
+        ILayoutFolder* folder = gfnQueryLayoutFolder(item);
+        ASSERT_TRUE(folder);
+        page->GetFrame()->ShowFolderContents(folder);
+        ::PumpPending();
+        seen->inside = Rows();
+        folder->Release();
+        item->Release();
+        root->Release();
+        ASSERT_EQ(S_OK, page->GetSession()->GetLayoutImage()->GetByteSize(0, -1, &seen->bytes));
+        seen->meter = page->GetMeasuredMB();
+    };
+
+    Added byPage, byWorker;
+    ASSERT_TRUE(Page(1, 1, 'E'));
+    char before[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, before);
+    // The dialog opens in the current folder (which it may choose after it
+    // shows), and is told the same.
+    ::SetCurrentDirectoryA(tree.c_str());
+    FolderAnswer answer;
+    answer.folder = tree;
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+        while (!stop && !answer.done) {
+            EnumWindows(ChooseInFolderDialog, (LPARAM)&answer);
+            Sleep(20);
+        }
+    });
+    page->AddFolder();
+    stop = true;
+    answering.join();
+    ::SetCurrentDirectoryA(before);  // the page goes to the folder it added
+    ASSERT_TRUE(answer.done);
+    ::PumpPending();
+    look(&byPage);
+
+    ASSERT_TRUE(Page(1, 1, 'E'));
+    CDataBrowseFrm* frame = page->GetFrame();
+    ADD_FOLDER_REQUEST request = {};
+    request.cbSize = sizeof request;
+    lstrcpynA(request.szFolder, tree.c_str(), sizeof request.szFolder);
+    request.pTargetFolder = frame->GetCurrentFolder(FALSE);
+    request.nOption2 = 1;
+    request.nOption3 = 1;
+    ASSERT_TRUE(gfnRunAddWorker(&gfnAddFolderThreadProc, &request, &request.pBusy));
+    ASSERT_EQ(S_OK, request.hrResult);
+    if (request.pAddedOut) ((IUnknown*)request.pAddedOut)->Release();
+    frame->RebuildTree(nullptr, nullptr);
+    frame->ShowFolder(nullptr);
+    frame->SendMessage(UM_LAYOUT_CHANGED);
+    ::PumpPending();
+    look(&byWorker);
+
+    ASSERT_EQ(1u, byPage.top.size());
+    EXPECT_EQ(0u, byPage.top[0].find("added||"));
+    EXPECT_EQ(byWorker.top, byPage.top);
+    EXPECT_EQ(byWorker.inside, byPage.inside);
+    EXPECT_EQ(4u, byPage.inside.size());
+    EXPECT_EQ(byWorker.bytes, byPage.bytes);
+    EXPECT_EQ(byWorker.meter, byPage.meter);
+    EXPECT_EQ(5, byPage.meter);
 }

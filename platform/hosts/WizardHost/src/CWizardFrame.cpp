@@ -62,7 +62,7 @@ LPCTSTR formatName(int nDiscFormat) { return nDiscFormat == 2 ? "Video CD" : nDi
 
 CWizardFrame::CWizardFrame()
     : m_manager(this, &m_settings), m_record(), m_hTaskLibrary(nullptr), m_pTask(nullptr), m_bLocked(FALSE), m_nLastHelp(0),
-      m_hAccel(nullptr) {
+      m_hAccel(nullptr), m_pTippedPage(nullptr) {
     m_settings.Load();
 }
 
@@ -111,6 +111,7 @@ int CWizardFrame::OnCreate(LPCREATESTRUCT lpcs) {
         m_tips.AddTool(&m_help, "Help on this page (F1)");
         m_tips.AddTool(&m_pageBar, "The wizard's pages: click one to go there");
     }
+    m_pageTips.Create(this);
     m_record = {sizeof(CWndDataType), this, &m_pageArea, ::GetModuleHandle(nullptr)};
     SetCWndDataType(&m_record);
     RefreshPageBar();
@@ -196,6 +197,7 @@ BOOL CWizardFrame::UnloadTask(BOOL bForce) {
     m_pTask->fnSendMessage(TASKMSG_KILL_ACTIVE, 0, 0, nullptr);
     m_pTask->fnSendMessage(TASKMSG_HOST_CLOSING, 0, 0, nullptr);
     m_pTask->fnTaskDeInit();
+    RegisterPageTips();
     delete m_pTask;
     m_pTask = nullptr;
     ::FreeLibrary(m_hTaskLibrary);
@@ -224,7 +226,39 @@ void CWizardFrame::RefreshPageBar() {
     m_back.EnableWindow(free && m_pTask->fnCanGotoPrev());
     m_next.EnableWindow(free && m_pTask->fnCanGotoNext());
     m_help.EnableWindow(page != nullptr && m_pTask->fnEnableHelpBtn());
+    RegisterPageTips();
     UpdateStatus();
+}
+
+void CWizardFrame::RegisterPageTips() {
+    CuTaskOptionPage* page = GetCurrentPage();
+    if (m_pageTips.GetSafeHwnd() == nullptr || page == m_pTippedPage) return;
+    // The old page's controls go, the new page's come.
+    TOOLINFO ti = {sizeof(TOOLINFO)};
+    while (m_pageTips.SendMessage(TTM_ENUMTOOLS, 0, (LPARAM)&ti)) m_pageTips.SendMessage(TTM_DELTOOL, 0, (LPARAM)&ti);
+    // A page is taken once its window is made.
+    m_pTippedPage = page != nullptr && page->GetSafeHwnd() != nullptr ? page : nullptr;
+    if (m_pTippedPage == nullptr) return;
+    for (HWND child = ::GetWindow(page->GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const int id = ::GetDlgCtrlID(child);
+        if (id <= 0 || id == 0xFFFF) continue;
+        TOOLINFO tool = {sizeof(TOOLINFO)};
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = m_hWnd;
+        tool.uId = (UINT_PTR)child;
+        tool.lpszText = LPSTR_TEXTCALLBACK;
+        m_pageTips.SendMessage(TTM_ADDTOOL, 0, (LPARAM)&tool);
+    }
+}
+
+BOOL CWizardFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    NMHDR* hdr = (NMHDR*)lParam;
+    if (hdr != nullptr && hdr->hwndFrom == m_pageTips.GetSafeHwnd() && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) {
+        CuTaskOptionPage* page = GetCurrentPage();
+        *pResult = 0;
+        return page != nullptr && page->fnToolTipNeedText(hdr);
+    }
+    return CFrameWnd::OnNotify(wParam, lParam, pResult);
 }
 
 void CWizardFrame::LockPageBar(BOOL bLock) {

@@ -70,6 +70,10 @@ public:
     void OnProjectRenamed();
     void TellBelongsElsewhere(LPCTSTR lpszPath);
 
+    // The tool tips of the current page's controls: the host's tip window
+    // asks the page for their texts (fnToolTipNeedText).
+    HWND GetPageTips() const { return m_pageTips.GetSafeHwnd(); }
+
     // What the host's loop gives the current page first.
     BOOL PreTranslateForPage(MSG* pMsg);
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -99,6 +103,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void Layout();
+    void RegisterPageTips();
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void UpdateTitle();
     void UpdateStatus();
     void SetProject(CEzProject* pProject);
@@ -123,6 +129,8 @@ protected:
     CButton m_help, m_back, m_next;
     CStatic m_status;
     CToolTipCtrl m_tips;
+    CToolTipCtrl m_pageTips;
+    CuTaskOptionPage* m_pTippedPage;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -28,6 +28,21 @@ std::string TakeLog() {
     return take ? take() : "(no task)";
 }
 
+// The log without the host's activations (2), which come whenever the
+// window system activates the window.
+std::string TakeLogWithoutActivation() {
+    std::string log = TakeLog(), out;
+    size_t at = 0;
+    while (at <= log.size()) {
+        size_t end = log.find(';', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string item = log.substr(at, end - at);
+        if (!item.empty() && item != "host 2") out += (out.empty() ? "" : ";") + item;
+        at = end + 1;
+    }
+    return out;
+}
+
 void Pump() {
     MSG msg;
     for (int i = 0; i < 3; ++i) {
@@ -146,7 +161,7 @@ TEST_F(WizardHost, RunsItsTaskLibraryFromItsOwnFolderOnly) {
     bar->GetText(1, line);
     EXPECT_STREQ("2. Preview", line);
     EXPECT_EQ(0, bar->GetCurSel());
-    EXPECT_EQ("init;host 1;page 21 9001 0;host 1095", TakeLog());
+    EXPECT_EQ("init;host 1;page 21 9001 0;host 1095", TakeLogWithoutActivation());
     EXPECT_FALSE(::IsWindowEnabled(Item(IDC_BACK)));
     EXPECT_TRUE(::IsWindowEnabled(Item(IDC_NEXT)));
     char caption[64];
@@ -167,14 +182,14 @@ TEST_F(WizardHost, BackNextAndThePageBarMoveThroughThePages) {
     ASSERT_TRUE(m_frame->LoadTask("WizardTestTask.dll"));
     TakeLog();
     ASSERT_TRUE(m_frame->GoNext());
-    EXPECT_EQ("next begin;page 21 9002 0;page 23 9001 5;next end", TakeLog());
+    EXPECT_EQ("next begin;page 21 9002 0;page 23 9001 5;next end", TakeLogWithoutActivation());
     EXPECT_TRUE(::IsWindowEnabled(Item(IDC_BACK)));
     ASSERT_TRUE(m_frame->GoNext());
     EXPECT_FALSE(::IsWindowEnabled(Item(IDC_NEXT)));
     EXPECT_FALSE(m_frame->GoNext());
     TakeLog();
     ASSERT_TRUE(m_frame->GoBack());
-    EXPECT_EQ("back begin;page 24 9002 0;page 23 9001 5;back end", TakeLog());
+    EXPECT_EQ("back begin;page 24 9002 0;page 23 9001 5;back end", TakeLogWithoutActivation());
     // The page bar jumps.
     ASSERT_TRUE(m_frame->JumpToPage(0));
     EXPECT_EQ(0, m_frame->GetTask()->fnGetCurrentIndex());
@@ -207,7 +222,7 @@ TEST_F(WizardHost, KeysDeviceChangesAndHelpReachTheCurrentPage) {
     ::SetFocus(Item(IDC_PAGE_BAR));
     ::PostMessage(Item(IDC_PAGE_BAR), WM_KEYDOWN, VK_ESCAPE, 0);
     Pump();
-    EXPECT_EQ("page 21 9003 0", TakeLog());
+    EXPECT_EQ("page 21 9003 0", TakeLogWithoutActivation());
     // The page's accelerator (Ctrl+T) through the host's loop.
     BYTE keys[256], control[256];
     ASSERT_TRUE(GetKeyboardState(keys));
@@ -219,10 +234,20 @@ TEST_F(WizardHost, KeysDeviceChangesAndHelpReachTheCurrentPage) {
     ::PostMessage(edit, WM_KEYDOWN, 'T', 0);
     Pump();
     SetKeyboardState(keys);
-    EXPECT_EQ("page 21 9004 0", TakeLog());
+    EXPECT_EQ("page 21 9004 0", TakeLogWithoutActivation());
+    // The page's tool tips: the host's tip window asks the page.
+    ASSERT_NE(nullptr, m_frame->GetPageTips());
+    EXPECT_EQ(2, ::SendMessage(m_frame->GetPageTips(), TTM_GETTOOLCOUNT, 0, 0));  // the edit and the button
+    NMTTDISPINFOA tip = {};
+    tip.hdr.hwndFrom = m_frame->GetPageTips();
+    tip.hdr.idFrom = (UINT_PTR)edit;
+    tip.hdr.code = TTN_NEEDTEXTA;
+    tip.uFlags = TTF_IDISHWND;
+    m_frame->SendMessage(WM_NOTIFY, 0, (LPARAM)&tip);
+    EXPECT_STREQ("Type a name", tip.szText);
     // A device change sent to the host's window.
     m_frame->SendMessage(WM_DEVICECHANGE, 0x8000, 0);
-    EXPECT_EQ("page 21 9005 32768", TakeLog());
+    EXPECT_EQ("page 21 9005 32768", TakeLogWithoutActivation());
     // Help and F1: the page's help context.
     testkit::UiAnswers ui;
     EXPECT_EQ(5021u, m_frame->ShowHelp());
@@ -317,14 +342,14 @@ TEST_F(WizardHost, TheTaskRunsTheFileCommandsItAnswersFor) {
     EXPECT_TRUE(m_frame->TaskRunsCommand(ID_FILE_OPEN_PROJECT, &enabled));
     EXPECT_TRUE(enabled);
     m_frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
-    std::string log = TakeLog();
+    std::string log = TakeLogWithoutActivation();
     EXPECT_EQ(0u, log.find("host 1052 16005;")) << log;
     EXPECT_EQ(log.size() - 15, log.rfind("host 1053 16005")) << log;
     // Save is the host's own: the project goes to its file.
     EXPECT_FALSE(m_frame->TaskRunsCommand(ID_FILE_SAVE_PROJECT, nullptr));
     m_frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT);
     EXPECT_TRUE(testkit::fileExists(m_frame->GetProject()->GetProjectPath().GetString()));
-    log = TakeLog();
+    log = TakeLogWithoutActivation();
     EXPECT_EQ(0u, log.find("host 1052 16003")) << log;
     EXPECT_EQ(std::string::npos, log.find("1053")) << log;
     // Leaving: the task is told it is left, then that the host closes.

@@ -113,6 +113,11 @@ public:
     // picture there (chapters, entry points). False, with nothing coded,
     // for a frame that is not of the settings' size.
     bool encode(const YuvPicture& frame, bool startGroup = false);
+    // Codes the next frame, the same picture as the last one given, as a
+    // repeat of the last picture coded (a picture held still) at almost no
+    // cost; where a group must begin, or nothing was coded yet, it is coded
+    // as encode() does.
+    bool repeat(const YuvPicture& frame);
     // Ends the stream with a sequence end code and returns it.
     VideoStream finish();
     // Hands over what was coded since the start or the last take (offsets
@@ -122,6 +127,9 @@ public:
     const VideoStream& stream() const { return m_stream; }
 
 private:
+    void append(PictureType type, bool newGroup, const std::vector<uint8_t>& head, std::vector<uint8_t>& pic,
+                size_t scanAt, int q, YuvPicture* recon);
+
     VideoStream m_stream;
     WorkerPool* m_pool;
     PictureCoder* m_coder;
@@ -257,6 +265,35 @@ bool CheckDiscStream(DiscFormat format, const std::string& path, std::string* er
 // of the format, or "" when it is.  An NTSC DVD takes MPEG audio only when
 // acceptMpegAudioNtsc.
 std::string ComplianceProblem(DiscFormat format, const VIDDATA& data, bool acceptMpegAudioNtsc = false);
+
+// Reads a media file's audio through the suite's video library (Q32VIDEO)
+// piece by piece, as interleaved floats (full scale at +-1) at the file's
+// own rate and channels.
+class AudioFileReader {
+public:
+    AudioFileReader() = default;
+    ~AudioFileReader();
+    AudioFileReader(const AudioFileReader&) = delete;
+    AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+    // False, with a reason, when the file has no audio that can be read.
+    bool open(const std::string& path, std::string* error);
+    int rate() const { return m_rate; }
+    int channels() const { return m_channels; }
+    uint64_t frames() const { return m_frames; }
+    // Up to `count` frames from the current place; 0 at the end, -1 when
+    // the file cannot be decoded there.
+    long read(float* out, size_t count);
+    // Reading goes on from a frame of the file (at most its end).
+    void seek(uint64_t frame) { m_at = frame < m_frames ? frame : m_frames; }
+    void close();
+
+private:
+    void* m_info = nullptr;  // the library's file information record
+    bool m_begun = false;
+    int m_rate = 0, m_channels = 0, m_bits = 0;
+    uint64_t m_frames = 0, m_at = 0;
+};
 
 // Reads a media file's audio through the suite's video library (Q32VIDEO)
 // and codes it. False, with a reason, when the file cannot be read or

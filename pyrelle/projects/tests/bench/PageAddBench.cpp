@@ -30,14 +30,16 @@ double Now() {
     return double(c.QuadPart) / double(f.QuadPart);
 }
 
-void Walk(const std::string& folder, long long* files) {
+void Walk(const std::string& folder, long long* files, long* folders) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "\\*.*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (strcmp(data.cFileName, ".") && strcmp(data.cFileName, ".."))
-                Walk(folder + "\\" + data.cFileName, files);
+            if (strcmp(data.cFileName, ".") && strcmp(data.cFileName, "..")) {
+                ++*folders;
+                Walk(folder + "\\" + data.cFileName, files, folders);
+            }
         } else {
             ++*files;
         }
@@ -110,8 +112,9 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[2];
     long long files = 0;
+    long folders = 0;
     double start = Now();
-    Walk(folder, &files);
+    Walk(folder, &files, &folders);
     const double walk = Now() - start;
 
     std::string command = std::string("\"") + argv[1] + "\" /dd";
@@ -156,7 +159,12 @@ int main(int argc, char** argv) {
             pinger.join();
             PROCESS_MEMORY_COUNTERS memory = {sizeof memory};
             GetProcessMemoryInfo(pi.hProcess, &memory, sizeof memory);
-            if (add >= 0) {
+            // Every folder of the tree, and the tree itself, has its item.
+            const long added = TreeItems(main) - before;
+            if (add >= 0 && added != folders + 1) {
+                fprintf(stderr, "PageAddBench: %ld folders added instead of %ld: another folder was chosen\n", added,
+                        folders + 1);
+            } else if (add >= 0) {
                 printf("walk %.2f s, %lld files; page add %.2f s, peak memory %lu MB, longest unanswered %.0f ms\n",
                        walk, files, add, (unsigned long)(memory.PeakWorkingSetSize >> 20), longest * 1000);
                 rc = 0;
