@@ -14,18 +14,20 @@ typedef BOOL (*ProductInfoProc)(HINSTANCE, void*, int, int);
 
 class ProductInfo : public ::testing::Test {
 protected:
+    // Loaded once, as the libraries that use it do, and kept to the end.
+    static void SetUpTestSuite()
+    {
+        s_dll = LoadLibraryA((testkit::BinFolder() + "\\q32Cfg.dll").c_str());
+        if (s_dll)
+            s_proc = (ProductInfoProc)GetProcAddress(s_dll, MAKEINTRESOURCEA(15));
+    }
     void SetUp() override
     {
-        m_dll = LoadLibraryA((testkit::BinFolder() + "\\q32Cfg.dll").c_str());
-        ASSERT_NE(m_dll, nullptr);
-        m_proc = (ProductInfoProc)GetProcAddress(m_dll, MAKEINTRESOURCEA(15));
-        ASSERT_NE(m_proc, nullptr);
+        ASSERT_NE(s_dll, nullptr);
+        ASSERT_NE(s_proc, nullptr);
+        m_dll = s_dll;
+        m_proc = s_proc;
         memset(m_block, 0x5A, sizeof m_block);
-    }
-    void TearDown() override
-    {
-        if (m_dll)
-            FreeLibrary(m_dll);
     }
     // The NUL-ended text of 64-byte field n (0-based) of the block.
     std::string field(int n) const
@@ -41,10 +43,15 @@ protected:
         return true;
     }
 
+    static HMODULE s_dll;
+    static ProductInfoProc s_proc;
     HMODULE m_dll = nullptr;
     ProductInfoProc m_proc = nullptr;
     char m_block[440];
 };
+
+HMODULE ProductInfo::s_dll = nullptr;
+ProductInfoProc ProductInfo::s_proc = nullptr;
 
 TEST_F(ProductInfo, KeyNameAndVersionComeFromTheCallersVersionBlock)
 {
