@@ -76,15 +76,31 @@ HRESULT Coded(const Target& t, const TranscodeJob& job, const std::string& outpu
         return E_OUTOFMEMORY;
     }
 
+    // The coded pictures are collected in one block reserved for the whole
+    // stream, so that it never has to grow (and be copied) as it fills.
+    mpegcodec::VideoStream video;
+    video.settings = vs;
+    video.bytes.reserve((size_t)((vs.constantRate ? vs.maxBitRate : vs.bitRate * 1.25) * seconds / 8) + (1 << 20));
+    auto collect = [&](mpegcodec::VideoStream&& part) {
+        const size_t base = video.bytes.size();
+        video.startupDelay = part.startupDelay;
+        video.bytes.insert(video.bytes.end(), part.bytes.begin(), part.bytes.end());
+        for (mpegcodec::AccessUnit u : part.units) {
+            u.offset += base;
+            if (u.scanInfoOffset) u.scanInfoOffset += base;
+            video.units.push_back(u);
+        }
+    };
     mpegcodec::VideoEncoder encoder(vs);
     RgbImage frame;
     const uint64_t frames = span.frames();
     for (uint64_t k = 0; k < frames; ++k) {
         if (!span.frame(k, vs.width, vs.height, vs.aspect, &frame, error)) return E_FAIL;
         encoder.encode(mpegcodec::PictureFromRgb(frame.pixels.data(), frame.width, frame.height));
+        if (k % 256 == 255) collect(encoder.take());
         if (!Report(job, (int)(k * 90 / frames))) return E_ABORT;
     }
-    mpegcodec::VideoStream video = encoder.finish();
+    collect(encoder.finish());
 
     mpegcodec::AudioStream audio;
     const bool sound = !span.soundFile().empty();

@@ -80,7 +80,7 @@ TEST(Conversion, EachDiscFormatFromSourcesItDoesNotTake) {
         {"clip.avi", DvdNtsc, false, 0, 0, "avi-dvd-ntsc-lpcm.mpg", "mpeg2video 720 480 30000/1001 pcm_dvd:48000 -"},
         {"dvd-pal.mpg", VcdPal, false, 10, 35, "dvd-vcd-pal.mpg", "mpeg1video 352 288 25/1 mp2:44100 -"},
         {"clip.avi", SvcdNtsc, false, 0, 0, "avi-svcd-ntsc.mpg", "mpeg2video 480 480 30000/1001 mp2:44100 -"},
-        {"still.png", VcdNtsc, false, 0, 45, "still-vcd-ntsc.mpg", "mpeg1video 352 240 30000/1001 - still.png"},
+        {"still.png", VcdNtsc, false, 0, 600, "still-vcd-ntsc.mpg", "mpeg1video 352 240 30000/1001 - still.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +99,10 @@ TEST(Conversion, EachDiscFormatFromSourcesItDoesNotTake) {
         EXPECT_EQ(mgr.fnIsVideoNeedConvert(converted, 0, 0, nullptr, &flags, AVC_MODE_KEEP_COMPLIANT, 0), 0)
             << (LPCSTR)mgr.fnGetLastCheckReason();
         const VIDDATA d = Describe((LPCSTR)converted);
+        if (std::string(c.source) == "still.png") {
+            // Held for its frames (coded in several takes).
+            EXPECT_EQ(d.dwFrameCount, c.out - c.in);
+        }
         if (c.out > c.in && std::string(c.source) != "still.png") {
             EXPECT_NEAR((double)d.dwFrameCount, (c.out - c.in) * (double)d.dwFrameRate / Describe(source).dwFrameRate, 1.0);
         }

@@ -27,6 +27,8 @@ int CDiscComposite::ConfigureDisc(DWORD dwMaxMB) {
             std::unique_ptr<CDisc> next(new CDisc(first->GetDiscFormat(), first->GetTvSystem()));
             next->SetVolumeName(first->GetVolumeName());
             next->SetMenuExist(menus);
+            // Each disc's main menu looks as the first's.
+            next->SetMenuTemplate(0, first->GetOwnMenuTemplate(0), nullptr);
             disc = next.get();
             m_discs.push_back(std::move(next));
         }

@@ -265,25 +265,25 @@ struct Requantiser::State : PictureFields {
         }
     }
 
-    // The block's coefficients at the new quantiser (intra rounded to the
-    // nearest level, the others with a dead zone); whether any is left.
+    // The block's coefficients at the new quantiser; whether any is left.
     static bool requantise(Block* b, int from, int to, bool intra)
     {
         if (from == to)
             return b->count != 0;
         size_t kept = 0;
         int pending = 0;
-        // from / to in 16-bit fixed point: intra levels rounded, the others
-        // ((2 m + 1) from / to - 1) / 2 + 0.3 rounded down.
+        // from / to in 16-bit fixed point: intra levels m from / to + 0.3,
+        // the others ((2 m + 1) from / to - 1) / 2 + 0.2, rounded down (a
+        // level that would round up costs more bits than it gains).
         const int64_t ratio = ((int64_t)from << 16) / to;
         for (int i = 0; i < b->count; ++i) {
             const Coefficient c = b->ac[i];
             const int magnitude = std::abs(c.level);
             int level;
             if (intra)
-                level = (int)((magnitude * ratio + 32768) >> 16);
+                level = (int)((magnitude * ratio + 19661) >> 16);
             else
-                level = (int)std::max<int64_t>(0, ((2 * magnitude + 1) * ratio - 26214) >> 17);
+                level = (int)std::max<int64_t>(0, ((2 * magnitude + 1) * ratio - 39322) >> 17);
             level = std::min(level, 2047);
             if (level == 0) {
                 pending += c.run + 1;

@@ -448,7 +448,7 @@ private:
     }
 
     // A video pack with the pack header of source and the next bytes of the
-    // stream; the first stamped picture that starts in it gets its stamp.
+    // stream, stamped when the first picture that starts in it has a stamp.
     void videoPack(const uint8_t* source, const std::vector<uint8_t>& es,
                    const std::vector<Requantiser::Picture>& pictures, const std::vector<const Stamp*>& stampOf,
                    size_t* done, size_t* nextPicture, uint8_t* pack)
@@ -458,15 +458,15 @@ private:
         size_t capacity = kSector - 14 - 9;
         while (*nextPicture < pictures.size() && pictures[*nextPicture].start < *done)
             ++*nextPicture;
+        // A packet's stamp is that of the first picture that starts in it:
+        // when that one has none, the packet has none.
         const Stamp* stamp = nullptr;
-        for (size_t k = *nextPicture; k < pictures.size() && pictures[k].start < *done + capacity; ++k) {
-            if (stampOf[k]) {
-                const size_t room = capacity - (stampOf[k]->dts ? 10 : 5);
-                if (pictures[k].start < *done + room) {
-                    stamp = stampOf[k];
-                    capacity = room;
-                }
-                break;
+        const size_t k = *nextPicture;
+        if (k < pictures.size() && stampOf[k]) {
+            const size_t room = capacity - (stampOf[k]->dts ? 10 : 5);
+            if (pictures[k].start < *done + room) {
+                stamp = stampOf[k];
+                capacity = room;
             }
         }
         const size_t take = std::min(capacity, es.size() - *done);

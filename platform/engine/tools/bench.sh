@@ -112,6 +112,14 @@ for t in $trees; do
     src=$work/tree$t
     enough_room
     make_tree "$t" "$src"
+    case $t in D)
+        # One unmeasured copy first: the first large write of a run has to
+        # take its memory back from the page cache, which no side should pay
+        # for alone.
+        warm "$src"
+        "${pin[@]}" wine "$floor" "$(win "$src")" write "$(win "$work/copy-$t.bin")" $block_kib >/dev/null 2>&1 || true
+        rm -f "$work/copy-$t.bin" ;;
+    esac
     for r in $(seq 1 "$rounds"); do
         enough_room
         out=$work/engine-$t.iso

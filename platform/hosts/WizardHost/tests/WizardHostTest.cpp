@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CWizardHostApp.h"
 #include "HostMessages.h"
@@ -52,8 +53,52 @@ void Pump() {
     }
 }
 
+// The values of a key of HKEY_CURRENT_USER, put back as they were when the
+// object goes: the tests change the wizard's settings and recent list in
+// the prefix the programs run in too.
+class KeptKey {
+public:
+    explicit KeptKey(const char* key) : m_key(key) {
+        HKEY h;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return;
+        m_existed = true;
+        for (DWORD i = 0;; ++i) {
+            char name[256];
+            BYTE data[2048];
+            DWORD nameSize = sizeof(name), dataSize = sizeof(data), type = 0;
+            if (RegEnumValueA(h, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
+            m_values.push_back({name, type, std::string((const char*)data, dataSize)});
+        }
+        RegCloseKey(h);
+    }
+    ~KeptKey() {
+        RegDeleteKeyA(HKEY_CURRENT_USER, m_key.c_str());
+        if (!m_existed) return;
+        HKEY h;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) != ERROR_SUCCESS) return;
+        for (const Value& v : m_values)
+            RegSetValueExA(h, v.name.c_str(), 0, v.type, (const BYTE*)v.data.data(), (DWORD)v.data.size());
+        RegCloseKey(h);
+    }
+
+private:
+    struct Value {
+        std::string name;
+        DWORD type;
+        std::string data;
+    };
+    std::string m_key;
+    bool m_existed = false;
+    std::vector<Value> m_values;
+};
+
 class WizardHost : public testing::Test {
 protected:
+    // The root last (its sub-keys go first).
+    KeptKey m_rootKey{REG_KEY_PRJ_ROOT};
+    KeptKey m_settingsKey{REG_KEY_PRJ_ROOT "\\Settings"};
+    KeptKey m_recentKey{REG_KEY_PREOPEN_PRJ};
+
     void SetUp() override {
         // The host's settings live in the test prefix's registry: each test
         // starts from its own working folder.
