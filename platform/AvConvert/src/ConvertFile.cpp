@@ -63,7 +63,9 @@ HRESULT CReuseMgr::fnConvertFile(const AVC_CONVERT_REQUEST& request, CString& co
         (m.profileSet && (m.profileFlags & AVC_PROFILE_NORMALIZE)))
         job.peak = std::min(factor, 100) / 100.0;
     std::string why;
+    // A DVD's compliant source is copied whole; a part of it is coded anew.
     job.remultiplex = m.convertParam() == AVC_MODE_KEEP_COMPLIANT &&
+                      (t.discFormat != 1 || (key.in == 0 && key.out == 0)) &&
                       m.check(key.source, key.in, key.out, key.audio, AVC_MODE_KEEP_COMPLIANT, &why) == 0;
 
     const std::string part = file + ".part";

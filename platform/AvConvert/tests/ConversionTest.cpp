@@ -80,7 +80,7 @@ TEST(Conversion, EachDiscFormatFromSourcesItDoesNotTake) {
         {"clip.avi", DvdNtsc, false, 0, 0, "avi-dvd-ntsc-lpcm.mpg", "mpeg2video 720 480 30000/1001 pcm_dvd:48000 -"},
         {"dvd-pal.mpg", VcdPal, false, 10, 35, "dvd-vcd-pal.mpg", "mpeg1video 352 288 25/1 mp2:44100 -"},
         {"clip.avi", SvcdNtsc, false, 0, 0, "avi-svcd-ntsc.mpg", "mpeg2video 480 480 30000/1001 mp2:44100 -"},
-        {"still.png", VcdNtsc, false, 0, 600, "still-vcd-ntsc.mpg", "mpeg1video 352 240 30000/1001 - still.png"},
+        {"still.png", VcdNtsc, false, 0, 300, "still-vcd-ntsc.mpg", "mpeg1video 352 240 30000/1001 - still.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +119,16 @@ TEST(Conversion, ACompliantSourceKeepsItsStreams) {
     ASSERT_EQ(mgr.fnConvertFile(Request(Source("vcd-pal.mpg"), &progress), converted), S_OK)
         << (LPCSTR)mgr.fnGetLastError();
     LeaveForReadback((LPCSTR)converted, "vcd-remux.mpg", "mpeg1video 352 288 25/1 mp2:44100 - same:vcd-pal.mpg");
+
+    // A DVD takes a compliant stream whole as it is; a part of it is made anew.
+    CReuseMgr dvd;
+    ForDisc(dvd, work.file("dvd"), DvdPal);
+    CreateDirectoryA(work.file("dvd").c_str(), nullptr);
+    const std::string source = Source("dvd-pal.mpg");
+    ASSERT_EQ(dvd.fnConvertFile(Request(source, &progress), converted), S_OK) << (LPCSTR)dvd.fnGetLastError();
+    EXPECT_EQ(testkit::readFile((LPCSTR)converted), testkit::readFile(source));
+    ASSERT_EQ(dvd.fnConvertFile(Request(source, &progress, 10, 35), converted), S_OK) << (LPCSTR)dvd.fnGetLastError();
+    EXPECT_EQ(Describe((LPCSTR)converted).dwFrameCount, 25u);
 }
 
 TEST(Conversion, NormalisedSoundReachesThePeakItWasPreparedWith) {

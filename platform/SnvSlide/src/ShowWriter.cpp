@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <future>
+#include <system_error>
 #include <thread>
 
 #include "ShowSound.h"
@@ -54,19 +57,79 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
     return ok;
 }
 
+// The sound is coded in parts of whole Layer II frames, each on a thread of
+// its own, while the mix goes on in order. A part's coder first takes the
+// frames just before it and drops what it makes of them, so that its filter
+// bank holds what one coder's would at that point.
+const size_t kFrameSamples = 1152;
+const size_t kPartFrames = 192;  // about four seconds
+const size_t kLeadFrames = 2;
+const size_t kPartsAtOnce = 3;
+
+AudioStream CodePart(const AudioSettings& settings, const std::vector<float>& pcm, size_t leadFrames) {
+    AudioEncoder encoder(settings, settings.sampleRate, 2);
+    encoder.encode(pcm.data(), pcm.size() / 2);
+    AudioStream part = encoder.finish();
+    if (leadFrames && leadFrames <= part.frames.size()) {
+        const size_t cut = leadFrames < part.frames.size() ? part.frames[leadFrames].offset : part.bytes.size();
+        part.bytes.erase(part.bytes.begin(), part.bytes.begin() + cut);
+        part.frames.erase(part.frames.begin(), part.frames.begin() + leadFrames);
+        for (AudioFrame& f : part.frames) f.offset -= cut;
+    }
+    return part;
+}
+
+// Appends a part's frames, timed from the stream's start.
+void AppendPart(AudioStream* out, const AudioStream& part) {
+    const uint64_t rate = (uint64_t)out->settings.sampleRate;
+    const size_t base = out->bytes.size();
+    out->bytes.insert(out->bytes.end(), part.bytes.begin(), part.bytes.end());
+    for (AudioFrame f : part.frames) {
+        const uint64_t before = (uint64_t)out->frames.size() * kFrameSamples;
+        f.offset += base;
+        f.pts = (before * 90000 + rate / 2) / rate;
+        out->frames.push_back(f);
+    }
+}
+
 // A show's sound, prepared (its files found readable), coded for a format;
 // false with the reason. `stop` ends it early (false, nothing said).
 bool CodeSound(ShowSound& sound, const AudioSettings& settings, ProgressProc progress, void* context, int from,
                int to, const std::atomic<bool>& stop, AudioStream* out, WriteResult* result) {
-    AudioEncoder encoder(settings, settings.sampleRate, 2);
-    std::vector<float> pcm(2 * 16384);
+    *out = AudioStream();
+    out->settings = settings;
+    const size_t partSamples = kPartFrames * kFrameSamples, leadValues = 2 * kLeadFrames * kFrameSamples;
+    std::deque<std::future<AudioStream>> coding;
+    std::vector<float> lead;  // the end of the part before
     uint64_t done = 0;
-    long n;
     int shown = -1;
-    while ((n = sound.mix(pcm.data(), 16384, &result->error)) > 0) {
-        if (stop) return false;
-        encoder.encode(pcm.data(), (size_t)n);
-        done += (uint64_t)n;
+    for (bool more = true; more;) {
+        std::vector<float> pcm(lead);
+        const size_t leadFrames = lead.size() / (2 * kFrameSamples);
+        size_t have = 0;
+        while (have < partSamples) {
+            if (stop) return false;
+            const size_t at = pcm.size();
+            pcm.resize(at + 2 * std::min<size_t>(16384, partSamples - have));
+            const long n = sound.mix(&pcm[at], std::min<size_t>(16384, partSamples - have), &result->error);
+            if (n < 0) return false;
+            pcm.resize(at + 2 * (size_t)n);
+            if (!n) break;
+            have += (size_t)n;
+        }
+        more = have == partSamples;
+        if (!have) break;
+        done += have;
+        lead.assign(pcm.end() - std::min(pcm.size(), leadValues), pcm.end());
+        try {
+            coding.push_back(std::async(std::launch::async, CodePart, settings, std::move(pcm), leadFrames));
+        } catch (const std::system_error&) {
+            coding.push_back(std::async(std::launch::deferred, CodePart, settings, std::move(pcm), leadFrames));
+        }
+        while (coding.size() >= kPartsAtOnce || (!more && !coding.empty())) {
+            AppendPart(out, coding.front().get());
+            coding.pop_front();
+        }
         const int percent = from + (int)((to - from) * done / std::max<uint64_t>(1, sound.frames()));
         if (percent != shown && progress) {
             shown = percent;
@@ -77,8 +140,11 @@ bool CodeSound(ShowSound& sound, const AudioSettings& settings, ProgressProc pro
             }
         }
     }
-    if (n < 0) return false;
-    *out = encoder.finish();
+    while (!coding.empty()) {
+        AppendPart(out, coding.front().get());
+        coding.pop_front();
+    }
+    out->samples = done;
     return true;
 }
 

@@ -13,6 +13,8 @@ using std::min;
 #include <mutex>
 #include <system_error>
 
+#include "JpegReducer.h"
+
 using mpegcodec::RgbImage;
 
 namespace snvslide {
@@ -115,6 +117,25 @@ bool LoadPicture(const std::string& path, int rotation, int width, int height, R
         *error = "The picture " + path + " is on a network path, which is not opened.";
         return false;
     }
+    const bool across = rotation == 90 || rotation == 270;
+    const int needW = across ? height : width, needH = across ? width : height;
+    // A JPEG photo much larger than needed is read from its coefficients
+    // at an eighth, a quarter or half of its size.
+    int w = 0, h = 0;
+    if (needW > 0 && needH > 0 && ReadJpegReduced(path, 0, nullptr, &w, &h)) {
+        int perBlock = 0;
+        for (int s : {1, 2, 4})
+            if (!perBlock && (w * s + 7) / 8 >= needW && (h * s + 7) / 8 >= needH) perBlock = s;
+        RgbImage reduced;
+        if (perBlock && ReadJpegReduced(path, perBlock, &reduced, &w, &h)) {
+            if (aspect) *aspect = across ? (double)h / w : (double)w / h;
+            const int k = std::max(1, std::min(reduced.width / needW, reduced.height / needH));
+            if (k > 1) BoxCopy((const uint8_t*)reduced.pixels.data(), reduced.width * 4, reduced.width, reduced.height, k, out);
+            else *out = std::move(reduced);
+            TurnImage(*out, rotation);
+            return true;
+        }
+    }
     if (!StartGdiplus()) {
         *error = "The picture " + path + " cannot be read: GDI+ is not available.";
         return false;
@@ -124,12 +145,10 @@ bool LoadPicture(const std::string& path, int rotation, int width, int height, R
         *error = "The picture " + path + " cannot be read.";
         return false;
     }
-    const int w = (int)bmp.GetWidth(), h = (int)bmp.GetHeight();
-    const bool across = rotation == 90 || rotation == 270;
+    w = (int)bmp.GetWidth(), h = (int)bmp.GetHeight();
     if (aspect) *aspect = across ? (double)h / w : (double)w / h;
     // Averaged down while copied by the largest whole factor that keeps it
     // at least the size asked for (its sides swapped when it is turned).
-    const int needW = across ? height : width, needH = across ? width : height;
     const int k = needW > 0 && needH > 0 ? std::max(1, std::min(w / needW, h / needH)) : 1;
     Gdiplus::BitmapData data;
     Gdiplus::Rect rect(0, 0, w, h);
@@ -197,7 +216,7 @@ private:
 };
 
 struct SlideRenderer::Source {
-    RgbImage picture;     // pictures: reduced for the frame size (at least twice it)
+    RgbImage picture;     // pictures: reduced for the frame size (at least it)
     double aspect = 1;    // its display width over height
     std::unique_ptr<ClipReader> clip;
 };
@@ -205,10 +224,10 @@ struct SlideRenderer::Source {
 SlideRenderer::SlideRenderer(const SlideShowDoc& doc, const ShowTimeline& timeline, const RenderOptions& options)
     : m_doc(doc), m_timeline(timeline), m_options(options) {
     // Pictures are read ahead on as many threads as the machine has spare
-    // processors, four at most (each holds a large picture while it reads).
+    // processors, six at most (each holds a large picture while it reads).
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    m_ahead = std::max(1, std::min(4, (int)info.dwNumberOfProcessors - 1));
+    m_ahead = std::max(1, std::min(6, (int)info.dwNumberOfProcessors - 1));
     m_options.width = std::max(2, m_options.width);
     m_options.height = std::max(2, m_options.height);
     m_options.transparency = std::max(0, std::min(99, m_options.transparency));
@@ -252,8 +271,10 @@ bool SlideRenderer::source(int index, Source** out, std::string* error) {
 
 SlideRenderer::Loaded SlideRenderer::LoadSlide(const SlideItem& it, const RenderOptions& options) {
     Loaded l;
-    // Twice the frame at least, for the moves of a moving picture.
-    l.ok = LoadPicture(it.file, it.rotation, 2 * options.width, 2 * options.height, &l.picture, &l.aspect, &l.error);
+    // At least the frame's size; twice that for the moves of a moving picture.
+    const int scale = it.kind == kMovingPicture ? 2 : 1;
+    l.ok = LoadPicture(it.file, it.rotation, scale * options.width, scale * options.height, &l.picture, &l.aspect,
+                       &l.error);
     return l;
 }
 

@@ -114,25 +114,48 @@ TEST(Render, EndsOnceOnTheStartingThreadWithTheRenderFlag) {
     snvEndRenderer(doc);
 }
 
-TEST(Render, AMissingPictureFailsNamingTheFileAndLeavesNothing) {
-    testkit::TempDir dir;
-    const std::string show = MakeShow(dir, 3, 0.4, "gone.jpg"), out = dir.file("show.mpg");
-    HSNVSLIDE h = snvCreateRenderer(SNV_MODE_DVD_NTSC, 15, 1, 0, 13, 6, nullptr);
-    ASSERT_TRUE(h);
-    Calls c;
-    const SNVRENDER_CALLBACK cb = Record(&c);
-    int flag = 0;
-    snvRender(h, out.c_str(), show.c_str(), &cb, &flag);
-    Pump(c);
-    EXPECT_EQ(0, c.done);
-    EXPECT_EQ(1, c.failed);
-    EXPECT_FALSE(c.offThread);
-    EXPECT_EQ(0, flag);
-    EXPECT_FALSE(Exists(out));
-    char error[512] = "";
-    ASSERT_TRUE(snvGetRenderError(h, error, sizeof error));
-    EXPECT_TRUE(strstr(error, "gone.jpg")) << error;
-    snvEndRenderer(h);
+// The start of a baseline JPEG: tables, a frame of w x h and a scan header,
+// then `tail` in place of the coded data.
+std::string JpegStart(int w, int h, const std::string& tail) {
+    std::string j = "\xFF\xD8\xFF\xDB";
+    j += std::string("\x00\x43\x00", 3) + std::string(64, '\x01');
+    j += std::string("\xFF\xC0\x00\x11\x08", 5) + (char)(h >> 8) + (char)h + (char)(w >> 8) + (char)w;
+    j += std::string("\x03\x01\x22\x00\x02\x11\x00\x03\x11\x00", 10);
+    j += std::string("\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 14);
+    return j + tail;
+}
+
+TEST(Render, AMissingOrDamagedPictureFailsNamingTheFileAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // none: the file is missing
+    } cases[] = {
+        {"gone.jpg", ""},
+        {"cut.jpg", JpegStart(1600, 1200, std::string(300, '\x55'))},
+        {"vast.jpg", JpegStart(65000, 65000, std::string(40, '\xAA'))},
+        {"noise.jpg", "\xFF\xD8" + std::string(500, '\xFF')},
+    };
+    for (const Case& k : cases) {
+        testkit::TempDir dir;
+        if (!k.bytes.empty()) dir.writeFile(k.name, k.bytes);
+        const std::string show = MakeShow(dir, 3, 0.4, k.name), out = dir.file("show.mpg");
+        HSNVSLIDE h = snvCreateRenderer(SNV_MODE_DVD_NTSC, 15, 1, 0, 13, 6, nullptr);
+        ASSERT_TRUE(h);
+        Calls c;
+        const SNVRENDER_CALLBACK cb = Record(&c);
+        int flag = 0;
+        snvRender(h, out.c_str(), show.c_str(), &cb, &flag);
+        Pump(c);
+        EXPECT_EQ(0, c.done) << k.name;
+        EXPECT_EQ(1, c.failed) << k.name;
+        EXPECT_FALSE(c.offThread) << k.name;
+        EXPECT_EQ(0, flag) << k.name;
+        EXPECT_FALSE(Exists(out)) << k.name;
+        char error[512] = "";
+        ASSERT_TRUE(snvGetRenderError(h, error, sizeof error)) << k.name;
+        EXPECT_TRUE(strstr(error, k.name)) << error;
+        snvEndRenderer(h);
+    }
 }
 
 TEST(Render, AbortEndsWithTheFailureAndNoOutput) {

@@ -35,8 +35,8 @@ now() { date +%s.%N; }
 # Wine's start-up is not measured: a server of the prefix stays up.
 WINEPREFIX=${WINEPREFIX:-$(sed -n 's/^WINEPREFIX="\${WINEPREFIX:-\(.*\)}"$/\1/p' "$build/wine-exec.sh")}
 export WINEPREFIX
-"$build/wine-exec.sh" "$build/bin/SlideRender.exe" info show.sls >/dev/null 2>&1 || true  # makes the prefix
-wineserver -p 60
+mkdir -p "$WINEPREFIX"
+(wineserver -f -p60 >/dev/null 2>&1 &)  # gives way to one that serves the prefix already
 "$build/wine-exec.sh" "$build/bin/SlideRender.exe" info show.sls >/dev/null
 
 t0=$(now)

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Start-up benchmark (not a test: CTest does not run it).  After
 # tools/test.sh has built the suite:
-#   pyrelle/core/tests/bench/startup_bench.sh [rounds]
+#   pyrelle/core/tests/bench/startup_bench.sh [rounds] [work folder]
 # Each round starts a minimal Win32 program that shows a window, Pyrelle
 # without arguments (its first window is the launcher) and Pyrelle /dd (a
 # data project in the main window), the order turning from round to round,
@@ -10,13 +10,13 @@
 # moment and the ratios to the minimal program of the same round, then the
 # median and range of each ratio.  Goal: within 2 times the minimal program.
 # BENCH_BUILD=<build folder> measures another build than ./build; the bench
-# runs in a prefix of its own (a copy of that build's).
+# runs in a prefix of its own (a copy of that build's) in the work folder
+# (default /tmp/startup-bench).
 set -eu
 root=$(cd "$(dirname "$0")/../../../.." && pwd)
 build=${BENCH_BUILD:-$root/build}
 rounds=${1:-12}
-shift || true
-work=$build/startup-bench
+work=${2:-/tmp/startup-bench}
 SUITE_BUILD=$build
 source "$root/tools/lib.sh"
 mkdir -p "$work/world"
