@@ -15,18 +15,40 @@ BOOL copyOut(LPSTR out, int cch, const char* text)
     return TRUE;
 }
 
-BOOL readVersionValue(HINSTANCE hInst, LPCSTR name, char* out, int cch)
+// The version block of the module's file; empty when it has none.
+std::vector<char> versionBlock(HINSTANCE hInst)
 {
     char path[MAX_PATH];
     DWORD len = GetModuleFileNameA(hInst, path, MAX_PATH);
-    if (!name || len == 0 || len >= MAX_PATH)
-        return FALSE;
+    if (len == 0 || len >= MAX_PATH)
+        return {};
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(path, &handle);
     if (size == 0)
-        return FALSE;
+        return {};
     std::vector<char> block(size);
     if (!GetFileVersionInfoA(path, 0, size, block.data()))
+        return {};
+    return block;
+}
+
+void readFixedFileVersion(HINSTANCE hInst, DWORD* ms, DWORD* ls)
+{
+    std::vector<char> block = versionBlock(hInst);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    if (!block.empty() && VerQueryValueA(block.data(), "\\", (void**)&fixed, &len) && fixed && len >= sizeof(*fixed)) {
+        *ms = fixed->dwFileVersionMS;
+        *ls = fixed->dwFileVersionLS;
+    }
+}
+
+BOOL readVersionValue(HINSTANCE hInst, LPCSTR name, char* out, int cch)
+{
+    if (!name)
+        return FALSE;
+    std::vector<char> block = versionBlock(hInst);
+    if (block.empty())
         return FALSE;
     struct LangCp { WORD lang, cp; }* tr = nullptr;
     UINT trLen = 0;
@@ -64,6 +86,23 @@ BOOL qlcGetAppInfo(HINSTANCE, void* pInfo, int cbInfo)
     strcpy(lf.lfFaceName, "Tahoma");
     memcpy((char*)pInfo + QLC_APPINFO_FONT_OFFSET, &lf, sizeof(lf));
     return TRUE;
+}
+
+BOOL qlcGetProductInfo(HINSTANCE hInst, QLC_PRODUCT_INFO* pInfo, int nReserved, int nForm)
+{
+    if (!pInfo)
+        return FALSE;
+    memset(pInfo, 0, sizeof(*pInfo));
+    if (nReserved != 0 || nForm != 1)
+        return FALSE;
+    readVersionValue(hInst, "ProductName", pInfo->szProductName, sizeof(pInfo->szProductName));
+    readVersionValue(hInst, "ModuleSubKey", pInfo->szModuleSubKey, sizeof(pInfo->szModuleSubKey));
+    readVersionValue(hInst, "CompanyName", pInfo->szCompanyName, sizeof(pInfo->szCompanyName));
+    readVersionValue(hInst, "FileVersion", pInfo->szFileVersion, sizeof(pInfo->szFileVersion));
+    readFixedFileVersion(hInst, &pInfo->dwFileVersionMS, &pInfo->dwFileVersionLS);
+    const BOOL key = readVersionValue(hInst, "ProductKeyName", pInfo->szProductKeyName, sizeof(pInfo->szProductKeyName));
+    const BOOL version = readVersionValue(hInst, "ProductVersion", pInfo->szProductVersion, sizeof(pInfo->szProductVersion));
+    return key && version;
 }
 
 BOOL qlcGetVERSIONINFO(HINSTANCE hInst, LPCSTR lpszName, LPSTR lpszValue, int, BOOL bTrim)

@@ -272,7 +272,14 @@ long STDMETHODCALLTYPE CBurnCallback::Progress(long percent, long* cancel) {
 }
 
 void STDMETHODCALLTYPE CBurnCallback::PostResult(UINT message, UINT code, long value) {
-    if (m_hWnd) PostMessageA(m_hWnd, message, code, value);
+    if (!m_hWnd) return;
+    // A status that is a text, not a string id, lives only during the
+    // caller's call: it is sent, so the window has read it when the call
+    // returns.
+    if (code == BURN_CODE_STATUS && !IS_INTRESOURCE(value))
+        SendMessageA(m_hWnd, message, code, value);
+    else
+        PostMessageA(m_hWnd, message, code, value);
 }
 
 HRESULT STDMETHODCALLTYPE CBurnCallback::QueryInterface(REFIID iid, void** out) {

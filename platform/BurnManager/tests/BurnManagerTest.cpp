@@ -9,6 +9,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -276,6 +277,48 @@ TEST(BurnCallback, FacesLandInTheOneObject) {
     callback.SetUserAbort(1);
     copy = callback;
     EXPECT_EQ(1, copy.IsAbort());
+}
+
+// A status text (code 3 with a pointer, as the picture-disc builders report)
+// reaches the window before the call returns: the caller's buffer may be
+// gone right after.
+TEST(BurnCallback, StatusTextsAreReadBeforeTheCallReturns) {
+    struct TextWindow {
+        static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+            if (msg == BURN_WM_PROGRESS && wParam == BURN_CODE_STATUS && !IS_INTRESOURCE(lParam))
+                received().push_back((const char*)lParam);
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        }
+        static std::vector<std::string>& received() {
+            static std::vector<std::string> texts;
+            return texts;
+        }
+    };
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = TextWindow::proc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = "BurnManagerTextSink";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowA("BurnManagerTextSink", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
+    CBurnCallback callback;
+    callback.Init(window);
+    struct Worker {
+        static DWORD WINAPI run(void* arg) {
+            char text[64];
+            strcpy(text, "Writing pc-cd.iso");
+            static_cast<CBurnCallback*>(arg)->PostResult(BURN_WM_PROGRESS, BURN_CODE_STATUS, (long)(INT_PTR)text);
+            strcpy(text, "overwritten");
+            return 0;
+        }
+    };
+    HANDLE thread = CreateThread(NULL, 0, Worker::run, &callback, 0, NULL);
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    CloseHandle(thread);
+    DestroyWindow(window);
+    EXPECT_EQ(std::vector<std::string>{"Writing pc-cd.iso"}, TextWindow::received());
 }
 
 // ---------------------------------------------------------------------------

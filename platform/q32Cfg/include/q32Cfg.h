@@ -3,12 +3,42 @@
 // version block of the module whose instance handle is passed.
 
 #include <windows.h>
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 // Size of the application information block; a LOGFONT of the product's UI
 // font sits at byte 288.
 #define QLC_APPINFO_SIZE 800
 #define QLC_APPINFO_FONT_OFFSET 288
 BOOL qlcGetAppInfo(HINSTANCE hInst, void* pInfo, int cbInfo);
+
+// The product information block (440 bytes) that q32Cfg.dll's operation at
+// ordinal 15 fills from the version block of the module passed: NUL-ended
+// text fields of 64 bytes, the key name second and the version third.
+struct QLC_PRODUCT_INFO {
+    char szProductName[64];     // "ProductName"
+    char szProductKeyName[64];  // "ProductKeyName"
+    char szProductVersion[64];  // "ProductVersion"
+    char szModuleSubKey[64];    // "ModuleSubKey"
+    char szCompanyName[64];     // "CompanyName"
+    char szFileVersion[64];     // "FileVersion"
+    DWORD dwFileVersionMS;      // the fixed part's file version
+    DWORD dwFileVersionLS;
+    BYTE reserved[48];
+};
+static_assert(sizeof(QLC_PRODUCT_INFO) == 440, "the product information block is 440 bytes");
+static_assert(offsetof(QLC_PRODUCT_INFO, szProductKeyName) == 64, "key name is the second 64-byte field");
+static_assert(offsetof(QLC_PRODUCT_INFO, szProductVersion) == 128, "version is the third 64-byte field");
+
+// Ordinal 15 of q32Cfg.dll: fills the block (all of it; a text too long for
+// its field is left empty) from hInst's version block.  nReserved must be 0
+// and nForm 1 (the version block's own values).  TRUE when the module has
+// a key name and a version; FALSE (block zeroed) otherwise or on bad
+// arguments.
+BOOL qlcGetProductInfo(HINSTANCE hInst, QLC_PRODUCT_INFO* pInfo, int nReserved, int nForm);
 
 // A string value of the module's version block ("ProductName", "PPURL",
 // ...) into a buffer of MAX_PATH characters.  nTable picks the string
@@ -48,3 +78,7 @@ void DestoryAboutDlgInfoEx(QLC_ABOUT_INFO* pInfo);
 // program named under the command's number in section "Pals" of the shared
 // application INI.  FALSE when none is set or it cannot be started.
 BOOL qlcPalsExec(HINSTANCE hInst, UINT nCommand);
+
+#ifdef __cplusplus
+}
+#endif
