@@ -24,6 +24,10 @@ using q32video::VlcTable;
 const int kQuant = q32video::kMbQuant, kForward = q32video::kMbForward, kBackward = q32video::kMbBackward,
           kPattern = q32video::kMbPattern, kIntra = q32video::kMbIntra;
 
+// Slices are independent: one thread a processor, as many as a desktop
+// machine has.
+const int kThreads = 16;
+
 const int kNonLinearScale[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 12, 14, 16, 18,  20,  22,
                                  24, 28, 32, 36, 40, 44, 48, 52, 56, 64, 72, 80, 88, 96, 104, 112};
 
@@ -115,6 +119,7 @@ struct Requantiser::State : PictureFields {
 
     bool readBlock(BitReader& r, int index, bool intra, Block* b)
     {
+        int count = 0;
         b->count = 0;
         int position = intra ? 0 : -1;
         const VlcTable& table = intra && intraVlc ? vlc.dctOne : vlc.dctZero;
@@ -127,7 +132,7 @@ struct Requantiser::State : PictureFields {
             b->dcTo = r.position();
         } else if (r.peek(1)) {
             r.skip(1);
-            b->ac[b->count++] = Coefficient{0, r.get1() ? -1 : 1};
+            b->ac[count++] = Coefficient{0, r.get1() ? -1 : 1};
             b->first = b->ac[0];
             position = 0;
         }
@@ -135,8 +140,10 @@ struct Requantiser::State : PictureFields {
             const int v = table.decode(r);
             if (v == VlcTable::kInvalid || r.overrun())
                 return false;
-            if (v == q32video::kDctEndOfBlock)
+            if (v == q32video::kDctEndOfBlock) {
+                b->count = count;
                 return true;
+            }
             int run, level;
             if (v == q32video::kDctEscape && mpeg1) {
                 // Eight bits, or sixteen for levels beyond 127.
@@ -166,8 +173,8 @@ struct Requantiser::State : PictureFields {
             position += run + 1;
             if (position > 63)
                 return false;
-            b->ac[b->count++] = Coefficient{run, level};
-            if (b->count == 1)
+            b->ac[count] = Coefficient{run, level};
+            if (count++ == 0)
                 b->first = b->ac[0];
         }
     }
@@ -179,13 +186,14 @@ struct Requantiser::State : PictureFields {
     {
         if (ratio == 0)
             return b->count != 0;
-        size_t kept = 0;
-        int pending = 0;
+        int kept = 0, pending = 0;
+        const int count = b->count;
+        Coefficient* ac = b->ac;
         // Intra levels m from / to + 0.3, the others ((2 m + 1) from / to -
         // 1) / 2 + 0.2, rounded down (a level that would round up costs
         // more bits than it gains).
-        for (int i = 0; i < b->count; ++i) {
-            const Coefficient c = b->ac[i];
+        for (int i = 0; i < count; ++i) {
+            const Coefficient c = ac[i];
             const int magnitude = std::abs(c.level);
             int level;
             if (intra)
@@ -197,10 +205,10 @@ struct Requantiser::State : PictureFields {
                 pending += c.run + 1;
                 continue;
             }
-            b->ac[kept++] = Coefficient{pending + c.run, c.level < 0 ? -level : level};
+            ac[kept++] = Coefficient{pending + c.run, c.level < 0 ? -level : level};
             pending = 0;
         }
-        b->count = (int)kept;
+        b->count = kept;
         return kept != 0;
     }
 
@@ -387,7 +395,7 @@ struct Requantiser::State : PictureFields {
 };
 
 Requantiser::Requantiser(double ratio, uint64_t videoBytes)
-    : m_ratio(std::max(0.05, std::min(1.0, ratio))), m_state(new State), m_pool(new mpegcodec::WorkerPool)
+    : m_ratio(std::max(0.05, std::min(1.0, ratio))), m_state(new State), m_pool(new mpegcodec::WorkerPool(kThreads))
 {
     (void)videoBytes;
     // Coefficient bits fall a little faster than the quantiser rises; the
@@ -505,8 +513,8 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
     }
 
     // The slices on the pool's threads, each with a coder of its own.
-    if (m_coders.size() < 8)
-        for (size_t i = m_coders.size(); i < 8; ++i)
+    if (m_coders.size() < (size_t)kThreads)
+        for (size_t i = m_coders.size(); i < (size_t)kThreads; ++i)
             m_coders.emplace_back(new State);
     std::mutex lock;
     std::vector<State*> idle;

@@ -25,7 +25,7 @@ class WorkerPool;
 
 namespace shrinkengine {
 
-// Slices are re-quantised on up to eight threads.
+// Slices are re-quantised on one thread a processor (sixteen at most).
 class Requantiser {
 public:
     // ratio: of the video's bytes to aim at; videoBytes: how many it has.

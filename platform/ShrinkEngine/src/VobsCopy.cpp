@@ -376,9 +376,14 @@ private:
         // Each timestamp goes with the first picture that starts in its
         // packet, as on the source; pictures keep their order.
         std::vector<size_t> starts;
-        for (size_t i = 0; i + 3 < unit.es.size(); ++i)
+        for (size_t i = 0; i + 3 < unit.es.size(); ++i) {
+            if (unit.es[i + 2] > 1) {
+                i += 2;  // no start code prefix can begin before it
+                continue;
+            }
             if (unit.es[i] == 0 && unit.es[i + 1] == 0 && unit.es[i + 2] == 1 && unit.es[i + 3] == 0)
                 starts.push_back(i);
+        }
         std::vector<const Stamp*> stampOf(pictures.size(), nullptr);
         for (size_t k = 0; k < unit.stamps.size(); ++k) {
             const size_t limit = k + 1 < unit.stamps.size() ? unit.stamps[k + 1].at : unit.es.size();
