@@ -6,7 +6,7 @@
 
 #include <mpegcodec/WorkerPool.h>
 
-#include <mutex>
+#include <atomic>
 
 #include "BitReader.h"
 #include "PictureRecoder.h"
@@ -437,7 +437,8 @@ struct Requantiser::Batch {
     const uint8_t* es = nullptr;
     size_t bytes = 0;
     std::vector<Piece> pieces;
-    std::vector<Job> jobs;
+    std::vector<Job> jobs;  // the first `count`
+    size_t count = 0;
     int lane = 0;
 };
 
@@ -454,6 +455,7 @@ Requantiser::BatchPtr Requantiser::prepare(const uint8_t* es, size_t bytes)
     batch->bytes = bytes;
     batch->lane = m_nextLane;
     m_nextLane ^= 1;
+    batch->jobs.swap(m_spareJobs[batch->lane]);
     std::vector<size_t> units = StartCodes(es, bytes);
     if (units.empty() || units[0] != 0)
         units.insert(units.begin(), 0);
@@ -468,13 +470,17 @@ Requantiser::BatchPtr Requantiser::prepare(const uint8_t* es, size_t bytes)
         Batch::Piece piece{units[u], units[u + 1], code, -1};
         if (code >= 0x01 && code <= 0xAF) {
             if (requantise) {
-                Job job;
+                // The lane's jobs of its last batch are used again, their
+                // buffers with them.
+                if (batch->jobs.size() <= batch->count)
+                    batch->jobs.emplace_back();
+                Job& job = batch->jobs[batch->count];
                 job.unit = p;
                 job.bytes = n;
                 job.followed = bytes - units[u + 1] >= 8;
                 job.picture = s;
-                piece.job = (int)batch->jobs.size();
-                batch->jobs.push_back(std::move(job));
+                job.done = false;
+                piece.job = (int)batch->count++;
             }
         } else if (code == 0xB5 && n >= 6 && (p[4] >> 4) == 1) {
             s.mpeg2 = true;
@@ -530,23 +536,18 @@ void Requantiser::code(Batch& batch)
     if (coders.size() < (size_t)kThreads)
         for (size_t i = coders.size(); i < (size_t)kThreads; ++i)
             coders.emplace_back(new State);
-    std::mutex lock;
-    std::vector<State*> idle;
-    for (auto& c : coders)
-        idle.push_back(c.get());
-    mpegcodec::ParallelFor(m_pools[batch.lane].get(), (int)batch.jobs.size(), [&](int i) {
-        State* coder;
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            coder = idle.back();
-            idle.pop_back();
+    // Each coder takes the next slice until none is left: no lock between
+    // the threads but the counter.
+    std::atomic<int> next{0};
+    const int jobs = (int)batch.count;
+    mpegcodec::ParallelFor(m_pools[batch.lane].get(), std::min(kThreads, jobs), [&](int t) {
+        State* coder = coders[(size_t)t].get();
+        for (int i; (i = next.fetch_add(1)) < jobs;) {
+            Job& job = batch.jobs[(size_t)i];
+            static_cast<PictureFields&>(*coder) = job.picture;
+            job.out.clear();
+            job.done = coder->slice(job.unit, job.bytes, job.followed, &job.out);
         }
-        Job& job = batch.jobs[(size_t)i];
-        static_cast<PictureFields&>(*coder) = job.picture;
-        job.out.clear();
-        job.done = coder->slice(job.unit, job.bytes, job.followed, &job.out);
-        std::lock_guard<std::mutex> hold(lock);
-        idle.push_back(coder);
     });
 }
 
@@ -618,6 +619,7 @@ void Requantiser::finish(Batch& batch, std::vector<uint8_t>* out, std::vector<Pi
     m_in += bytes;
     m_out += out->size() - outStart;
     adjust();
+    m_spareJobs[batch.lane].swap(batch.jobs);
 }
 
 void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures)

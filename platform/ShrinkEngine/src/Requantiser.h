@@ -75,6 +75,7 @@ private:
     // Two lanes, each a pool and a coder for each of its threads.
     std::unique_ptr<mpegcodec::WorkerPool> m_pools[2];
     std::vector<std::unique_ptr<State>> m_coders[2];
+    std::vector<Job> m_spareJobs[2];
     int m_nextLane = 0;
 };
 

@@ -291,7 +291,7 @@ public:
                     }
                 }
                 unit = std::move(next);
-                next = Unit();
+                next = spareUnit();
                 haveNext = !unit.packs.empty();
                 next.first = at;
                 if (!got)
@@ -371,8 +371,28 @@ private:
         std::unique_ptr<Coded> coded = std::move(m_coding.front());
         m_coding.pop_front();
         coded->coding.get();
+        coded->es.swap(m_spareEs);
+        coded->es.clear();
         m_job.requantiser->finish(*coded->batch, &coded->es, &coded->pictures);
-        return write(*coded, why);
+        const bool ok = write(*coded, why);
+        // Its buffers serve the units to come: fresh ones of this size cost
+        // the system more than the copying.
+        m_spareEs.swap(coded->es);
+        m_spare.push_back(std::move(coded->unit));
+        return ok;
+    }
+
+    Unit spareUnit()
+    {
+        if (m_spare.empty())
+            return Unit();
+        Unit unit = std::move(m_spare.back());
+        m_spare.pop_back();
+        unit.packs.clear();
+        unit.es.clear();
+        unit.stamps.clear();
+        unit.first = 0;
+        return unit;
     }
 
     bool write(const Coded& coded, std::string* why)
@@ -587,6 +607,8 @@ private:
     std::vector<uint32_t> m_map;
     std::vector<NavRecord> m_navs;
     std::deque<std::unique_ptr<Coded>> m_coding;  // in stream order; waited for before the rewriter ends
+    std::vector<Unit> m_spare;                    // units written, their buffers to use again
+    std::vector<uint8_t> m_spareEs;
 };
 
 }  // namespace
