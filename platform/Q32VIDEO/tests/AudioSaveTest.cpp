@@ -229,37 +229,6 @@ TEST(AudioSave, AFailedReadOrACancelLeavesNoFile) {
 namespace {
 
 
-// An AIFF file of 16-bit big-endian PCM.
-std::string AiffBytes(int channels, int rate, const std::vector<short>& samples) {
-    auto be = [](std::string& s, unsigned v, int n) {
-        for (int i = n - 1; i >= 0; --i) s += (char)(v >> (8 * i));
-    };
-    std::string comm, ssnd;
-    be(comm, channels, 2);
-    be(comm, (unsigned)(samples.size() / channels), 4);
-    be(comm, 16, 2);
-    // The rate as an 80-bit extended float.
-    int exponent = 0;
-    frexp((double)rate, &exponent);
-    be(comm, 16383 + exponent - 1, 2);
-    const unsigned long long mantissa = (unsigned long long)rate << (64 - exponent);
-    be(comm, (unsigned)(mantissa >> 32), 4);
-    be(comm, (unsigned)mantissa, 4);
-    be(ssnd, 0, 4);
-    be(ssnd, 0, 4);
-    for (short v : samples) be(ssnd, (unsigned short)v, 2);
-    std::string body = "AIFF";
-    body += "COMM";
-    be(body, (unsigned)comm.size(), 4);
-    body += comm;
-    body += "SSND";
-    be(body, (unsigned)ssnd.size(), 4);
-    body += ssnd;
-    std::string file = "FORM";
-    be(file, (unsigned)body.size(), 4);
-    return file + body;
-}
-
 struct Progress {
     int calls = 0;
     int cancelAt = -1;
@@ -276,7 +245,7 @@ TEST(AudioSave, AiffNeedsConversionAndPreProcessingMakesAWavOfIt) {
     testkit::TempDir dir;
     std::vector<short> samples;
     for (int i = 0; i < 44100 * 2; ++i) samples.push_back((short)(8000 * sin(i * 0.05) + (i & 1 ? 1 : -1)));
-    const std::string aiff = dir.writeFile("song.aif", AiffBytes(2, 44100, samples));
+    const std::string aiff = dir.writeFile("song.aif", testkit::aiffFileBytes(2, 44100, samples));
     const std::string folder = dir.makeDir("converted");
     ASSERT_TRUE(uVideoSetPreProcessFolder(folder.c_str()));
     EXPECT_FALSE(uVideoSetPreProcessFolder(dir.file("missing").c_str()));

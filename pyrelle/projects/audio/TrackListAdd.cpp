@@ -149,8 +149,16 @@ BOOL CTrackListCtrl::PrepareConversionFolder() {
     gfnGetWorkingFolder(&work);
     if (work.IsEmpty()) return FALSE;
     if (!isFolder(work)) {
+        // Every folder on the way that is made now is this list's.
+        CStringArray missing;
+        for (CString at = work; !at.IsEmpty() && !isFolder(at);) {
+            while (!at.IsEmpty() && at[at.GetLength() - 1] == '\\') at = at.Left(at.GetLength() - 1);
+            missing.Add(at);
+            const int slash = at.ReverseFind('\\');
+            at = slash > 0 ? at.Left(slash) : CString();
+        }
         if (!ufdCreateDir(work)) return FALSE;
-        m_createdFolders.Add(work);
+        for (INT_PTR i = missing.GetSize() - 1; i >= 0; --i) m_createdFolders.Add(missing[i]);
     }
     const CString folder = work + kConversionFolder;
     if (!isFolder(folder)) {
