@@ -399,7 +399,11 @@ TEST_F(KtrModel, MenusByTrackAndThePagesTheyDraw) {
     ASSERT_TRUE(disc.DrawMenuPage(0, 0, &page, &error)) << (LPCTSTR)error;
     EXPECT_EQ(720, page->biWidth);
     EXPECT_EQ(576, abs(page->biHeight));
+    // A builder's callback put in meanwhile is not asked by a preview.
+    static int asked = 0;
+    disc.GetMenuMgr()->SetCallback([](int, unsigned long, unsigned long, void*) { return ++asked, 0; }, nullptr);
     ASSERT_TRUE(disc.DrawMenuPage(3, 0, &page, &error)) << (LPCTSTR)error;
+    EXPECT_EQ(0, asked);
     EXPECT_FALSE(disc.DrawMenuPage(1, 0, &page, &error));
     disc.SetDiscFormat(DISC_FORMAT_VCD);
     ASSERT_TRUE(disc.DrawMenuPage(0, 0, &page, &error)) << (LPCTSTR)error;
