@@ -317,8 +317,11 @@ TEST_F(KtrModel, ThreeChapterTitleHasHalfOpenScenesSegmentsAndTimeline) {
     ASSERT_NE(nullptr, t->AddChapter(60));
     EXPECT_EQ(1, t->GetSegmentNumber());
     EXPECT_EQ(4, t->GetSceneNumber());
-    // New marks drop the chapters outside and move the first to mark-in.
+    // New marks drop the chapters outside (with their button texts) and
+    // move the first to mark-in.
+    t->GetExtTitleInfo()->GetChapterInfo(2, 1)->SetSceneText("at 50");
     ASSERT_TRUE(t->SetMarks(30, 70));
+    EXPECT_STREQ("at 50", (LPCTSTR)t->GetExtTitleInfo()->GetChapterInfo(1)->GetSceneText());
     ASSERT_EQ(3, t->GetChapterNumber());
     EXPECT_EQ(30u, t->GetChapter(0)->GetPosition());
     EXPECT_EQ(50u, t->GetChapter(1)->GetPosition());
