@@ -167,6 +167,7 @@ bool Encoder::init(int bitRate) {
     m_end = 73 + 3 * code;
     for (auto& h : m_history) h.assign(256, 0.0f);
     m_lastEnergy[0] = m_lastEnergy[1] = 0;
+    m_lastOffset = 512;
     return true;
 }
 
@@ -417,13 +418,42 @@ void Encoder::encodeFrame(const int16_t* pcm, uint8_t* out) {
         writeFrame(0, w, false);
         side = (int)w.bits();
     }
-    // The largest offset whose frame fits (18 bits stay for the end).
+    // The largest offset whose frame fits (18 bits stay for the end),
+    // looked for from the last frame's: the bracket first, then halving.
+    auto fits = [&](int offset) { return side + mantissaBits(offset) + 18 <= budget; };
     int lo = 0, hi = 1023;
+    const int last = m_lastOffset;
+    if (fits(last)) {
+        lo = last;
+        int step = 8;
+        while (lo < 1023) {
+            const int next = lo + step > 1023 ? 1023 : lo + step;
+            if (!fits(next)) {
+                hi = next - 1;
+                break;
+            }
+            lo = next;
+            step *= 2;
+        }
+    } else {
+        hi = last - 1;
+        int step = 8;
+        while (hi > 0) {
+            const int next = hi - step < 0 ? 0 : hi - step;
+            if (fits(next)) {
+                lo = next;
+                break;
+            }
+            hi = next - 1;
+            step *= 2;
+        }
+    }
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (side + mantissaBits(mid) + 18 <= budget) lo = mid;
+        if (fits(mid)) lo = mid;
         else hi = mid - 1;
     }
+    m_lastOffset = lo;
     BitWriter w(budget + 65536);
     writeFrame(lo, w, true);
     std::vector<uint8_t> frame = w.bytes(m_frameBytes);

@@ -38,6 +38,7 @@ private:
     int m_end = 0;
     std::vector<float> m_history[2];  // the last 256 input samples of each channel
     float m_lastEnergy[2] = {0, 0};
+    int m_lastOffset = 512;  // the signal-to-noise offset code of the last frame
     BitAllocParams m_params;
 };
 

@@ -61,6 +61,12 @@ const Tables& tables() {
     return t;
 }
 
+// Complex products written out (the library's operator checks for
+// infinities on every call).
+inline std::complex<float> mul(const std::complex<float>& a, const std::complex<float>& b) {
+    return std::complex<float>(a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real());
+}
+
 // In-place radix-2 FFT of 64 points.
 void fft64(std::complex<float>* a, const std::complex<float>* roots) {
     for (int i = 1, j = 0; i < 64; ++i) {
@@ -73,7 +79,7 @@ void fft64(std::complex<float>* a, const std::complex<float>* roots) {
         const int step = 64 / len;
         for (int i = 0; i < 64; i += len)
             for (int k = 0; k < len / 2; ++k) {
-                const std::complex<float> t = a[i + k + len / 2] * roots[k * step];
+                const std::complex<float> t = mul(a[i + k + len / 2], roots[k * step]);
                 a[i + k + len / 2] = a[i + k] - t;
                 a[i + k] += t;
             }
@@ -104,7 +110,7 @@ void LongMdct(const float* samples, float* coef) {
     }
     // The DCT-IV of 256 points through a complex FFT of 128.
     std::complex<float> z[128];
-    for (int n = 0; n < 128; ++n) z[n] = std::complex<float>(u[2 * n], u[255 - 2 * n]) * t.pre[n];
+    for (int n = 0; n < 128; ++n) z[n] = mul(std::complex<float>(u[2 * n], u[255 - 2 * n]), t.pre[n]);
     // 128-point FFT as a radix-2 step over two 64-point ones.
     std::complex<float> even[64], odd[64];
     for (int n = 0; n < 64; ++n) {
@@ -115,12 +121,12 @@ void LongMdct(const float* samples, float* coef) {
     fft64(odd, t.roots);
     std::complex<float> Z[128];
     for (int k = 0; k < 64; ++k) {
-        const std::complex<float> w = t.half[k] * odd[k];
+        const std::complex<float> w = mul(t.half[k], odd[k]);
         Z[k] = even[k] + w;
         Z[k + 64] = even[k] - w;
     }
     for (int k = 0; k < 128; ++k) {
-        const std::complex<float> y = Z[k] * t.post[k];
+        const std::complex<float> y = mul(Z[k], t.post[k]);
         coef[2 * k] = -2.0f / 512 * y.real();
         coef[255 - 2 * k] = 2.0f / 512 * y.imag();
     }
