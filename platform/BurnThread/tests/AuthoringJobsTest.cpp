@@ -168,6 +168,86 @@ TEST(AuthoringJobs, CancelDuringTheBuildLeavesNoOutput) {
     EXPECT_TRUE(job.builder.cacheCalls.empty());
 }
 
+// ------------------------------------------------- titles without a file
+
+// Frames the builder renders itself (a slide show): a colour ramp that
+// moves, 2 s of PAL.
+class RampSource : public IBurnFrameSource {
+public:
+    HRESULT GetInfo(DWORD* frames, DWORD* rate) override {
+        *frames = 50;
+        *rate = 25000;
+        return S_OK;
+    }
+    HRESULT GetFrame(DWORD index, const BITMAPINFOHEADER** frame) override {
+        ++asked;
+        const int w = 320, h = 240, stride = w * 3;
+        m_dib.assign(sizeof(BITMAPINFOHEADER) + (size_t)stride * h, 0);
+        BITMAPINFOHEADER* header = reinterpret_cast<BITMAPINFOHEADER*>(m_dib.data());
+        header->biSize = sizeof *header;
+        header->biWidth = w;
+        header->biHeight = h;
+        header->biPlanes = 1;
+        header->biBitCount = 24;
+        uint8_t* bits = m_dib.data() + sizeof *header;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) bits[(size_t)y * stride + 3 * x + 1] = (uint8_t)(x + index * 4);
+        *frame = header;
+        return S_OK;
+    }
+    HRESULT GetSoundFile(char* path, int size) override {
+        lstrcpynA(path, Source("music.wav").c_str(), size);
+        return S_OK;
+    }
+    int asked = 0;
+
+private:
+    std::vector<uint8_t> m_dib;
+};
+
+TEST(AuthoringJobs, TitlesWithoutAFileComeFromRegisteredFrameSources) {
+    World world;
+    Job job;
+    const GUID show = {0x305244E7, 0x9A6F, 0x4C3B, {0x89, 0x69, 0x45, 0x6C, 0x63, 0xAD, 0x83, 0x55}};
+    const GUID slides = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+    RampSource rendered, slideShow;
+    // A title rendered from the host's project ("GUID:" source) and a slide
+    // show (an image list with the engine GUID).
+    CVideoPlayList* video = job.builder.AddVideo("GUID:{305244E7-9A6F-4C3B-8969-456C63AD8355}", 0, 0, {}, false);
+    ASSERT_NE(nullptr, video);
+    CImgPlayList* images = new CImgPlayList(0, 1, 2, "");
+    images->m_fnSetEngineGUID(slides);
+    images->fnAddToPlayList(job.builder.m_pTitlePlayList);
+    const std::string root = job.work.file("rendered");
+    job.Folder(root);
+    EXPECT_EQ(E_NOINTERFACE, job.builder.CreateDVD(nullptr, 0, 0)) << "nothing registered yet";
+    EXPECT_EQ(S_OK, job.builder.RegisterFrameSource(show, &rendered));
+    EXPECT_EQ(S_OK, job.builder.RegisterFrameSource(slides, &slideShow));
+    EXPECT_EQ(E_INVALIDARG, job.builder.RegisterFrameSource(GUID_NULL, &slideShow));
+    job.window.posted.clear();
+    ASSERT_EQ(S_OK, job.builder.CreateDVD(nullptr, 0, 0)) << job.window.Texts();
+    EXPECT_EQ(50, rendered.asked);
+    EXPECT_EQ(50, slideShow.asked);
+    EXPECT_TRUE(testkit::fileExists(root + "\\VIDEO_TS\\VTS_02_1.VOB"));
+}
+
+// Burn records the last build's image again.
+TEST(AuthoringJobs, BurnRecordsTheImageOfTheLastBuild) {
+    World world;
+    Job job;
+    job.builder.AddVideo(Source("dvd-pal.mpg"), 0, 0, {0}, false);
+    const std::string image = job.work.file("last.iso");
+    job.Image(image);
+    ASSERT_EQ(S_OK, job.builder.CreateDVD(nullptr, 0, 0));
+    job.window.Pump();
+    job.window.posted.clear();
+    ASSERT_EQ(S_OK, job.builder.Burn(DISC_DVD, 0));
+    job.window.Pump();
+    const std::vector<std::pair<int, long>> expected = {{5, 1}, {4, 5}, {4, 6}, {11, 0}, {5, 3}};
+    EXPECT_EQ(expected, job.window.Frame());
+    EXPECT_EQ(testkit::readFile(image), testkit::readFile(world.world.folder() + "\\disc-E.img"));
+}
+
 // ------------------------------------------------------------------ reuse
 
 TEST(AuthoringJobs, CacheAnswersDecideWhatIsBuiltAgain) {

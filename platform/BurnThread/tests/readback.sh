@@ -61,6 +61,12 @@ check_dvd_copy() {  # <name> <image or disc> <folder> <extra file name>
 
 if [ -d "$out/dvd" ]; then
     check_dvd_folder dvd "$out/dvd/folder" 3 3 1
+    # The image sequence (title 3): three pictures of one second each.
+    length=$(awk '/^Title: 03/{print $4}' "$tmp/dvd.lsdvd" | tr -d ',')
+    case "$length" in 00:00:02.9*|00:00:03.0*) ;; *) fail "dvd: the image sequence lasts $length, not 3 s" ;; esac
+    # The menus' buttons: main menu 3 + 2, chapter menu 4 + 2.
+    buttons=$(grep -c '<button' "$tmp/dvd.unauthor/dvdauthor.xml")
+    [ "$buttons" -ge 10 ] || fail "dvd: dvdunauthor finds $buttons buttons"
     check_dvd_copy dvd-image "$out/dvd/disc.iso" "$out/dvd/folder" readme.txt
     check_dvd_copy dvd-disc "$out/dvd/disc-E.img" "$out/dvd/folder" readme.txt
 else
