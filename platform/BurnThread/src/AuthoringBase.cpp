@@ -222,6 +222,11 @@ void CuBurnThreadBase::GetBuildType(int& folder, int& image) {
     UpdateBuildType();
     folder = m_pUIParam->GetDiscFormat() == DISC_DVD && m_pUIParam->IsBuildVOBFolder() ? 1 : 0;
     image = m_pUIParam->IsBuildImage() ? 1 : 0;
+    // What the coming build takes room for: converted files in the working
+    // folder, and the extra disc files (they go into images and discs, not
+    // into a DVD folder).
+    m_bCountConvertSpace = GetAllNeedConvertFileNo(0) > 0 ? 1 : 0;
+    m_bCountExtraData = image || m_pUIParam->IsRecordToDisc() ? 1 : 0;
 }
 
 HRESULT CuBurnThreadBase::fnFreeConvertSpace() { return btcore::FreeConvertSpace(m_pReuseMgr); }

@@ -7,11 +7,13 @@
 #include <dvdvideo/DvdProject.h>
 #include <engine/EngineInterfaces.h>
 #include <vcdvideo/LayoutExtras.h>
+#include <vcdvideo/MediaPictures.h>
 #include <vcdvideo/VcdProject.h>
 
 #include <discfs/Layout.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -187,6 +189,126 @@ private:
     int m_w, m_h;
 };
 
+// A title made of several stretches of its sources: their frames one after
+// the other at the disc's frame rate, fitted to its frame.
+class SectionPictures : public dvdvideo::PictureSource, public vcdvideo::PictureSource {
+public:
+    struct Section {
+        std::string source;
+        double start = 0, seconds = 0;  // in the source
+        uint64_t frames = 0;            // of the disc
+    };
+    SectionPictures(std::vector<Section> sections, double fps, int width, int height)
+        : m_sections(std::move(sections)), m_fps(fps), m_w(width), m_h(height) {}
+    uint64_t Frames() const {
+        uint64_t n = 0;
+        for (const Section& s : m_sections) n += s.frames;
+        return n;
+    }
+    bool Get(uint64_t index, Rgb* out) {
+        size_t k = 0;
+        while (k < m_sections.size() && index >= m_sections[k].frames) index -= m_sections[k++].frames;
+        if (k == m_sections.size()) return false;
+        const Section& s = m_sections[k];
+        if (!m_open || m_openPath != s.source) {
+            m_open.reset(new vcdvideo::MediaPictures());
+            if (FAILED(vcdvideo::MediaPictures::OpenVideo(Wide(s.source), m_open.get()))) {
+                m_open.reset();
+                return false;
+            }
+            m_openPath = s.source;
+        }
+        const double rate = m_open->frameRate() > 0 ? m_open->frameRate() : m_fps;
+        uint64_t frame = (uint64_t)((s.start + index / m_fps) * rate + 1e-6);
+        if (m_open->frameCount() && frame >= m_open->frameCount()) frame = m_open->frameCount() - 1;
+        vcdvideo::Picture p;
+        if (FAILED(m_open->picture(frame, &p))) return false;
+        Rgb rgb;
+        rgb.width = p.width;
+        rgb.height = p.height;
+        rgb.pixels = std::move(p.pixels);
+        *out = Fit(rgb, m_w, m_h);
+        return true;
+    }
+    HRESULT picture(uint64_t index, std::vector<uint32_t>* pixels) override {
+        Rgb r;
+        if (!Get(index, &r)) return E_FAIL;
+        *pixels = std::move(r.pixels);
+        return S_OK;
+    }
+    HRESULT picture(uint64_t index, vcdvideo::Picture* picture) override {
+        Rgb r;
+        if (!Get(index, &r)) return E_FAIL;
+        picture->width = r.width;
+        picture->height = r.height;
+        picture->pixels = std::move(r.pixels);
+        return S_OK;
+    }
+
+private:
+    std::vector<Section> m_sections;
+    double m_fps;
+    int m_w, m_h;
+    std::unique_ptr<vcdvideo::MediaPictures> m_open;
+    std::string m_openPath;
+};
+
+// The sound of those stretches (each its own sound file, or the source's
+// sound, silence where there is none), 48 kHz 16-bit stereo; for a Video CD
+// the same as the disc's PCM source.
+class SectionSound : public dvdvideo::PcmSource, public vcdvideo::PcmSource {
+public:
+    struct Part {
+        std::unique_ptr<FileSound> sound;  // NULL: silence
+        uint64_t bytes = 0;
+    };
+    void Add(const std::string& file, double start, double seconds, uint64_t samples) {
+        Part part;
+        part.sound.reset(new FileSound());
+        std::string error;
+        if (!part.sound->Open(file, start, seconds, &error)) part.sound.reset();
+        part.bytes = samples * 4;
+        m_parts.push_back(std::move(part));
+    }
+    HRESULT read(void* buffer, uint32_t len, uint32_t* got) override {
+        uint8_t* out = static_cast<uint8_t*>(buffer);
+        uint32_t filled = 0;
+        while (filled < len) {
+            if (m_part >= m_parts.size()) {
+                memset(out + filled, 0, len - filled);
+                break;
+            }
+            Part& p = m_parts[m_part];
+            const uint32_t n = (uint32_t)std::min<uint64_t>(len - filled, p.bytes - m_done);
+            if (p.sound) {
+                uint32_t read = 0;
+                HRESULT hr = p.sound->read(out + filled, n, &read);
+                if (FAILED(hr)) return hr;
+            } else {
+                memset(out + filled, 0, n);
+            }
+            filled += n;
+            m_done += n;
+            if (m_done >= p.bytes) ++m_part, m_done = 0;
+        }
+        *got = len;
+        return S_OK;
+    }
+    int rate() const override { return 48000; }
+    int channels() const override { return 2; }
+    HRESULT read(int16_t* samples, uint32_t frames, uint32_t* got) override {
+        uint32_t bytes = 0;
+        HRESULT hr = read(static_cast<void*>(samples), frames * 4, &bytes);
+        *got = frames;
+        return hr;
+    }
+
+private:
+    std::vector<Part> m_parts;
+    size_t m_part = 0;
+    uint64_t m_done = 0;
+};
+
 // One title as the build plans it, before it becomes the format's title.
 struct PlannedTitle {
     enum class Kind { Stream, Stills, Frames } kind = Kind::Stream;
@@ -196,6 +318,8 @@ struct PlannedTitle {
     std::vector<uint32_t> stillFrames;  // Stills
     std::unique_ptr<ImagePictures> images;
     std::unique_ptr<SourceFrames> frames;
+    std::unique_ptr<SectionPictures> sections;
+    std::unique_ptr<SectionSound> sectionSound;
     uint64_t frameCount = 0;
     std::string sound;                  // a sound file of Stills and Frames
     std::unique_ptr<FileSound> pcm;
@@ -217,6 +341,7 @@ private:
     HRESULT PlanVideo(CVideoPlayList* list, PlannedTitle* title);
     HRESULT PlanImages(CImgPlayList* list, PlannedTitle* title);
     HRESULT PlanFrameSource(const GUID& guid, PlannedTitle* title);
+    HRESULT PlanSections(CVideoPlayList* list, PlannedTitle* title);
     HRESULT Convert(const PLAYLIST_ELEMENT& e, std::string* converted);
     HRESULT WriteDvdFolder(const std::string& root);
     HRESULT PlanDvdMenus(dvdvideo::DvdProject* project);
@@ -321,10 +446,7 @@ HRESULT Build::PlanVideo(CVideoPlayList* list, PlannedTitle* title) {
         Fail("A title has no video");
         return E_INVALIDARG;
     }
-    if (list->fnGetElementCount() > 1) {
-        Fail("A title made of several sections of its source cannot be written");
-        return E_NOTIMPL;
-    }
+    if (list->fnGetElementCount() > 1) return PlanSections(list, title);
     const PLAYLIST_ELEMENT& e = *list->fnGetElement(0);
     const std::string source = Str(e.strSource);
     if (source.compare(0, 5, "GUID:") == 0) {
@@ -384,6 +506,59 @@ HRESULT Build::PlanVideo(CVideoPlayList* list, PlannedTitle* title) {
         if (at < e.dwFirstScene || (e.dwLastScene && at >= e.dwLastScene)) continue;
         title->chapters.push_back(at - base);
     }
+    return S_OK;
+}
+
+// Several stretches: their frames are coded anew, one after the other.
+HRESULT Build::PlanSections(CVideoPlayList* list, PlannedTitle* title) {
+    std::vector<SectionPictures::Section> sections;
+    std::unique_ptr<SectionSound> sound(new SectionSound());
+    std::vector<std::pair<uint64_t, uint64_t>> spans;  // source frames of each section, at the title's frame
+    uint64_t at = 0;
+    std::vector<uint64_t> chapters;
+    for (int i = 0; i < list->fnGetElementCount(); ++i) {
+        const PLAYLIST_ELEMENT& e = *list->fnGetElement(i);
+        const std::string source = Str(e.strSource);
+        vcdvideo::MediaPictures probe;
+        if (!FileExists(source) || FAILED(vcdvideo::MediaPictures::OpenVideo(Wide(source), &probe))) {
+            Fail("The source file cannot be read: " + source);
+            return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        }
+        const double rate = probe.frameRate() > 0 ? probe.frameRate() : m_tv.fps;
+        const uint64_t end = e.dwLastScene ? std::min<uint64_t>(e.dwLastScene, probe.frameCount()) : probe.frameCount();
+        if (end <= e.dwFirstScene) continue;
+        SectionPictures::Section s;
+        s.source = source;
+        s.start = e.dwFirstScene / rate;
+        s.seconds = (end - e.dwFirstScene) / rate;
+        s.frames = std::max<uint64_t>(1, (uint64_t)std::lround(s.seconds * m_tv.fps));
+        const std::string audio = Str(e.strAudio);
+        sound->Add(!audio.empty() && FileExists(audio) ? audio : source, audio.empty() ? s.start : 0, s.seconds,
+                   (uint64_t)std::llround(s.frames / m_tv.fps * 48000.0));
+        // The section's chapters, on the title's time line.
+        for (int c = 0; c < list->fnGetCount(); ++c)
+            if (CChapterItem* item = DYNAMIC_DOWNCAST(CChapterItem, list->fnGetAt(c))) {
+                const uint64_t f = item->fnGetEnd();
+                if (f >= e.dwFirstScene && f < end)
+                    chapters.push_back(at + (uint64_t)std::lround((f - e.dwFirstScene) / rate * m_tv.fps));
+            }
+        at += s.frames;
+        sections.push_back(s);
+    }
+    if (sections.empty()) {
+        Fail("A title has no video");
+        return E_INVALIDARG;
+    }
+    std::sort(chapters.begin(), chapters.end());
+    chapters.erase(std::unique(chapters.begin(), chapters.end()), chapters.end());
+    if (chapters.empty() || chapters[0] != 0) chapters.insert(chapters.begin(), 0);
+    title->kind = PlannedTitle::Kind::Frames;
+    title->sections.reset(new SectionPictures(std::move(sections), m_tv.fps, m_tv.width, m_tv.height));
+    title->frameCount = title->sections->Frames();
+    title->chapters = chapters;
+    title->samples = (uint64_t)(title->frameCount / m_tv.fps * 48000.0);
+    title->sectionSound = std::move(sound);
+    m_hooks.Log("A title of " + std::to_string(list->fnGetElementCount()) + " sections is coded anew");
     return S_OK;
 }
 
@@ -455,12 +630,16 @@ struct DvdTitleHolder {
             break;
         case PlannedTitle::Kind::Frames:
             t->kind = dvdvideo::DiscTitle::Kind::Frames;
-            t->pictures = p.frames.get();
+            t->pictures = p.sections ? static_cast<dvdvideo::PictureSource*>(p.sections.get())
+                                     : static_cast<dvdvideo::PictureSource*>(p.frames.get());
             t->frameCount = p.frameCount;
             t->chapterFrames = p.chapters.empty() ? std::vector<uint64_t>{0} : p.chapters;
             break;
         }
-        if (p.kind != PlannedTitle::Kind::Stream && !p.sound.empty()) {
+        if (p.sectionSound) {
+            t->pcm = p.sectionSound.get();
+            t->samples = p.samples;
+        } else if (p.kind != PlannedTitle::Kind::Stream && !p.sound.empty()) {
             p.pcm.reset(new FileSound());
             if (p.pcm->Open(p.sound, error)) {
                 t->pcm = p.pcm.get();
@@ -764,12 +943,14 @@ HRESULT Build::WriteVcd(const std::string& image) {
             break;
         case PlannedTitle::Kind::Frames:
             t->kind = vcdvideo::Title::Kind::Frames;
-            t->pictures = p.frames.get();
+            t->pictures = p.sections ? static_cast<vcdvideo::PictureSource*>(p.sections.get())
+                                     : static_cast<vcdvideo::PictureSource*>(p.frames.get());
             t->frameCount = p.frameCount;
-            t->chapterFrames = {0};
+            t->chapterFrames = p.chapters.empty() ? std::vector<uint64_t>{0} : p.chapters;
             break;
         }
-        if (p.kind != PlannedTitle::Kind::Stream && !p.sound.empty()) t->sound.file = Wide(p.sound);
+        if (p.sectionSound) t->sound.pcm = p.sectionSound.get();
+        else if (p.kind != PlannedTitle::Kind::Stream && !p.sound.empty()) t->sound.file = Wide(p.sound);
         t->afterPlay = m_job.afterPlay == 1   ? vcdvideo::AfterPlay::NextTitle
                        : m_job.afterPlay == 2 ? vcdvideo::AfterPlay::Stop
                                               : vcdvideo::AfterPlay::Menu;

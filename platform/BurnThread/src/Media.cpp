@@ -259,6 +259,15 @@ bool FileSound::Open(const std::string& path, std::string* error) {
     return true;
 }
 
+bool FileSound::Open(const std::string& path, double start, double seconds, std::string* error) {
+    if (!Open(path, error)) return false;
+    const double rate = m_info->dwSampleRate;
+    m_at = (DWORD)std::min<double>(m_end, std::max(0.0, start) * rate);
+    m_end = (DWORD)std::min<double>(m_end, m_at + std::max(0.0, seconds) * rate);
+    m_seconds = (m_end - m_at) / rate;
+    return true;
+}
+
 HRESULT FileSound::read(void* buffer, uint32_t len, uint32_t* got) {
     const DWORD kChunk = 16384;
     uint8_t* out = static_cast<uint8_t*>(buffer);

@@ -48,6 +48,8 @@ public:
     FileSound(const FileSound&) = delete;
     FileSound& operator=(const FileSound&) = delete;
     bool Open(const std::string& path, std::string* error);
+    // Only the stretch from start for seconds (then silence).
+    bool Open(const std::string& path, double start, double seconds, std::string* error);
     double Seconds() const { return m_seconds; }
     HRESULT read(void* buffer, uint32_t len, uint32_t* got) override;
 

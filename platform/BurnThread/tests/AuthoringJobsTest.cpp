@@ -231,6 +231,42 @@ TEST(AuthoringJobs, TitlesWithoutAFileComeFromRegisteredFrameSources) {
     EXPECT_TRUE(testkit::fileExists(root + "\\VIDEO_TS\\VTS_02_1.VOB"));
 }
 
+// A title made of several stretches of its sources is coded anew, its
+// chapters on its own time line.
+TEST(AuthoringJobs, TitleOfSeveralSectionsIsCodedAnew) {
+    World world;
+    Job job;
+    CVideoPlayList* title = job.builder.AddVideo(Source("dvd-pal.mpg"), 0, 25, {0, 60}, false);
+    title->fnAddElement(Source("dvd-pal.mpg").c_str(), 0, 0, 50, 75, "");
+    title->fnAddElement(Source("clip.avi").c_str(), 0, 0, 0, 25, "");
+    EXPECT_TRUE(job.builder.fnIsTitleNeedConvert(title, 0));
+    const std::string root = job.work.file("sections");
+    job.Folder(root);
+    ASSERT_EQ(S_OK, job.builder.CreateDVD(nullptr, 0, 0)) << job.window.Texts();
+    EXPECT_TRUE(testkit::fileExists(root + "\\VIDEO_TS\\VTS_01_1.VOB"));
+    EXPECT_NE(std::string::npos,
+              testkit::readFile(job.work.file("BurnThread.log")).find("A title of 3 sections is coded anew"));
+}
+
+// What the coming build writes and takes room for.
+TEST(AuthoringJobs, BuildTypeTellsTheOutputsAndTheirRoom) {
+    World world;
+    Job job;
+    job.builder.AddVideo(Source("clip.avi"), 0, 0, {0}, false);
+    job.Folder(job.work.file("f"));
+    int folder = -1, image = -1;
+    job.builder.GetBuildType(folder, image);
+    EXPECT_EQ(1, folder);
+    EXPECT_EQ(0, image);
+    EXPECT_EQ(1, job.builder.m_bCountConvertSpace) << "the AVI is converted into the working folder";
+    EXPECT_EQ(0, job.builder.m_bCountExtraData);
+    EXPECT_EQ(1, job.builder.GetAllNeedConvertFileNo(0));
+    job.builder.options()->SetRecordToDisc(TRUE);
+    job.builder.GetBuildType(folder, image);
+    EXPECT_EQ(1, job.builder.m_bCountExtraData);
+    EXPECT_EQ(2, job.builder.m_nBuildType);
+}
+
 // Burn records the last build's image again.
 TEST(AuthoringJobs, BurnRecordsTheImageOfTheLastBuild) {
     World world;

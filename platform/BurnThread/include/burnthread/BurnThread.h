@@ -164,7 +164,10 @@ public:
     int IsVolumnNameDirty() const { return m_bVolumeDirty; }
     void SetVolumnNameDirtyFlag(int on) { m_bVolumeDirty = on; }
 
-    // The outputs of the coming build (after UpdateBuildType).
+    // The outputs of the coming build (after UpdateBuildType); also sets
+    // m_bCountConvertSpace (sources will be converted into the working
+    // folder) and m_bCountExtraData (the extra files go into an image or a
+    // disc).
     void GetBuildType(int& folder, int& image);
     int IsCachedPlayListForPlusVR() const { return m_bCachedPlusVR; }
     CString GetReuseFolderName() const { return m_strReuseFolder; }
