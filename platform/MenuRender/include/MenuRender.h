@@ -191,6 +191,13 @@ public:
     BOOL SetTemplate(int menu, LPCSTR path, int kind, int count, LPCSTR titleText, int load);
     CString GetTemplate(int menu);
     int GetMenuKind(int menu);
+    // What a disc model does whenever its menus may have changed: the menu
+    // gets the template unless it holds that template of that kind already,
+    // in which case only its item count follows.  FALSE as SetTemplate.
+    BOOL KeepTemplate(int menu, LPCSTR path, int kind, int count, LPCSTR titleText);
+    // The template of the chapter menus that go with a main menu's: its
+    // "<name> Chapters.qfo" when that exists, else the main one itself.
+    static CString GetChapterTemplateOf(LPCSTR mainTemplate);
     // The items of a menu (titles, or chapters).
     BOOL SetSceneCount(int menu, int count);
     int GetSceneCount(int menu);
@@ -235,6 +242,9 @@ public:
     // draw it.
     BOOL SetMenuPage(int menu, int page, int reserved, int back);
     BOOL GetMenuImage(int menu, BITMAPINFOHEADER** image, int ask);
+    // Both as a preview does: the page selected (a way back on every page
+    // but the main menu's first) and drawn, asking the callback.
+    BOOL DrawPage(int menu, int page, BITMAPINFOHEADER** image);
 
     // Why the last call failed.
     CString GetLastError();
