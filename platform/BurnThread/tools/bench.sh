@@ -13,10 +13,11 @@ root=$(cd "$here/../../.." && pwd)
 build=${SUITE_BUILD:-$root/build}
 work=${1:-$(mktemp -d /tmp/burnthread-bench.XXXXXX)}
 mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
-win() { winepath -w "$1" 2>/dev/null; }
 source "$root/tools/lib.sh"
+trap 'suite_stop; rm -rf "$work"' EXIT
 suite_start_session >/dev/null 2>&1 || true
+win() { winepath -w "$1" 2>/dev/null; }
+export VIDEO_FORMAT=PAL
 
 stream=$work/title.mpg
 ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=720x576:rate=25:duration=360" \
@@ -24,7 +25,6 @@ ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=720x576:rate=25:duration=
     -c:a mp2 -b:a 192k -aspect 4:3 "$stream"
 echo "stream: $(du -m "$stream" | cut -f1) MB, 6 minutes; ten titles: 60 minutes"
 
-start=$(date +%s.%N)
 "$build/wine-exec.sh" "$build/bin/BurnThreadBench.exe" "$(win "$stream")" 10 1500 "$(win "$work")" \
     "$(win "$work/ours")" >"$work/ours.txt"
 ours=$(tail -1 "$work/ours.txt")
