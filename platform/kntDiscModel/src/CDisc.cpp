@@ -68,11 +68,10 @@ BOOL CDisc::MoveTitle(int nFrom, int nTo) {
     m_titles.erase(m_titles.begin() + nFrom);
     m_titles.insert(m_titles.begin() + nTo, std::move(title));
     // Chapter menus go with their titles.
-    if ((int)m_templates.size() > std::max(nFrom, nTo) + 1) {
-        CString t = m_templates[nFrom + 1];
-        m_templates.erase(m_templates.begin() + nFrom + 1);
-        m_templates.insert(m_templates.begin() + nTo + 1, t);
-    }
+    if ((int)m_templates.size() < GetTitleNumber() + 1) m_templates.resize(GetTitleNumber() + 1);
+    const CString moved = m_templates[nFrom + 1];
+    m_templates.erase(m_templates.begin() + nFrom + 1);
+    m_templates.insert(m_templates.begin() + nTo + 1, moved);
     return TRUE;
 }
 
@@ -172,9 +171,11 @@ BOOL CDisc::DrawMenuPage(int nMenu, int nPage, const BITMAPINFOHEADER** ppImage,
         return FALSE;
     }
     m_nDrawingMenu = nMenu;
+    // The builder of a burn may have put its own callback in; a preview is
+    // drawn with the disc's answers.
+    m_pMenuMgr->SetCallback(&CDisc::MenuCallback, this);
     BITMAPINFOHEADER* image = nullptr;
-    if (!m_pMenuMgr->SetMenuPage(nMenu, nPage, 0, nMenu == 0 && nPage == 0 ? 0 : 1) ||
-        !m_pMenuMgr->GetMenuImage(nMenu, &image, 1) || image == nullptr) {
+    if (!m_pMenuMgr->DrawPage(nMenu, nPage, &image)) {
         if (pError != nullptr) *pError = m_pMenuMgr->GetLastError();
         return FALSE;
     }

@@ -317,8 +317,11 @@ TEST_F(KtrModel, ThreeChapterTitleHasHalfOpenScenesSegmentsAndTimeline) {
     ASSERT_NE(nullptr, t->AddChapter(60));
     EXPECT_EQ(1, t->GetSegmentNumber());
     EXPECT_EQ(4, t->GetSceneNumber());
-    // New marks drop the chapters outside and move the first to mark-in.
+    // New marks drop the chapters outside (with their button texts) and
+    // move the first to mark-in.
+    t->GetExtTitleInfo()->GetChapterInfo(2, 1)->SetSceneText("at 50");
     ASSERT_TRUE(t->SetMarks(30, 70));
+    EXPECT_STREQ("at 50", (LPCTSTR)t->GetExtTitleInfo()->GetChapterInfo(1)->GetSceneText());
     ASSERT_EQ(3, t->GetChapterNumber());
     EXPECT_EQ(30u, t->GetChapter(0)->GetPosition());
     EXPECT_EQ(50u, t->GetChapter(1)->GetPosition());
@@ -389,6 +392,16 @@ TEST_F(KtrModel, MenusByTrackAndThePagesTheyDraw) {
         EXPECT_EQ(track == 3 ? 1 : 0, disc.GetMenuPageCount(track));
     }
     EXPECT_TRUE(CDiscGlobalMiscFunc::IsMainMenuExist(&disc));
+    // A chapter menu's own template goes with its title.
+    const CString chapters = CMenuMgr::GetChapterTemplateOf(disc.GetMenuMgr()->GetDefaultTemplate(0));
+    CString why;
+    ASSERT_TRUE(disc.SetMenuTemplate(3, chapters, &why)) << (LPCTSTR)why;
+    ASSERT_TRUE(disc.MoveTitle(2, 0));
+    EXPECT_STREQ(chapters, (LPCTSTR)disc.GetOwnMenuTemplate(1));
+    EXPECT_TRUE(disc.GetOwnMenuTemplate(3).IsEmpty());
+    EXPECT_TRUE(disc.IsChapterMenuExist(1));
+    ASSERT_TRUE(disc.MoveTitle(0, 2));
+    EXPECT_STREQ(chapters, (LPCTSTR)disc.GetOwnMenuTemplate(3));
     // The menu manager answers the eight requests of the burn builder.
     EXPECT_EQ(MENUMGR_CALLBACKS_EIGHT, disc.GetMenuMgr()->GetCallbackNumbering());
     EXPECT_EQ(9, disc.GetMenuMgr()->GetTemplateNumber());
@@ -399,7 +412,11 @@ TEST_F(KtrModel, MenusByTrackAndThePagesTheyDraw) {
     ASSERT_TRUE(disc.DrawMenuPage(0, 0, &page, &error)) << (LPCTSTR)error;
     EXPECT_EQ(720, page->biWidth);
     EXPECT_EQ(576, abs(page->biHeight));
+    // A builder's callback put in meanwhile is not asked by a preview.
+    static int asked = 0;
+    disc.GetMenuMgr()->SetCallback([](int, unsigned long, unsigned long, void*) { return ++asked, 0; }, nullptr);
     ASSERT_TRUE(disc.DrawMenuPage(3, 0, &page, &error)) << (LPCTSTR)error;
+    EXPECT_EQ(0, asked);
     EXPECT_FALSE(disc.DrawMenuPage(1, 0, &page, &error));
     disc.SetDiscFormat(DISC_FORMAT_VCD);
     ASSERT_TRUE(disc.DrawMenuPage(0, 0, &page, &error)) << (LPCTSTR)error;
