@@ -69,4 +69,20 @@ inline COLORREF ScreenPixel(HWND window, int x, int y) {
     return colour;
 }
 
+// How many pixels of a window the screen shows light (the sum of red,
+// green and blue above 500): the white of a skin's pictures on a dark panel.
+inline int LightScreenPixels(HWND window) {
+    RECT rc;
+    ::GetWindowRect(window, &rc);
+    HDC screen = ::GetDC(nullptr);
+    int light = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) {
+            const COLORREF c = ::GetPixel(screen, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) > 500) ++light;
+        }
+    ::ReleaseDC(nullptr, screen);
+    return light;
+}
+
 }  // namespace panels_test
