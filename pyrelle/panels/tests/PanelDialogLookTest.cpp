@@ -100,6 +100,10 @@ TEST_F(TrayPromptLook, PromptForADiscBehindAnOpenTrayShowsBothLines) {
     open.trayOpen = true;
     World({open}, 'E');
     AfxSetMessageBoxHook(nullptr, nullptr);  // the system's own box, not a scripted answer
+    // A quit an earlier window of this thread left would end the box at once.
+    MSG quit;
+    while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     std::vector<std::string> faults;
     std::string shown;
     std::atomic<bool> answered{false};
