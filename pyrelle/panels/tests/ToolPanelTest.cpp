@@ -142,12 +142,12 @@ TEST(ToolPanel, FocusMovingBeforeThePanelPaintsLeavesTheButtonDrawn) {
     HWND first = p.panel.GetDlgItem(57600)->m_hWnd;
     ::RedrawWindow(p.frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
-    const int drawn = LightScreenPixels(first);
+    const int drawn = LightPixels(first);
     ASSERT_GT(drawn, 200) << "the New button's white page";
     for (bool takes : {true, false}) {
         ::RedrawWindow(p.frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         ::SetFocus(takes ? first : p.frame.m_hWnd);
         Pump();
-        EXPECT_EQ(drawn, LightScreenPixels(first)) << (takes ? "the button took the focus" : "it lost the focus");
+        EXPECT_EQ(drawn, LightPixels(first)) << (takes ? "the button took the focus" : "it lost the focus");
     }
 }
