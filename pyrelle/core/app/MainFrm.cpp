@@ -7,6 +7,7 @@
 #include "ProjectParts.h"
 #include "TaskDoneDlg.h"
 #include "UIConfig.h"
+#include "WorkerRunner.h"
 #include "frame_ids.h"
 #include "resource.h"
 #include "q32Cfg.h"
@@ -164,6 +165,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CMainFrame::OnClose() {
+    // A job's worker holds the project and reports to these windows: the
+    // window closes once the job has ended (a job that can stop is asked to).
+    if (gfnIsWorkerRunning()) {
+        gfnCloseAfterWorkers(m_hWnd);
+        return;
+    }
     theUIConfig.Save();
     CFrameWnd::OnClose();
 }
