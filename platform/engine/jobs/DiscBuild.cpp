@@ -316,13 +316,25 @@ HRESULT CopyDvdFolder(const std::string& builtVideoTs, const std::string& target
         } while (FindNextFileA(h, &fd));
         FindClose(h);
     }
+    std::vector<std::string> copied;
+    HRESULT hr = S_OK;
     for (const std::string& f : files) {
         const std::string from = WithSlash(builtVideoTs) + f, to = videoTs + f;
-        if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) return HRESULT_FROM_WIN32(GetLastError());
+        if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) {
+            hr = HRESULT_FROM_WIN32(GetLastError());
+            break;
+        }
+        copied.push_back(to);
         done += FileSize(from);
-        if (!progress((int)(total ? done * 100 / total : 100))) return E_ABORT;
+        if (!progress((int)(total ? done * 100 / total : 100))) {
+            hr = E_ABORT;
+            break;
+        }
     }
-    return S_OK;
+    // A folder half written plays nothing: its files go again.
+    if (FAILED(hr))
+        for (const std::string& f : copied) DeleteFileA(f.c_str());
+    return hr;
 }
 
 }  // namespace jobs

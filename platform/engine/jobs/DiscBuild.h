@@ -92,7 +92,8 @@ HRESULT WriteDvdImage(const std::string& dvdFolder, const std::string& label, co
 // picture the menu writer draws there and the button of that show.
 void MenuCell(int index, int count, int width, int height, RECT* cell);
 // Copies a built VIDEO_TS into target (a path ending in VIDEO_TS, or the
-// folder that takes it), with an empty AUDIO_TS beside it.
+// folder that takes it), with an empty AUDIO_TS beside it; a copy that
+// fails or is stopped takes back the files it wrote.
 HRESULT CopyDvdFolder(const std::string& builtVideoTs, const std::string& target, const PartProgress& progress);
 // The VIDEO_TS folder a DVD folder option names.
 std::string VideoTsOf(const std::string& target);

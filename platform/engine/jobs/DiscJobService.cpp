@@ -269,7 +269,10 @@ BYTE DiscJobService::Build(int, IafServiceObject* projectObject, BYTE reuse, con
             std::string problem;
             hr = AuthorDisc(folder, r, o.imagePath, progress, &problem);
         }
-        if (FAILED(hr)) return fail(JOBERR_IMAGE_FAILED, hr);
+        if (FAILED(hr)) {
+            DeleteFileA(o.imagePath.c_str());  // no half image is left for a player
+            return fail(JOBERR_IMAGE_FAILED, hr);
+        }
         progress(100);
         partEnd("The disc image is written");
         event(JOB_EVENT_OUTPUT_MADE, JOB_OUTPUT_IMAGE);

@@ -2,8 +2,9 @@
 // registration of the classes under HKEY_CLASSES_ROOT\CLSID with the
 // DvdClient service mark.
 
-#include "ContentWriters.h"
 #include "DiscJobService.h"
+#include "MenuWriter.h"
+#include "ShowWriter.h"
 #include "ServiceClasses.h"
 #include "SlideShowProject.h"
 

@@ -103,24 +103,36 @@ void writeBitmap(const std::string& path, int width, int height, int hue, int in
 
 }  // namespace
 
+std::vector<std::string> MakePhotos(const std::string& folder, const std::string& name, int count, int hue) {
+    testkit::makeDirs(folder);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        out.push_back(folder + "\\" + name + "_" + std::to_string(i + 1) + ".bmp");
+        writeBitmap(out.back(), 640, 480, hue + i * 40, i);
+    }
+    return out;
+}
+
+std::string MakeTone(const std::string& path, double seconds) {
+    std::ofstream(path, std::ios::binary)
+        << testkit::wavFileBytes(1, 2, 16, 44100, testkit::toneFrames(44100, 2, (int)(44100 * seconds), 440, 0.3));
+    return path;
+}
+
 std::string MakeShow(const std::string& folder, const std::string& name, int slides, double seconds, int hue,
                      bool sound) {
-    testkit::makeDirs(folder);
+    const std::vector<std::string> photos = MakePhotos(folder, name, slides, hue);
     std::string doc = "TalixSlideShow 1\r\n";
     char line[64];
+    std::snprintf(line, sizeof line, "%.2f", seconds);
     for (int i = 0; i < slides; ++i) {
-        const std::string photo = name + "_" + std::to_string(i + 1) + ".bmp";
-        writeBitmap(folder + "\\" + photo, 640, 480, hue + i * 40, i);
-        std::snprintf(line, sizeof line, "%.2f", seconds);
-        doc += "Item\r\nFile " + photo + "\r\nDuration " + line + "\r\n";
+        doc += "Item\r\nFile " + photos[i].substr(folder.size() + 1) + "\r\nDuration " + line + "\r\n";
         if (i > 0) doc += "Transition 1 0.3\r\n";
         doc += "End\r\n";
     }
     if (sound) {
-        const std::string wav = name + ".wav";
-        std::ofstream(folder + "\\" + wav, std::ios::binary)
-            << testkit::wavFileBytes(1, 2, 16, 44100, testkit::toneFrames(44100, 2, (int)(44100 * slides * seconds), 440, 0.3));
-        doc += "Sound\r\nStart 0\r\nFile " + wav + "\r\nEnd\r\n";
+        MakeTone(folder + "\\" + name + ".wav", slides * seconds);
+        doc += "Sound\r\nStart 0\r\nFile " + name + ".wav\r\nEnd\r\n";
     }
     const std::string path = folder + "\\" + name + ".sls";
     std::ofstream(path, std::ios::binary) << doc;

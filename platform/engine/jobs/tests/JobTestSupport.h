@@ -75,6 +75,11 @@ private:
 std::string MakeShow(const std::string& folder, const std::string& name, int slides, double seconds, int hue,
                      bool sound);
 
+// Photos drawn here as bitmaps (a colour each, from hue), and a tone of a
+// length; their paths.
+std::vector<std::string> MakePhotos(const std::string& folder, const std::string& name, int count, int hue);
+std::string MakeTone(const std::string& path, double seconds);
+
 // The job controller's run of one job, slot by slot.
 struct JobSetup {
     int level = JOB_LEVEL_DVD;
