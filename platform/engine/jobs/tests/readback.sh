@@ -23,16 +23,16 @@ cd "$out" || exit 1
 # <stream> <codec> <WxH> <seconds>: ffprobe's codec and size, its length
 # within a frame or two, and a whole decode without an error.
 stream() {
-    local info codec size length
-    info=$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 "$1")
-    codec=${info%%,*}
-    size=$(echo "$info" | cut -d, -f2- | tr , x)
+    local codec size length err=$out/$(echo "$1" | tr / _).err
+    codec=$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of default=nw=1:nk=1 "$1")
+    size=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of default=nw=1:nk=1 "$1" |
+        paste -sd x)
     [ "$codec" = "$2" ] || fail "$1: codec $codec, not $2"
     [ "$size" = "$3" ] || fail "$1: size $size, not $3"
     length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$1")
     awk -v l="$length" -v s="$4" 'BEGIN { exit !(l > s - 0.2 && l < s + 0.25) }' ||
         fail "$1: $length s, not $4 s"
-    ffmpeg -nostdin -v error -xerror -i "$1" -f null - 2>"$1.err" || fail "$1: ffmpeg: $(head -2 "$1.err")"
+    ffmpeg -nostdin -v error -xerror -i "$1" -f null - 2>"$err" || fail "$1: ffmpeg: $(head -2 "$err")"
     echo "$1: $codec $size $length s"
 }
 
