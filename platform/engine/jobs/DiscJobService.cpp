@@ -231,6 +231,7 @@ BYTE DiscJobService::Build(int, IafServiceObject* projectObject, BYTE reuse, con
 
     const std::string disc = folder + BuiltDiscName(o.level);
     const PartProgress progress = partProgress();
+    Report(JOB_PROGRESS_STAGE, JOB_STAGE_BUILD);
     partBegin("Building the disc");
     if (author) {
         DeleteBuildRecord(folder);
@@ -243,6 +244,7 @@ BYTE DiscJobService::Build(int, IafServiceObject* projectObject, BYTE reuse, con
     partEnd("The disc is built");
     event(JOB_EVENT_OUTPUT_MADE, JOB_OUTPUT_BUILD);
 
+    if (o.makeFolder) Report(JOB_PROGRESS_STAGE, JOB_STAGE_FOLDER);
     if (o.makeFolder && o.level != JOB_LEVEL_DVD) {
         partBegin("No DVD folder: a DVD folder is made for DVDs only");
         partEnd("No DVD folder");
@@ -259,6 +261,7 @@ BYTE DiscJobService::Build(int, IafServiceObject* projectObject, BYTE reuse, con
         const bool mode2 = ext == ".ixa" || ext == ".ixb";
         if (o.imagePath.empty() || (o.level != JOB_LEVEL_DVD && !mode2) || (o.level == JOB_LEVEL_DVD && mode2))
             return fail(JOBERR_IMAGE_NAME, E_INVALIDARG);
+        Report(JOB_PROGRESS_STAGE, JOB_STAGE_IMAGE);
         partBegin("Writing the disc image");
         HRESULT hr;
         if (o.level == JOB_LEVEL_DVD) {
@@ -366,6 +369,7 @@ BYTE DiscJobService::Write(int, CafErrorInfo* error) {
             }
         }
         for (int pass = o.testWrite ? 0 : 1; pass < 2 && SUCCEEDED(hr); ++pass) {
+            Report(JOB_PROGRESS_STAGE, pass == 0 ? JOB_STAGE_TEST_WRITE : JOB_STAGE_WRITE);
             partBegin(pass == 0 ? "Testing the write" : "Writing the disc");
             // A DVD is written from an image of its folder, made in the
             // first half of the first part.

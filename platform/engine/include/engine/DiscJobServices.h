@@ -189,12 +189,18 @@ enum EngineJobError {
 // Engine progress codes (the callback face's slot 1 (code, a, b, 0); a
 // text is passed as its address in *a).
 #define JOB_PROGRESS_STARTED 0   // burn: a build or write begins (*a the level)
-#define JOB_PROGRESS_STAGE 2     // burn: a stage inside a part (*a its number)
+#define JOB_PROGRESS_STAGE 2     // burn: the stage a part begins (*a JOB_STAGE_*)
 #define JOB_PROGRESS_RESULT 5    // burn: the build or write ended (*a 1 success, 0 failure); erase: failed
 #define JOB_PROGRESS_PART_BEGIN 7   // *a a text
 #define JOB_PROGRESS_PERCENT 8      // *a 0 to 100 of the part
 #define JOB_PROGRESS_PART_END 9     // *a a text (burn); erase: the erase ended
 #define JOB_PROGRESS_TEXT 10        // burn: *a a text
+// Stages of the disc job's parts.
+#define JOB_STAGE_BUILD 1
+#define JOB_STAGE_FOLDER 2
+#define JOB_STAGE_IMAGE 3
+#define JOB_STAGE_TEST_WRITE 4
+#define JOB_STAGE_WRITE 5
 // Erase: 0 begins, 7, 8 and 9 as above, 5 failed.  Code 4 (erase done) is
 // the caller's own: it runs it when IDiscJob slot 4 succeeds.
 #define JOB_PROGRESS_ERASE_DONE 4

@@ -105,8 +105,23 @@ TEST(HostJobs, BuildsTheHostsShowsAsEachDiscKindToDiscImageAndFolder) {
         // the folder, the image and the disc.
         EXPECT_EQ(result.parts, 2 + 1 + 1 + (s.makeFolder ? 1 : 0) + 1 + 1);
         EXPECT_EQ(partsReported(client), result.parts);
-        for (const Client::Call& call : client.calls())
+        // Percents within a part; the disc job's stages in order; the build
+        // and the write each begin (0) and end well (5 with 1).
+        std::vector<int> stages, results;
+        int started = 0;
+        for (const Client::Call& call : client.calls()) {
             if (call.code == JOB_PROGRESS_PERCENT) EXPECT_TRUE(call.a >= 0 && call.a <= 100);
+            if (call.code == JOB_PROGRESS_STAGE) stages.push_back(call.a);
+            if (call.code == JOB_PROGRESS_RESULT) results.push_back(call.a);
+            started += call.code == JOB_PROGRESS_STARTED;
+        }
+        std::vector<int> expected = {JOB_STAGE_BUILD};
+        if (s.makeFolder) expected.push_back(JOB_STAGE_FOLDER);
+        expected.push_back(JOB_STAGE_IMAGE);
+        expected.push_back(JOB_STAGE_WRITE);
+        EXPECT_EQ(stages, expected);
+        EXPECT_EQ(results, std::vector<int>({1, 1}));
+        EXPECT_EQ(started, 2);
         const auto events = client.events();
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back(), std::make_pair(JOB_EVENT_JOB_ENDED, 1));
