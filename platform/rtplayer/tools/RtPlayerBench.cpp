@@ -4,30 +4,33 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <rtplayer/PlayerState.h>
 
 namespace {
 
+struct Find {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK isPlayer(HWND h, LPARAM p) {
+    Find* f = (Find*)p;
+    DWORD owner = 0;
+    char cls[64];
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == f->pid && GetClassNameA(h, cls, sizeof cls) && !strcmp(cls, RTPLAYER_WINDOW_CLASS)) {
+        f->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND findPlayer(DWORD pid) {
-    struct Find {
-        DWORD pid;
-        HWND found;
-    } f = {pid, nullptr};
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
-            Find* f = (Find*)p;
-            DWORD owner = 0;
-            char cls[64];
-            GetWindowThreadProcessId(h, &owner);
-            if (owner == f->pid && GetClassNameA(h, cls, sizeof cls) && !strcmp(cls, RTPLAYER_WINDOW_CLASS)) {
-                f->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        (LPARAM)&f);
+    Find f = {pid, nullptr};
+    EnumWindows(isPlayer, (LPARAM)&f);
     return f.found;
 }
 
