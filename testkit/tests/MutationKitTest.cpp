@@ -142,10 +142,18 @@ TEST(MutationRun, ASlowCaseFailsAndLeavesItsInput) {
             run.cases = 0;
             run.timeLimitMs = 10;
             run.run("slow input", m, [](const testkit::MutationCase&) {
-                // Work, not waiting: the bound counts processor time.
-                const DWORD start = GetTickCount();
+                // Work, not waiting: the bound counts processor time, so the
+                // case spins until it has used 100 ms of it, however long a
+                // loaded machine takes to give them.
+                auto used = [] {
+                    FILETIME c, e, k, u;
+                    GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
+                    return ((ULONGLONG)k.dwHighDateTime << 32 | k.dwLowDateTime) +
+                           ((ULONGLONG)u.dwHighDateTime << 32 | u.dwLowDateTime);
+                };
+                const ULONGLONG start = used();
                 volatile unsigned spin = 0;
-                while (GetTickCount() - start < 100) ++spin;
+                while (used() - start < 100 * 10000ull) ++spin;
             });
         },
         "took");
