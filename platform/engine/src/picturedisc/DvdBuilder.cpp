@@ -105,18 +105,27 @@ HRESULT build(const ProjectContent& content, BuildReport& report, const char* la
     if (SUCCEEDED(hr)) hr = makeJob(content, &job, report);
     if (FAILED(hr)) return hr;
 
+    // The hook's files first: a folder it cannot add stops the build before
+    // anything is written.
+    auto doc = NewDiscLayout(ENGINE_FS_BRIDGE, label, "PICTURE_DVD");
+    hr = CallExtraContentHook(hook, *doc);
+    if (FAILED(hr)) return BuildFailure(hr, S_OK, "", report);
+
+    // A DVD-Video of this run only: what an earlier one left goes.
+    const std::wstring videoTs = folder + L"\\VIDEO_TS";
+    DeleteFolderTree(videoTs);
     report.status(PICDISC_STATUS_DVD_FOLDER);
     std::string problem;
     hr = dvdvideo::WriteDvd(folder, job.project,
                             [&](uint64_t done, uint64_t total) { return report.part(done, total, 0, 80); }, &problem);
-    if (FAILED(hr)) return BuildFailure(hr, dvdvideo::DVD_E_SOURCE_NOT_COMPLIANT, problem, report);
-
-    auto doc = NewDiscLayout(ENGINE_FS_BRIDGE, label, "PICTURE_DVD");
+    if (FAILED(hr)) {
+        CreateDirectoryW(videoTs.c_str(), nullptr);
+        return BuildFailure(hr, dvdvideo::DVD_E_SOURCE_NOT_COMPLIANT, problem, report);
+    }
     {
         std::lock_guard<std::recursive_mutex> hold(doc->lock());
         hr = AddDvdVideoFolders(doc->layout().root.get(), folder);
     }
-    if (SUCCEEDED(hr)) hr = CallExtraContentHook(hook, *doc);
     if (SUCCEEDED(hr) && report.aborted()) hr = E_ABORT;
     if (SUCCEEDED(hr)) {
         report.status(PICDISC_STATUS_IMAGE);
@@ -126,8 +135,8 @@ HRESULT build(const ProjectContent& content, BuildReport& report, const char* la
     }
     if (FAILED(hr)) {
         // A DVD folder without its image is not left looking complete.
-        DeleteFolderTree(folder + L"\\VIDEO_TS");
-        CreateDirectoryW((folder + L"\\VIDEO_TS").c_str(), nullptr);
+        DeleteFolderTree(videoTs);
+        CreateDirectoryW(videoTs.c_str(), nullptr);
         return hr;
     }
     report.percent(100);

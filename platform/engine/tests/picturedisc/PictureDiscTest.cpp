@@ -198,7 +198,7 @@ TEST(PictureDiscDvd, FileOfAnotherKindIsRefusedByName) {
     ASSERT_FALSE(run.texts.empty());
     EXPECT_NE(std::string::npos, run.texts.back().find("vcd-pal.mpg")) << run.texts.back();
     EXPECT_FALSE(fileExists(o.image));
-    EXPECT_EQ(0, run.hookCalls);
+    EXPECT_FALSE(fileExists(o.dvdFolder + "VIDEO_TS\\VIDEO_TS.IFO"));
 }
 
 TEST(PictureDiscVcd, IntroductionClipThenStillsWithSound) {

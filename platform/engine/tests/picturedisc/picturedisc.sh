@@ -76,8 +76,12 @@ dvd_image() {  # <name> <hook's root files...>
     local name=$1 iso=$out/$1.iso folder=$out/$1
     shift
     [ -s "$iso" ] || { fail "$name: no image"; return; }
+    # The builder writes VIDEO_TS afresh; the caller made it in lower case.
+    local vts
+    vts=$(find "$folder" -maxdepth 1 -iname video_ts | head -1)
+    [ -n "$vts" ] || { fail "$name: no VIDEO_TS folder"; return; }
     mkdir -p "$out/$name.expect/VIDEO_TS" "$out/$name.expect/AUDIO_TS"
-    cp "$folder"/video_ts/* "$out/$name.expect/VIDEO_TS/"
+    cp "$vts"/* "$out/$name.expect/VIDEO_TS/"
     local f
     for f in "$@"; do cp -r "$f" "$out/$name.expect/"; done
     if xorriso -abort_on FAILURE -osirrox on -indev "$iso" -extract / "$out/$name.iso9660" >"$out/$name.xorriso.log" 2>&1; then
@@ -91,7 +95,7 @@ dvd_image() {  # <name> <hook's root files...>
         fail "$name: 7z: $(tail -3 "$out/$name.7z.log")"
     fi
     lsdvd -x "$iso" >"$out/$name.lsdvd" 2>"$out/$name.lsdvd.err" || fail "$name: lsdvd: $(tail -3 "$out/$name.lsdvd.err")"
-    for f in "$folder"/video_ts/*.VOB; do
+    for f in "$vts"/*.VOB; do
         ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$f" >"$f.probe" 2>&1 &&
             grep -q mpeg2video "$f.probe" || fail "$name: ffprobe: $(basename "$f"): $(head -2 "$f.probe")"
     done
@@ -113,7 +117,7 @@ dvd)
     near "$s" 6 0.3 || fail "dvd-stills: lsdvd gives title 1 $s s, not 6 (2 + 1 + 3)"
     grep -q "Audio: 1, Language: .*Format: lpcm" "$out/dvd-stills.lsdvd" || fail "dvd-stills: no LPCM sound"
     [ -e "$out/dvd-stopped.iso" ] && fail "dvd-stopped: an image was left"
-    ls "$out"/dvd-stopped/video_ts/*.IFO >/dev/null 2>&1 && fail "dvd-stopped: IFO files were left"
+    [ -n "$(find "$out/dvd-stopped" -iname '*.IFO')" ] && fail "dvd-stopped: IFO files were left"
     ;;
 vcd)
     for name in vcd-stills svcd-video svcd-stills; do
@@ -137,7 +141,7 @@ vcd)
     near "$s" 5 0.4 || fail "vcd-stills: the stills last $s s, not 5 (2 + 2 + 1)"
     ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$d/rip/avseq02.mpg" | grep -q mp2 ||
         fail "vcd-stills: the stills have no sound"
-    grep -q "PSD" "$d/info.txt" || grep -q "LOT" "$d/info.txt" || true
+    cmp -s "$src/extras/Photos/notes.txt" "$d/rip/_photos_notes.txt" || fail "vcd-stills: the hook's folder is not on the disc"
     python3 -c 'import sys
 with open(sys.argv[1], "rb") as f, open(sys.argv[2], "wb") as o:
     for s in iter(lambda: f.read(2352), b""): o.write(s[24:2072])' "$d/disc.bin" "$d/track1.iso"
@@ -151,8 +155,8 @@ with open(sys.argv[1], "rb") as f, open(sys.argv[2], "wb") as o:
     near "$s" 2.5 0.3 || fail "svcd-video: the track lasts $s s, not 2.5"
     r=$(ffprobe -v error -select_streams v -show_entries stream=r_frame_rate -of default=nw=1:nk=1 "$d/rip/avseq01.mpg" | head -1)
     [ "$r" = 30000/1001 ] || fail "svcd-video: frame rate $r, not NTSC's"
-    cmp -s "$src/extras/readme.txt" "$d/rip/readme.txt" 2>/dev/null || [ -e "$d/rip/readme.txt" ] ||
-        grep -qi "readme" "$d/info.txt" || fail "svcd-video: the hook's file is not on the disc"
+    # vcdxrip writes the files of the file system beside the tracks.
+    cmp -s "$src/extras/readme.txt" "$d/rip/_readme.txt" || fail "svcd-video: the hook's file is not on the disc"
     n=$(ls "$out"/svcd-stills/rip/avseq*.mpg 2>/dev/null | wc -l)
     [ "$n" = 1 ] || fail "svcd-stills: $n tracks"
     ;;
