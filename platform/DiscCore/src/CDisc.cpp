@@ -124,10 +124,7 @@ CString CDisc::GetMenuTemplate(int nMenu) const {
     if (nMenu >= 0 && nMenu < (int)m_templates.size() && !m_templates[nMenu].IsEmpty()) return m_templates[nMenu];
     if (nMenu <= 0 || m_templates.empty() || m_templates[0].IsEmpty()) return CString();
     // A chapter menu without its own: the main template's chapter partner.
-    CString main = m_templates[0];
-    const int dot = main.ReverseFind('.');
-    const CString partner = (dot > 0 ? main.Left(dot) : main) + " Chapters.qfo";
-    return ::GetFileAttributesA(partner) != INVALID_FILE_ATTRIBUTES ? partner : main;
+    return CMenuMgr::GetChapterTemplateOf(m_templates[0]);
 }
 
 BOOL CDisc::SetMenuTemplate(int nMenu, LPCTSTR lpszPath, CString* pError) {
@@ -165,11 +162,7 @@ void CDisc::ApplyMenus() const {
         const CTitle* title = m == 0 ? nullptr : GetTitle(m - 1);
         const int count = m == 0 ? GetTitleNumber() : title->GetEntryCount();
         if (path.IsEmpty() || GetMenuKind() == 0) continue;
-        if (m_pMenuMgr->GetTemplate(m) != path || m_pMenuMgr->GetMenuKind(m) != GetMenuKind() ||
-            !m_pMenuMgr->IsTemplateInitialized(m))
-            m_pMenuMgr->SetTemplate(m, path, GetMenuKind(), count, m == 0 ? m_strVolume : title->GetName(), 1);
-        else if (m_pMenuMgr->GetSceneCount(m) != count)
-            m_pMenuMgr->SetSceneCount(m, count);
+        m_pMenuMgr->KeepTemplate(m, path, GetMenuKind(), count, m == 0 ? m_strVolume : title->GetName());
     }
 }
 

@@ -191,6 +191,13 @@ public:
     BOOL SetTemplate(int menu, LPCSTR path, int kind, int count, LPCSTR titleText, int load);
     CString GetTemplate(int menu);
     int GetMenuKind(int menu);
+    // What a disc model does whenever its menus may have changed: the menu
+    // gets the template unless it holds that template of that kind already,
+    // in which case only its item count follows.  FALSE as SetTemplate.
+    BOOL KeepTemplate(int menu, LPCSTR path, int kind, int count, LPCSTR titleText);
+    // The template of the chapter menus that go with a main menu's: its
+    // "<name> Chapters.qfo" when that exists, else the main one itself.
+    static CString GetChapterTemplateOf(LPCSTR mainTemplate);
     // The items of a menu (titles, or chapters).
     BOOL SetSceneCount(int menu, int count);
     int GetSceneCount(int menu);

@@ -134,6 +134,20 @@ int CMenuMgr::GetMenuKind(int menu) {
     return m && !m->templatePath.empty() ? m->kind : 0;
 }
 
+BOOL CMenuMgr::KeepTemplate(int menu, LPCSTR path, int kind, int count, LPCSTR titleText) {
+    if (GetTemplate(menu) != path || GetMenuKind(menu) != kind || !IsTemplateInitialized(menu))
+        return SetTemplate(menu, path, kind, count, titleText, 1);
+    return GetSceneCount(menu) == count || SetSceneCount(menu, count);
+}
+
+CString CMenuMgr::GetChapterTemplateOf(LPCSTR mainTemplate) {
+    const CString main(mainTemplate ? mainTemplate : "");
+    if (main.IsEmpty()) return main;
+    const int dot = main.ReverseFind('.');
+    const CString partner = (dot > 0 ? main.Left(dot) : main) + " Chapters.qfo";
+    return ::GetFileAttributesA(partner) != INVALID_FILE_ATTRIBUTES ? partner : main;
+}
+
 BOOL CMenuMgr::SetSceneCount(int menu, int count) {
     MenuState* m = m_pImpl->at(menu);
     if (!m) return FALSE;

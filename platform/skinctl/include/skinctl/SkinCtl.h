@@ -4,8 +4,10 @@
 // bitmap helpers they are built on.
 
 #include "skinctl/CCuProgBar.h"
+#include "skinctl/CDiscUsage.h"
 #include "skinctl/CuButtonEx.h"
 #include "skinctl/CuCheckBox.h"
+#include "skinctl/CuDiskType.h"
 #include "skinctl/CuComboBoxEx.h"
 #include "skinctl/CuDrawDIB.h"
 #include "skinctl/CuEditEx.h"

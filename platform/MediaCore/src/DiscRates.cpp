@@ -1,6 +1,6 @@
 // What the size estimate counts by disc format.
 
-#include "DiscCore/DiscRates.h"
+#include "MediaCore/DiscRates.h"
 
 #include "MediaCore/MediaTypes.h"
 

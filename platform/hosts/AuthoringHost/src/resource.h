@@ -1,0 +1,119 @@
+#pragma once
+// Resource ids of the authoring host.
+
+#define IDR_AUTHORINGHOST 100
+#define IDD_EDITOR 101
+#define IDD_BURN 102
+#define IDD_ASK_TEXT 103
+
+// Menu commands.
+#define ID_FILE_NEW_DVD 32801
+#define ID_FILE_NEW_VCD 32802
+#define ID_FILE_NEW_SVCD 32803
+#define ID_FILE_OPEN_PROJECT 32804
+#define ID_FILE_SAVE_PROJECT 32805
+#define ID_FILE_SAVE_PROJECT_AS 32806
+#define ID_FILE_EXIT_HOST 32807
+#define ID_VIEW_EDITOR 32810
+#define ID_VIEW_BURN 32811
+#define ID_HELP_ABOUT_HOST 32820
+
+// The frame's page switch and status line.
+#define IDC_TAB_EDITOR 1001
+#define IDC_TAB_BURN 1002
+#define IDC_FRAME_STATUS 1003
+
+// Editor page.
+#define IDC_ED_TITLES 1100
+#define IDC_ED_ADD_VIDEO 1101
+#define IDC_ED_ADD_PICTURES 1102
+#define IDC_ED_ADD_SHOW 1103
+#define IDC_ED_REMOVE 1104
+#define IDC_ED_UP 1105
+#define IDC_ED_DOWN 1106
+#define IDC_ED_CHAPTERS 1107
+#define IDC_ED_FIRST_PLAY 1108
+#define IDC_ED_SCENE_TEXT 1109
+#define IDC_ED_FIRST_PLAY_TEXT 1110
+#define IDC_ED_SUMMARY 1111
+#define IDC_ED_VOLUME 1112
+#define IDC_ED_FORMAT 1113
+#define IDC_ED_TVSYSTEM 1114
+#define IDC_ED_SIZE 1115
+#define IDC_ED_MENUS 1116
+#define IDC_ED_MOTION 1117
+#define IDC_ED_SCENE_NUMBERS 1118
+#define IDC_ED_TEMPLATE 1119
+#define IDC_ED_MENU_SHOWN 1120
+#define IDC_ED_PREVIEW 1121
+#define IDC_ED_PAGE 1122
+
+// The one-line question (chapters, button texts).
+#define IDC_ASK_INFO 1150
+#define IDC_ASK_PROMPT 1151
+#define IDC_ASK_TEXT 1152
+
+// Burn page: the output group (13 controls in order).
+#define IDC_OUT_GROUP 1200
+#define IDC_OUT_LABEL_STATIC 1201
+#define IDC_OUT_LABEL 1202
+#define IDC_OUT_RECORD 1203
+#define IDC_OUT_FOLDER_CHECK 1204
+#define IDC_OUT_FOLDER_PATH 1205
+#define IDC_OUT_FOLDER_BROWSE 1206
+#define IDC_OUT_IMAGE_CHECK 1207
+#define IDC_OUT_IMAGE_PATH 1208
+#define IDC_OUT_IMAGE_BROWSE 1209
+#define IDC_OUT_OTHER_CHECK 1210
+#define IDC_OUT_OTHER_PATH 1211
+#define IDC_OUT_OTHER_BROWSE 1212
+// The recorder group (10).
+#define IDC_REC_GROUP 1220
+#define IDC_REC_STATIC 1221
+#define IDC_REC_LIST 1222
+#define IDC_REC_EJECT 1223
+#define IDC_REC_SPEED_STATIC 1224
+#define IDC_REC_SPEED 1225
+#define IDC_REC_COPIES_STATIC 1226
+#define IDC_REC_COPIES_SPIN 1227
+#define IDC_REC_COPIES 1228
+#define IDC_REC_REFRESH 1229
+// The contents group (8).
+#define IDC_ADV_GROUP 1240
+#define IDC_ADV_RUNTIME 1241
+#define IDC_ADV_PROJECT_GROUP 1242
+#define IDC_ADV_PROJECT 1243
+#define IDC_ADV_PERSONAL 1244
+#define IDC_ADV_PERSONAL_PATH 1245
+#define IDC_ADV_PERSONAL_BROWSE 1246
+#define IDC_ADV_ARCHIVE 1247
+// The recorder options group (6).
+#define IDC_RADV_GROUP 1260
+#define IDC_RADV_WRITE_TEST 1261
+#define IDC_RADV_BURN_PROOF 1262
+#define IDC_RADV_FORMAT 1263
+#define IDC_RADV_APPENDABLE 1264
+#define IDC_RADV_QUICK_EJECT 1265
+// Storage fields 2 to 16 (IDC_STORAGE_BASE + field; 7 and 12 hold values).
+#define IDC_STORAGE_BASE 1300
+#define IDC_STORAGE_GROUP 1299
+// Status, progress, time, meter, buttons.
+#define IDC_BURN_STATUS 1330
+#define IDC_BURN_PROGRESS 1331
+#define IDC_BURN_TIME 1332
+#define IDC_BURN_USAGE_PLACE 1333
+#define IDC_BURN_DISK_TYPE 1334
+#define IDC_BURN_START 1335
+#define IDC_BURN_ERASE 1336
+#define IDC_BURN_CANCEL 1337
+// The usage bar's control id.
+#define IDC_BURN_USAGE 17677
+
+// Strings the burn libraries load through the class library's chain.
+#define IDS_MAX_SPEED 32212
+#define IDS_DISC_KIND_VCD 32222
+#define IDS_DISC_KIND_DL 32223
+#define IDS_DISC_KIND_SVCD 32224
+#define IDS_DISC_KIND_MINI 32225
+#define IDS_DISC_KIND_DVD 32226
+#define IDS_DISC_TOO_SMALL 32306
