@@ -91,7 +91,8 @@ struct IPictureDiscCallBack {
 // Called once by every builder and the data writer with the root of the
 // disc's layout, before anything is written; the caller adds its files
 // (AddFile, slot 9) and folders (AddDiskFolder, slot 11).  A negative
-// answer stops the build with that result.  No IUnknown.
+// answer stops the build (with the engine's code for it, as for every
+// failure).  No IUnknown.
 struct IExtraContentHook {
     virtual HRESULT STDMETHODCALLTYPE AddExtraContent(ILayoutFolder* root) = 0;  // 0
 };
@@ -178,10 +179,11 @@ struct IPictureDiscProject : public IUnknown {
 };
 
 // The DVD builder (CLSID_PictureDvdBuilder).  Writes the DVD-Video into
-// dvdFolder ("VIDEO_TS" and "AUDIO_TS", existing ones of any case reused)
-// and the disc's image (ISO 9660 + Joliet and UDF) of it and the hook's
-// files into imagePath.  checkSources (1) or 0: the caller's video is
-// checked either way.  A failed or cancelled build leaves neither.
+// dvdFolder ("VIDEO_TS", emptied first, and "AUDIO_TS", existing ones of
+// any case reused) and the disc's image (ISO 9660 + Joliet and UDF) of it
+// and the hook's files into imagePath.  checkSources (1) or 0: the caller's
+// video is checked either way.  A failed or cancelled build leaves no image
+// and an empty VIDEO_TS.
 struct IPictureDvdBuilder : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Build(IPictureContentCenter* center, IPictureDiscCallBack* callback, DWORD flags,
                                             const char* volumeLabel, const char* dvdFolder, const char* imagePath,
