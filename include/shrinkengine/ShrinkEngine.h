@@ -77,8 +77,9 @@ static_assert(offsetof(SHRINK_JOB, dwReserved1) == 0x328 && offsetof(SHRINK_JOB,
 static_assert(sizeof(float) == 4 && sizeof(HWND) == 4, "32-bit fields");
 
 // dwResultFlags: the source is a video DVD that cannot be shrunk: its
-// tables cannot be read, or not even its main title alone at half its
-// video's bytes fits a recordable DVD of two layers.  A source that is no
+// tables cannot be read, or not even its main title alone at the lowest
+// ratio any options allow (20 percent of its video's bytes) fits a
+// recordable DVD of two layers.  A source that is no
 // video DVD fails the analysis without this flag (it is copied as any other
 // disc).
 #define SHRINK_RESULT_REFUSE 0x10

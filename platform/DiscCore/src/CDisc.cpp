@@ -199,8 +199,7 @@ BOOL CDisc::DrawMenuPage(int nMenu, int nPage, const BITMAPINFOHEADER** ppImage,
     ApplyMenus();
     m_nDrawingMenu = nMenu;
     BITMAPINFOHEADER* image = nullptr;
-    if (!m_pMenuMgr->SetMenuPage(nMenu, nPage, 0, nMenu == 0 && nPage == 0 ? 0 : 1) ||
-        !m_pMenuMgr->GetMenuImage(nMenu, &image, 1) || image == nullptr) {
+    if (!m_pMenuMgr->DrawPage(nMenu, nPage, &image)) {
         if (pError != nullptr) *pError = m_pMenuMgr->GetLastError();
         return FALSE;
     }

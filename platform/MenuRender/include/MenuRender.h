@@ -242,6 +242,9 @@ public:
     // draw it.
     BOOL SetMenuPage(int menu, int page, int reserved, int back);
     BOOL GetMenuImage(int menu, BITMAPINFOHEADER** image, int ask);
+    // Both as a preview does: the page selected (a way back on every page
+    // but the main menu's first) and drawn, asking the callback.
+    BOOL DrawPage(int menu, int page, BITMAPINFOHEADER** image);
 
     // Why the last call failed.
     CString GetLastError();

@@ -134,6 +134,15 @@ int CMenuMgr::GetMenuKind(int menu) {
     return m && !m->templatePath.empty() ? m->kind : 0;
 }
 
+BOOL CMenuMgr::DrawPage(int menu, int page, BITMAPINFOHEADER** image) {
+    if (image != nullptr) *image = nullptr;
+    BITMAPINFOHEADER* drawn = nullptr;
+    if (!SetMenuPage(menu, page, 0, menu == 0 && page == 0 ? 0 : 1) || !GetMenuImage(menu, &drawn, 1) || drawn == nullptr)
+        return FALSE;
+    if (image != nullptr) *image = drawn;
+    return TRUE;
+}
+
 BOOL CMenuMgr::KeepTemplate(int menu, LPCSTR path, int kind, int count, LPCSTR titleText) {
     if (GetTemplate(menu) != path || GetMenuKind(menu) != kind || !IsTemplateInitialized(menu))
         return SetTemplate(menu, path, kind, count, titleText, 1);

@@ -19,10 +19,6 @@ namespace {
 
 const char kTitle[] = "Shrink";
 
-// The most a recordable DVD holds (two layers); a copy that cannot be
-// brought under it is refused at the analysis.
-const uint64_t kLargestDisc = 8543666176ull;
-
 std::string Bounded(const char* field, size_t size)
 {
     return std::string(field, strnlen(field, size));
@@ -59,8 +55,7 @@ int SHRINKENGINE_API ShrinkEngineAnalyse(SHRINK_ANALYSIS* analysis)
         return -1;
     }
     analysis->ullVideoSize = info.totalBytes;
-    const ShrinkPlan smallest = PlanShrink(info, 0, 0, ShrinkOptions());
-    if (smallest.smallestBytes > kLargestDisc)
+    if (!AnyDiscCanHold(info))
         analysis->dwResultFlags |= SHRINK_RESULT_REFUSE;
     return 0;
 }

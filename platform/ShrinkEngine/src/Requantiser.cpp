@@ -9,6 +9,8 @@
 #include <mutex>
 
 #include "BitReader.h"
+#include "PictureRecoder.h"
+#include "SliceWriter.h"
 #include "Vlc.h"
 
 namespace shrinkengine {
@@ -17,8 +19,6 @@ namespace {
 
 using q32video::BitReader;
 using q32video::VideoVlc;
-using q32video::VlcCode;
-using q32video::VlcList;
 using q32video::VlcTable;
 
 const int kQuant = q32video::kMbQuant, kForward = q32video::kMbForward, kBackward = q32video::kMbBackward,
@@ -26,106 +26,6 @@ const int kQuant = q32video::kMbQuant, kForward = q32video::kMbForward, kBackwar
 
 const int kNonLinearScale[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 12, 14, 16, 18,  20,  22,
                                  24, 28, 32, 36, 40, 44, 48, 52, 56, 64, 72, 80, 88, 96, 104, 112};
-
-class BitWriter {
-public:
-    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out) {}
-    void put(uint32_t value, int bits)
-    {
-        m_acc = (m_acc << bits) | (value & ((1u << bits) - 1));
-        m_bits += bits;
-        m_count += (size_t)bits;
-        while (m_bits >= 8) {
-            m_bits -= 8;
-            m_out.push_back((uint8_t)(m_acc >> m_bits));
-        }
-    }
-    // Bits [from, to) of data, as they are.
-    void copy(const uint8_t* data, size_t from, size_t to)
-    {
-        while (from < to) {
-            const int n = (int)std::min<size_t>(16, to - from);
-            const uint8_t* p = data + (from >> 3);
-            const uint32_t v = (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-            put((v << (from & 7)) >> (32 - n), n);
-            from += n;
-        }
-    }
-    // Pads the last byte with zeros.
-    void flush()
-    {
-        if (m_bits)
-            put(0, 8 - m_bits);
-    }
-    size_t count() const { return m_count; }
-    // The bits written so far, padded, with room for copy() to read past them.
-    const uint8_t* bytes()
-    {
-        m_padded.assign(m_out.begin(), m_out.end());
-        if (m_bits)
-            m_padded.push_back((uint8_t)(m_acc << (8 - m_bits)));
-        m_padded.resize(m_padded.size() + 4, 0);
-        return m_padded.data();
-    }
-    void clear()
-    {
-        m_out.clear();
-        m_acc = 0;
-        m_bits = 0;
-        m_count = 0;
-    }
-
-private:
-    std::vector<uint8_t>& m_out;
-    std::vector<uint8_t> m_padded;
-    uint64_t m_acc = 0;
-    int m_bits = 0;
-    size_t m_count = 0;
-};
-
-struct Code {
-    uint32_t bits = 0;
-    int length = 0;
-};
-
-// The tables a writer needs: each value's code.
-struct Codes {
-    Code address[34];  // increments 1 to 33
-    Code type[3][32];  // by picture type I, P, B; by macroblock flags
-    Code pattern[64];
-    Code dct[2][32][41];  // table zero or one; run; level
-    Code endOfBlock[2];
-
-    Codes()
-    {
-        for (const VlcCode& c : q32video::VlcCodes(VlcList::MacroblockAddress))
-            if (c.value >= 1 && c.value <= 33)
-                address[c.value] = Code{c.bits, c.length};
-        const VlcList types[3] = {VlcList::MacroblockTypeI, VlcList::MacroblockTypeP, VlcList::MacroblockTypeB};
-        for (int t = 0; t < 3; ++t)
-            for (const VlcCode& c : q32video::VlcCodes(types[t]))
-                type[t][c.value & 31] = Code{c.bits, c.length};
-        for (const VlcCode& c : q32video::VlcCodes(VlcList::CodedBlockPattern))
-            pattern[c.value & 63] = Code{c.bits, c.length};
-        const VlcList dcts[2] = {VlcList::DctZero, VlcList::DctOne};
-        for (int t = 0; t < 2; ++t) {
-            for (const VlcCode& c : q32video::VlcCodes(dcts[t])) {
-                if (c.value == q32video::kDctEndOfBlock) {
-                    endOfBlock[t] = Code{c.bits, c.length};
-                    continue;
-                }
-                const int run = c.value & 0xFF, level = (c.value >> 8) & 0x7F;
-                if (c.value != q32video::kDctEscape && run < 32 && level >= 1 && level <= 40)
-                    dct[t][run][level] = Code{c.bits, c.length};
-            }
-        }
-    }
-};
-
-struct Coefficient {
-    int run;
-    int level;
-};
 
 struct Block {
     size_t dcFrom = 0, dcTo = 0;  // intra: the DC size and difference bits
@@ -140,14 +40,9 @@ struct PictureFields {
     int fcode[2][2] = {{15, 15}, {15, 15}};
     int structure = 3;
     bool framePredFrameDct = true, concealment = false, nonLinear = false, intraVlc = false;
+    bool mpeg1 = false;  // MPEG-1 escapes and macroblock stuffing
     int newCode[32] = {};
 };
-
-const Codes& WriterCodes()
-{
-    static const Codes codes;
-    return codes;
-}
 
 }  // namespace
 
@@ -243,7 +138,19 @@ struct Requantiser::State : PictureFields {
             if (v == q32video::kDctEndOfBlock)
                 return true;
             int run, level;
-            if (v == q32video::kDctEscape) {
+            if (v == q32video::kDctEscape && mpeg1) {
+                // Eight bits, or sixteen for levels beyond 127.
+                run = (int)r.get(6);
+                level = (int)r.get(8);
+                if (level == 0)
+                    level = (int)r.get(8);
+                else if (level == 128)
+                    level = (int)r.get(8) - 256;
+                else if (level > 128)
+                    level -= 256;
+                if (level == 0)
+                    return false;
+            } else if (v == q32video::kDctEscape) {
                 run = (int)r.get(6);
                 level = (int)r.get(12);
                 if (level >= 2048)
@@ -266,25 +173,26 @@ struct Requantiser::State : PictureFields {
     }
 
     // The block's coefficients at the new quantiser; whether any is left.
-    static bool requantise(Block* b, int from, int to, bool intra)
+    // ratio: the old scale over the new in 16-bit fixed point (at most 1,
+    // so that every product fits 32 bits); 0 when the scale stays.
+    static bool requantise(Block* b, int ratio, bool intra, int maxLevel)
     {
-        if (from == to)
+        if (ratio == 0)
             return b->count != 0;
         size_t kept = 0;
         int pending = 0;
-        // from / to in 16-bit fixed point: intra levels m from / to + 0.3,
-        // the others ((2 m + 1) from / to - 1) / 2 + 0.2, rounded down (a
-        // level that would round up costs more bits than it gains).
-        const int64_t ratio = ((int64_t)from << 16) / to;
+        // Intra levels m from / to + 0.3, the others ((2 m + 1) from / to -
+        // 1) / 2 + 0.2, rounded down (a level that would round up costs
+        // more bits than it gains).
         for (int i = 0; i < b->count; ++i) {
             const Coefficient c = b->ac[i];
             const int magnitude = std::abs(c.level);
             int level;
             if (intra)
-                level = (int)((magnitude * ratio + 19661) >> 16);
+                level = (magnitude * ratio + 19661) >> 16;
             else
-                level = (int)std::max<int64_t>(0, ((2 * magnitude + 1) * ratio - 39322) >> 17);
-            level = std::min(level, 2047);
+                level = std::max(0, ((2 * magnitude + 1) * ratio - 39322) >> 17);
+            level = std::min(level, maxLevel);
             if (level == 0) {
                 pending += c.run + 1;
                 continue;
@@ -298,35 +206,23 @@ struct Requantiser::State : PictureFields {
 
     void writeBlock(BitWriter& w, const uint8_t* data, const Block& b, bool intra)
     {
-        const int t = intra && intraVlc ? 1 : 0;
         if (intra)
             w.copy(data, b.dcFrom, b.dcTo);
-        for (int i = 0; i < b.count; ++i) {
-            const Coefficient& c = b.ac[i];
-            const int magnitude = std::abs(c.level);
-            if (!intra && i == 0 && c.run == 0 && magnitude == 1) {
-                w.put(c.level < 0 ? 3 : 2, 2);  // the first coefficient's short code
-                continue;
-            }
-            const Code* code = c.run < 32 && magnitude <= 40 ? &codes.dct[t][c.run][magnitude] : nullptr;
-            if (code && code->length) {
-                w.put(code->bits << 1 | (c.level < 0 ? 1 : 0), code->length + 1);
-            } else {
-                w.put(1, 6);
-                w.put((uint32_t)c.run, 6);
-                w.put((uint32_t)c.level & 0xFFF, 12);
-            }
-        }
-        w.put(codes.endOfBlock[t].bits, codes.endOfBlock[t].length);
+        WriteCoefficients(w, b.ac, b.count, intra, intraVlc, mpeg1);
     }
 
     // One slice, start code to start code, appended to out; false when it
     // cannot be parsed (what out holds then is of no use).
-    bool slice(const uint8_t* unit, size_t bytes, std::vector<uint8_t>* out)
+    bool slice(const uint8_t* unit, size_t bytes, bool followed, std::vector<uint8_t>* out)
     {
-        padded.assign(unit, unit + bytes);
-        padded.resize(bytes + 8, 0);
-        const uint8_t* data = padded.data();
+        // The reader may look 8 bytes past the slice: the stream's own
+        // bytes where it has them.
+        const uint8_t* data = unit;
+        if (!followed) {
+            padded.assign(unit, unit + bytes);
+            padded.resize(bytes + 8, 0);
+            data = padded.data();
+        }
         BitReader r(data, bytes);
         out->reserve(out->size() + bytes);
         BitWriter w(*out);
@@ -355,6 +251,7 @@ struct Requantiser::State : PictureFields {
         BitWriter waiting(waitingBytes);
         int waitingIncrement = 0;
         bool first = true;
+        int ratioFrom = 0, ratioTo = 0, ratio = 0;
         auto writeIncrement = [&](BitWriter& t, int increment) {
             for (; increment > 33; increment -= 33)
                 t.put(0x008, 11);
@@ -363,10 +260,14 @@ struct Requantiser::State : PictureFields {
         while (r.peek(23) != 0) {
             if (r.overrun())
                 return false;
+            // Address escapes; MPEG-1's stuffing goes.
             int escapes = 0;
-            while (r.peek(11) == 0x008) {
+            for (;;) {
+                if (r.peek(11) == 0x008)
+                    escapes += 33;
+                else if (!(mpeg1 && r.peek(11) == 0x00F))
+                    break;
                 r.skip(11);
-                escapes += 33;
             }
             int increment = vlc.macroblockAddress.decode(r);
             if (increment == VlcTable::kInvalid || increment > 33)
@@ -409,6 +310,11 @@ struct Requantiser::State : PictureFields {
                     return false;
             }
             const int from = scale(inCode), to = scale(newCode[inCode]);
+            if (from != ratioFrom || to != ratioTo) {
+                ratioFrom = from;
+                ratioTo = to;
+                ratio = from == to ? 0 : (from << 16) / to;
+            }
             int newPattern = 0, firstCoded = -1;
             for (int i = 0; i < 6; ++i) {
                 if (!(pattern & (1 << (5 - i))))
@@ -417,7 +323,7 @@ struct Requantiser::State : PictureFields {
                     return false;
                 if (firstCoded < 0)
                     firstCoded = i;
-                if (requantise(&blocks[i], from, to, intra) || intra)
+                if (requantise(&blocks[i], ratio, intra, mpeg1 ? 255 : 2047) || intra)
                     newPattern |= 1 << (5 - i);
             }
             int newFlags = flags & ~kQuant;
@@ -470,6 +376,11 @@ struct Requantiser::State : PictureFields {
             w.copy(waiting.bytes(), 0, waiting.count());
         if (r.overrun())
             return false;
+        // Only zeros may follow the last macroblock: bits after a run of
+        // them are a slice damaged there.
+        for (size_t i = (r.position() + 7) / 8; i < bytes; ++i)
+            if (data[i])
+                return false;
         w.flush();
         return true;
     }
@@ -498,6 +409,7 @@ void Requantiser::adjust()
 struct Requantiser::Job {
     const uint8_t* unit = nullptr;
     size_t bytes = 0;
+    bool followed = false;  // 8 bytes of the stream follow it
     PictureFields picture;
     std::vector<uint8_t> out;
     bool done = false;
@@ -543,6 +455,7 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
                 Job& job = *m_jobs[jobs];
                 job.unit = p;
                 job.bytes = n;
+                job.followed = bytes - units[u + 1] >= 8;
                 job.picture = s;
                 piece.job = (int)jobs++;
             }
@@ -559,11 +472,34 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
             s.concealment = (p[7] >> 5) & 1;
             s.nonLinear = (p[7] >> 4) & 1;
             s.intraVlc = (p[7] >> 3) & 1;
+            s.mpeg1 = false;
             requantise = s.mpeg2 && s.chromaFormat == 1 && s.type >= 1 && s.type <= 3 && s.structure != 0;
             s.mapQuantiser(m_scale);
+        } else if (code == 0xB3) {
+            s.mpeg2 = false;  // until its extension follows
         } else if (code == 0x00 && n >= 8) {
             s.type = (p[5] >> 3) & 7;
             requantise = false;  // until its coding extension says how
+            if (!s.mpeg2) {
+                // MPEG-1: the motion ranges are in the picture header, the
+                // rest is as a progressive frame picture's.
+                auto bits = [p, n](int at, int count) {
+                    uint32_t v = 0;
+                    for (int i = at; i < at + count && (size_t)(i >> 3) < n; ++i)
+                        v = v << 1 | ((p[i >> 3] >> (7 - (i & 7))) & 1);
+                    return (int)v;
+                };
+                const int forward = s.type >= 2 ? bits(62, 3) : 0, backward = s.type == 3 ? bits(66, 3) : 0;
+                s.fcode[0][0] = s.fcode[0][1] = forward;
+                s.fcode[1][0] = s.fcode[1][1] = backward;
+                s.structure = 3;
+                s.framePredFrameDct = true;
+                s.concealment = s.nonLinear = s.intraVlc = false;
+                s.mpeg1 = true;
+                requantise = s.type >= 1 && s.type <= 3 && (s.type == 1 || forward != 0) &&
+                             (s.type != 3 || backward != 0);
+                s.mapQuantiser(m_scale);
+            }
         }
         pieces.push_back(piece);
     }
@@ -586,13 +522,42 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
         Job& job = *m_jobs[(size_t)i];
         static_cast<PictureFields&>(*coder) = job.picture;
         job.out.clear();
-        job.done = coder->slice(job.unit, job.bytes, &job.out);
+        job.done = coder->slice(job.unit, job.bytes, job.followed, &job.out);
         std::lock_guard<std::mutex> hold(lock);
         idle.push_back(coder);
     });
 
-    // The stream again, in order; a slice that cannot be parsed is kept as
-    // it is (each slice starts its predictions afresh).
+    // A slice that cannot be parsed is coded again from its decoded
+    // picture, or else kept as it is (each slice starts its predictions
+    // afresh).
+    std::vector<PictureRecoder::Slice> failed;
+    for (const Piece& piece : pieces) {
+        if (piece.job < 0 || m_jobs[(size_t)piece.job]->done)
+            continue;
+        const Job& job = *m_jobs[(size_t)piece.job];
+        PictureRecoder::Slice slice;
+        slice.offset = piece.from;
+        slice.bytes = piece.to - piece.from;
+        slice.quantiserCode = job.bytes > 4 ? job.picture.newCode[job.unit[4] >> 3] : 1;
+        failed.push_back(std::move(slice));
+    }
+    if (!failed.empty()) {
+        m_recoder.recode(m_before.data(), m_before.size(), es, bytes, &failed);
+        size_t f = 0;
+        for (const Piece& piece : pieces) {
+            if (piece.job < 0 || m_jobs[(size_t)piece.job]->done)
+                continue;
+            PictureRecoder::Slice& slice = failed[f++];
+            if (slice.out.empty())
+                continue;
+            m_jobs[(size_t)piece.job]->out.swap(slice.out);
+            m_jobs[(size_t)piece.job]->done = true;
+            ++m_recoded;
+        }
+    }
+    m_before.assign(es, es + bytes);
+
+    // The stream again, in order.
     bool open = false;
     for (const Piece& piece : pieces) {
         if (open && (piece.code == 0x00 || piece.code == 0xB3 || piece.code == 0xB8 || piece.code == 0xB7)) {

@@ -1,19 +1,23 @@
 #pragma once
-// Lowers the bit rate of MPEG-2 video without decoding it: the slices of
-// each picture are parsed macroblock by macroblock, the DCT coefficients
-// scaled to a coarser quantiser and coded again; everything else (headers,
-// motion vectors, DC terms, skipped macroblocks) is kept bit for bit, so
-// the pictures decode to what the source's would at the coarser quantiser.
+// Lowers the bit rate of MPEG-2 (and MPEG-1) video without decoding it:
+// the slices of each picture are parsed macroblock by macroblock, the DCT
+// coefficients scaled to a coarser quantiser and coded again; everything
+// else (headers, motion vectors, DC terms, skipped macroblocks) is kept
+// bit for bit, so the pictures decode to what the source's would at the
+// coarser quantiser.
 // Picture headers get vbv_delay 0xFFFF (the stream is variable-rate; the
 // sequence headers' rate and buffer stay upper bounds).  A rate control
 // spreads the reduction: the quantiser scale follows the bytes made so far
-// against the ratio asked for.  A slice that cannot be parsed, and MPEG-1
-// video, are kept as they are.
+// against the ratio asked for.  A slice that cannot be parsed is coded
+// again from its decoded picture (PictureRecoder.h).  MPEG-1 video is
+// re-quantised the same way.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "PictureRecoder.h"
 
 namespace mpegcodec {
 class WorkerPool;
@@ -39,7 +43,8 @@ public:
 
     uint64_t bytesIn() const { return m_in; }
     uint64_t bytesOut() const { return m_out; }
-    int slicesKept() const { return m_kept; }  // slices copied as they were
+    int slicesKept() const { return m_kept; }        // slices copied as they were
+    int slicesRecoded() const { return m_recoded; }  // coded again from their pictures
 
 private:
     struct State;
@@ -49,7 +54,9 @@ private:
     double m_ratio;
     double m_scale;
     uint64_t m_in = 0, m_out = 0;
-    int m_kept = 0;
+    int m_kept = 0, m_recoded = 0;
+    PictureRecoder m_recoder;
+    std::vector<uint8_t> m_before;  // the stream of the last run, for the references of the next
     std::unique_ptr<State> m_state;  // the stream's parser
     std::unique_ptr<mpegcodec::WorkerPool> m_pool;
     std::vector<std::unique_ptr<State>> m_coders;

@@ -8,10 +8,6 @@ namespace shrinkengine {
 
 namespace {
 
-// Ratios below this re-quantise pictures to little more than their
-// outlines; a "MinRatio" beneath it is taken as it.
-const double kLowestRatio = 0.2;
-
 double Percent(float value, double fallback)
 {
     if (!(value > 0.0f) || value > 100.0f)
@@ -120,6 +116,11 @@ ShrinkPlan PlanShrink(const DvdInfo& info, uint64_t target, uint64_t tolerance, 
         return take(ShrinkBranch::MainTitle, main, ratio);
     take(ShrinkBranch::Refused, main, options.minRatio);
     return plan;
+}
+
+bool AnyDiscCanHold(const DvdInfo& info)
+{
+    return MainTitleBytes(info, false, false).at(kLowestRatio) <= kLargestDisc;
 }
 
 }  // namespace shrinkengine

@@ -23,6 +23,10 @@
 
 namespace shrinkengine {
 
+// Ratios below this re-quantise pictures to little more than their
+// outlines; a "MinRatio" beneath it is taken as it.
+const double kLowestRatio = 0.2;
+
 struct ShrinkOptions {
     double minRatio = 0.5;     // "MinRatio" / 100
     double wholeFloor = 0.8;   // "UNoRatio" / 100
@@ -63,5 +67,12 @@ CopyBytes WholeBytes(const DvdInfo& info, bool shrinkMenus);
 CopyBytes MainTitleBytes(const DvdInfo& info, bool menus, bool shrinkMenus);
 
 ShrinkPlan PlanShrink(const DvdInfo& info, uint64_t target, uint64_t tolerance, const ShrinkOptions& options);
+
+// The most a recordable DVD holds (two layers).
+const uint64_t kLargestDisc = 8543666176ull;
+// Whether some shrink fits a recordable DVD: the analysis, which knows
+// neither the options nor the target, refuses only what no "MinRatio"
+// brings onto any disc (the main title alone at the lowest ratio).
+bool AnyDiscCanHold(const DvdInfo& info);
 
 }  // namespace shrinkengine

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "DvdShrinker.h"
+#include "ShrinkPlan.h"
 #include "ShrinkCalls.h"
 #include "testkit/EnvPath.h"
 #include "testkit/TempDir.h"
@@ -92,7 +93,7 @@ TEST(ShrinkBranches, EachBranchIsTakenByItsTargetAndTheCopyIsADvdWithinIt)
                       j->nCvtMenu = row.convertMenus;
                   })) << Texts(boxes);
         if (row.result != 0) {
-            EXPECT_NE(std::string::npos, Texts(boxes).find(row.said)) << Texts(boxes);
+            EXPECT_NE(std::string::npos, Texts(boxes).find(row.said)) << "[" << Texts(boxes) << "]";
             EXPECT_TRUE(testkit::filesBelow(out.path()).empty());
             continue;
         }
@@ -141,6 +142,27 @@ TEST(ShrinkBranches, TheAnalysisRefusesOnlyWhatNoDiscCouldHold)
     ASSERT_EQ(0, Analyse(dvds + "\\film", 0, &a));
     EXPECT_EQ(0u, a.dwResultFlags);
     EXPECT_EQ(FolderBytes(dvds + "\\film\\VIDEO_TS"), a.ullVideoSize);
+
+    // A main title of a DVD-ROM of far more than a disc holds: refused only
+    // when a fifth of its video (the lowest "MinRatio") would not fit two
+    // layers either.
+    struct {
+        uint64_t video;
+        bool holds;
+    } rows[] = {{40000000000ull, true}, {42000000000ull, true}, {43000000000ull, false}};
+    for (const auto& row : rows) {
+        shrinkengine::DvdInfo info;
+        shrinkengine::TitleSetInfo set;
+        set.number = 1;
+        set.ifoBytes = 20480;
+        set.titleVobs.video = row.video;
+        set.titleVobs.bytes = row.video + 100000000;
+        info.titleSets.push_back(set);
+        info.mainTitleSet = 1;
+        info.managerIfoBytes = 12288;
+        info.totalBytes = set.titleVobs.bytes + 65536;
+        EXPECT_EQ(row.holds, shrinkengine::AnyDiscCanHold(info)) << row.video;
+    }
 }
 
 // Cancel (the progress window's button) and "StopTime" both stop the copy

@@ -107,5 +107,17 @@ VIDEO_FORMAT=PAL dvdauthor -x film.xml >/dev/null 2>&1
 rm -f extra.mpg main.mpg menu.mpg film.mpg film-sub.mpg film-extra.mpg subtitle.png subtitle.xml two.xml one.xml \
       menu.xml film.xml
 
+# "recode.m2v": a second of interlaced MPEG-2 with B pictures, coded with
+# the less common tools (field DCT, the alternate scan, intra table one,
+# the non-linear quantiser, 9-bit DC, a matrix of its own), for the
+# re-quantiser and the picture re-coder.
+matrix=$(seq 0 63 | awk '{ print 8 + int($1 / 8) * 3 + ($1 % 8) * 2 }' | paste -sd,)
+ffmpeg -v error -f lavfi -i "testsrc2=size=720x576:rate=25,noise=alls=12:allf=t" -t 1 -c:v mpeg2video -b:v 6000k \
+       -maxrate 9000k -bufsize 1835008 -g 12 -bf 2 -flags +ilme+ildct -intra_vlc 1 -alternate_scan 1 \
+       -non_linear_quant 1 -qmax 28 -dc 9 -intra_matrix "$matrix" -f mpeg2video recode.m2v
+# "recode.m1v": a second of MPEG-1 at the DVD's 352 x 288, with B pictures.
+ffmpeg -v error -f lavfi -i "testsrc2=size=352x288:rate=25,noise=alls=12:allf=t" -t 1 -c:v mpeg1video -b:v 1800k \
+       -g 12 -bf 2 -f mpeg1video recode.m1v
+
 mkdir -p data/docs
 echo "not a video DVD" >data/docs/readme.txt

@@ -19,7 +19,10 @@ public:
     uint64_t limit = UINT64_MAX;  // frames it may play
     uint64_t played = 0;
 
-    bool check(std::string* error) const {
+    // Whether every file that must play can be read; `length` takes the
+    // frames they play together at the show's rate.
+    bool check(int rate, uint64_t* length, std::string* error) const {
+        *length = 0;
         for (const std::string& f : files) {
             mpegcodec::AudioFileReader r;
             std::string why;
@@ -28,6 +31,7 @@ public:
                 *error = "The sound " + f + " cannot be read.";
                 return false;
             }
+            if (r.rate() > 0) *length += (r.frames() * (uint64_t)rate + r.rate() - 1) / (uint64_t)r.rate();
         }
         return true;
     }
@@ -134,37 +138,89 @@ ShowSound::ShowSound() = default;
 ShowSound::~ShowSound() = default;
 
 bool ShowSound::prepare(const SlideShowDoc& doc, const ShowTimeline& timeline, int rate, std::string* error) {
-    m_sources.clear();
+    m_plan.clear();
     m_rate = rate;
-    m_at = 0;
+    m_gain = 1;
+    m_overlap = m_measured = false;
     m_frames = (uint64_t)std::llround(timeline.length() * rate);
     for (const SoundSection& s : doc.sounds) {
         if (s.files.empty()) continue;
-        std::unique_ptr<SoundSource> src(new SoundSource);
-        src->files = s.files;
-        src->start = (uint64_t)std::llround(s.start * rate);
-        m_sources.push_back(std::move(src));
+        Plan p;
+        p.files = s.files;
+        p.start = (uint64_t)std::llround(s.start * rate);
+        m_plan.push_back(p);
     }
     for (size_t i = 0; i < doc.items.size() && i < timeline.slides().size(); ++i) {
         const SlideItem& it = doc.items[i];
         const TimedSlide& t = timeline.slides()[i];
         auto add = [&](const std::string& file, bool optional) {
-            std::unique_ptr<SoundSource> src(new SoundSource);
-            src->files.push_back(file);
-            src->optional = optional;
-            src->start = (uint64_t)std::llround(t.start * rate);
-            src->limit = (uint64_t)std::llround(t.duration * rate);
-            m_sources.push_back(std::move(src));
+            Plan p;
+            p.files.push_back(file);
+            p.optional = optional;
+            p.start = (uint64_t)std::llround(t.start * rate);
+            p.limit = (uint64_t)std::llround(t.duration * rate);
+            m_plan.push_back(p);
         };
         if (it.kind == kVideoClip) add(it.file, true);
         if (it.file2Kind == kNarration && !it.file2.empty()) add(it.file2, false);
     }
-    for (const auto& s : m_sources)
-        if (!s->check(error)) return false;
+    rewind();
+    for (size_t i = 0; i < m_plan.size(); ++i) {
+        uint64_t length = 0;
+        if (!m_sources[i]->check(rate, &length, error)) return false;
+        Plan& p = m_plan[i];
+        p.end = std::min(m_frames, p.start + std::min(length, p.limit));
+    }
+    // Whether two sources ever sound at the same time.
+    std::vector<std::pair<uint64_t, uint64_t>> spans;
+    for (const Plan& p : m_plan)
+        if (p.end > p.start) spans.emplace_back(p.start, p.end);
+    std::sort(spans.begin(), spans.end());
+    uint64_t reach = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (i && spans[i].first < reach) m_overlap = true;
+        reach = std::max(reach, spans[i].second);
+    }
     return true;
 }
 
-long ShowSound::mix(float* out, size_t count, std::string* error) {
+void ShowSound::rewind() {
+    m_sources.clear();
+    for (const Plan& p : m_plan) {
+        std::unique_ptr<SoundSource> src(new SoundSource);
+        src->files = p.files;
+        src->optional = p.optional;
+        src->start = p.start;
+        src->limit = p.limit;
+        m_sources.push_back(std::move(src));
+    }
+    m_at = 0;
+}
+
+bool ShowSound::measure(const std::atomic<bool>& stop, std::string* error) {
+    if (m_measured || !m_overlap) {
+        m_measured = true;
+        return true;
+    }
+    std::vector<float> block(2 * 16384);
+    float peak = 0;
+    for (;;) {
+        if (stop) return false;
+        const long n = sum(block.data(), 16384, error);
+        if (n < 0) return false;
+        if (!n) break;
+        for (long k = 0; k < 2 * n; ++k) peak = std::max(peak, std::fabs(block[k]));
+    }
+    rewind();
+    // The loudest moment a decibel below full scale: the coder's filters
+    // overshoot a little around it.
+    const float top = 0.891f;
+    m_gain = peak > top ? top / peak : 1;
+    m_measured = true;
+    return true;
+}
+
+long ShowSound::sum(float* out, size_t count, std::string* error) {
     const size_t n = (size_t)std::min<uint64_t>(count, m_frames - m_at);
     std::fill(out, out + 2 * n, 0.f);
     m_scratch.resize(2 * n);
@@ -183,9 +239,14 @@ long ShowSound::mix(float* out, size_t count, std::string* error) {
             at += (size_t)got;
         }
     }
-    for (size_t k = 0; k < 2 * n; ++k) out[k] = std::max(-1.f, std::min(1.f, out[k]));
     m_at += n;
     return (long)n;
+}
+
+long ShowSound::mix(float* out, size_t count, std::string* error) {
+    const long n = sum(out, count, error);
+    for (long k = 0; k < 2 * n; ++k) out[k] = std::max(-1.f, std::min(1.f, out[k] * m_gain));
+    return n;
 }
 
 }  // namespace snvslide

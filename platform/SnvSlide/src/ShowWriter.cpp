@@ -98,6 +98,7 @@ bool CodeSound(ShowSound& sound, const AudioSettings& settings, ProgressProc pro
                int to, const std::atomic<bool>& stop, AudioStream* out, WriteResult* result) {
     *out = AudioStream();
     out->settings = settings;
+    if (!sound.measure(stop, &result->error)) return false;
     const size_t partSamples = kPartFrames * kFrameSamples, leadValues = 2 * kLeadFrames * kFrameSamples;
     std::deque<std::future<AudioStream>> coding;
     std::vector<float> lead;  // the end of the part before

@@ -283,13 +283,16 @@ bool SlideShowDoc::save(const std::string& path, std::string* error) const {
         *error = path + ": a network path is not written";
         return false;
     }
-    const std::string t = text();
-    FILE* f = fopen(path.c_str(), "wb");
+    // Written beside it first: a document that was there stays whole
+    // until the new one is complete.
+    const std::string t = text(), part = path + ".part";
+    FILE* f = fopen(part.c_str(), "wb");
     bool ok = f && fwrite(t.data(), 1, t.size(), f) == t.size();
     if (f && fclose(f)) ok = false;
+    ok = ok && MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         *error = path + " cannot be written";
-        DeleteFileA(path.c_str());
+        DeleteFileA(part.c_str());
     }
     return ok;
 }

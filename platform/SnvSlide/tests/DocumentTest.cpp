@@ -89,6 +89,11 @@ TEST(Document, ReplacedFieldsSurviveASaveAndALoad) {
     // Loaded names are full paths: a copy saved elsewhere still finds them.
     const std::string again = dir.path() + "\\again.sls";
     ASSERT_TRUE(snvSaveShow(show, again.c_str()));
+    // Saved again over itself: replaced whole, nothing left beside it.
+    ASSERT_TRUE(snvSaveShow(show, again.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((again + ".part").c_str()));
+    EXPECT_FALSE(snvSaveShow(show, (dir.path() + "\\no folder\\x.sls").c_str()));
+    EXPECT_FALSE(snvSaveShow(show, "\\\\server\\share\\x.sls"));
     snvFreeShow(show);
     show = snvLoadShow(again.c_str());
     ASSERT_TRUE(show);

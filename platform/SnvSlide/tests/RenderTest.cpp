@@ -179,26 +179,37 @@ TEST(Render, AbortEndsWithTheFailureAndNoOutput) {
 TEST(Render, ARenderThatCannotStartStillEndsWithTheFailure) {
     testkit::TempDir dir;
     const std::string show = MakeShow(dir, 2, 0.4);
+    enum Handle { kNone, kRenderer, kDocument };
     struct Case {
         const char* what;
-        bool handle;
+        Handle handle;
+        bool sound;
         std::string out, show;
     } cases[] = {
-        {"no handle", false, dir.file("a.mpg"), show},
-        {"no output", true, "", show},
-        {"no show", true, dir.file("a.mpg"), ""},
-        {"a network output", true, "\\\\server\\share\\a.mpg", show},
+        {"no handle", kNone, false, dir.file("a.mpg"), show},
+        {"no output", kRenderer, false, "", show},
+        {"no show", kRenderer, false, dir.file("a.mpg"), ""},
+        {"a network output", kRenderer, false, "\\\\server\\share\\a.mpg", show},
+        // The sound track: its start is not checked by every caller.
+        {"sound without a handle", kNone, true, dir.file("a.mpa"), ""},
+        {"sound without an open show", kRenderer, true, dir.file("a.mpa"), ""},
+        {"sound to a network output", kDocument, true, "\\\\server\\share\\a.mpa", ""},
     };
     for (const Case& k : cases) {
-        HSNVSLIDE h = k.handle ? snvCreateRenderer(SNV_MODE_DVD_PAL, 0, 0, 0, 10, 6, nullptr) : nullptr;
+        HSNVSLIDE h = k.handle == kRenderer ? snvCreateRenderer(SNV_MODE_DVD_PAL, 0, 0, 0, 10, 6, nullptr)
+                      : k.handle == kDocument ? snvOpenDocument(show.c_str(), 800, 600, 15)
+                                              : nullptr;
         Calls c;
         const SNVRENDER_CALLBACK cb = Record(&c);
         int flag = 0;
-        snvRender(h, k.out.c_str(), k.show.c_str(), &cb, &flag);
+        const int started = k.sound ? snvRenderSound(h, k.out.c_str(), SNV_AUDIO_DVD, &cb)
+                                    : snvRender(h, k.out.c_str(), k.show.c_str(), &cb, &flag);
+        EXPECT_EQ(0, started) << k.what;
         Pump(c, 30000);
         EXPECT_EQ(0, c.done) << k.what;
         EXPECT_EQ(1, c.failed) << k.what;
         EXPECT_FALSE(c.offThread) << k.what;
+        EXPECT_EQ(0, flag) << k.what;
         if (h) snvEndRenderer(h);
     }
     EXPECT_FALSE(snvCreateRenderer(5, 0, 0, 0, 10, 6, nullptr));

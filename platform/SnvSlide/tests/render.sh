@@ -10,7 +10,7 @@
 # own drawing of that moment at that size; the size estimate of precision 1
 # never below the stream and at most a tenth above it. A video clip plays
 # whole between pictures. The sound track of every audio mode decodes to
-# the show's length.
+# the show's length, and sections that sound together are not clipped.
 # Usage: render.sh <wine-exec.sh> <SlideRender.exe> <work folder>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -169,4 +169,24 @@ done <<'EOF'
 1 44100
 2 44100
 EOF
+
+# Two loud sections that sound together for a while: the mix is turned
+# down as a whole where it would clip, not cut off at full scale.
+for f in 440 660; do
+    ffmpeg -nostdin -v error -y -f lavfi -i "aevalsrc=0.8*sin(2*PI*$f*t):s=44100:c=stereo" -t 2 -c:a pcm_s16le "loud$f.wav"
+done
+printf 'TalixSlideShow 1\nItem\nFile p1.jpg\nDuration 2.5\nEnd\nSound\nFile loud440.wav\nEnd\nSound\nStart 0.5\nFile loud660.wav\nEnd\n' >loud.sls
+if encode sound 2 loud.sls loud.mpa >loud.out 2>loud.err; then
+    # samples, how many at full scale, the loudest
+    read -r all top peak < <(ffmpeg -nostdin -v error -i loud.mpa -f s16le - | python3 -c '
+import array, sys
+a = array.array("h")
+a.frombytes(sys.stdin.buffer.read())
+print(len(a), sum(1 for x in a if abs(x) >= 32767), max((abs(x) for x in a), default=0))')
+    awk -v t="${top:-1}" -v n="${all:-0}" -v p="${peak:-0}" 'BEGIN { exit !(n > 0 && t <= n / 10000 && p >= 0.7 * 32768) }' ||
+        fail "loud: ${top:-?} of ${all:-0} samples at full scale, the loudest ${peak:-?}"
+    echo "loud: $top of $all samples at full scale, the loudest $peak"
+else
+    fail "loud: $(head -3 loud.err)"
+fi
 finish

@@ -172,9 +172,11 @@ BOOL CDisc::DrawMenuPage(int nMenu, int nPage, const BITMAPINFOHEADER** ppImage,
         return FALSE;
     }
     m_nDrawingMenu = nMenu;
+    // The builder of a burn may have put its own callback in; a preview is
+    // drawn with the disc's answers.
+    m_pMenuMgr->SetCallback(&CDisc::MenuCallback, this);
     BITMAPINFOHEADER* image = nullptr;
-    if (!m_pMenuMgr->SetMenuPage(nMenu, nPage, 0, nMenu == 0 && nPage == 0 ? 0 : 1) ||
-        !m_pMenuMgr->GetMenuImage(nMenu, &image, 1) || image == nullptr) {
+    if (!m_pMenuMgr->DrawPage(nMenu, nPage, &image)) {
         if (pError != nullptr) *pError = m_pMenuMgr->GetLastError();
         return FALSE;
     }

@@ -317,8 +317,11 @@ TEST_F(KtrModel, ThreeChapterTitleHasHalfOpenScenesSegmentsAndTimeline) {
     ASSERT_NE(nullptr, t->AddChapter(60));
     EXPECT_EQ(1, t->GetSegmentNumber());
     EXPECT_EQ(4, t->GetSceneNumber());
-    // New marks drop the chapters outside and move the first to mark-in.
+    // New marks drop the chapters outside (with their button texts) and
+    // move the first to mark-in.
+    t->GetExtTitleInfo()->GetChapterInfo(2, 1)->SetSceneText("at 50");
     ASSERT_TRUE(t->SetMarks(30, 70));
+    EXPECT_STREQ("at 50", (LPCTSTR)t->GetExtTitleInfo()->GetChapterInfo(1)->GetSceneText());
     ASSERT_EQ(3, t->GetChapterNumber());
     EXPECT_EQ(30u, t->GetChapter(0)->GetPosition());
     EXPECT_EQ(50u, t->GetChapter(1)->GetPosition());
@@ -399,7 +402,11 @@ TEST_F(KtrModel, MenusByTrackAndThePagesTheyDraw) {
     ASSERT_TRUE(disc.DrawMenuPage(0, 0, &page, &error)) << (LPCTSTR)error;
     EXPECT_EQ(720, page->biWidth);
     EXPECT_EQ(576, abs(page->biHeight));
+    // A builder's callback put in meanwhile is not asked by a preview.
+    static int asked = 0;
+    disc.GetMenuMgr()->SetCallback([](int, unsigned long, unsigned long, void*) { return ++asked, 0; }, nullptr);
     ASSERT_TRUE(disc.DrawMenuPage(3, 0, &page, &error)) << (LPCTSTR)error;
+    EXPECT_EQ(0, asked);
     EXPECT_FALSE(disc.DrawMenuPage(1, 0, &page, &error));
     disc.SetDiscFormat(DISC_FORMAT_VCD);
     ASSERT_TRUE(disc.DrawMenuPage(0, 0, &page, &error)) << (LPCTSTR)error;

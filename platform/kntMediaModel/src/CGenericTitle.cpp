@@ -132,9 +132,12 @@ BOOL CGenericTitle::IsValid(int) const { return IsLinked(); }
 
 BOOL CGenericTitle::SetMarks(DWORD dwIn, DWORD dwOut) {
     if (!m_pClip || !m_pClip->SetMarks(dwIn, dwOut)) return FALSE;
+    // A chapter that goes takes its button text with it.
     for (int i = (int)m_chapters.size() - 1; i >= 1; --i)
-        if (m_chapters[i]->m_dwPosition <= dwIn || m_chapters[i]->m_dwPosition >= dwOut) m_chapters.erase(m_chapters.begin() + i);
-    for (int i = (int)m_ext.GetChapterInfoCount() - 1; i >= (int)m_chapters.size(); --i) m_ext.RemoveChapterInfo(i);
+        if (m_chapters[i]->m_dwPosition <= dwIn || m_chapters[i]->m_dwPosition >= dwOut) {
+            m_chapters.erase(m_chapters.begin() + i);
+            m_ext.RemoveChapterInfo(i);
+        }
     m_chapters[0]->m_dwPosition = dwIn;
     if (m_chapters[0]->m_dwThumbnail < dwIn || m_chapters[0]->m_dwThumbnail >= dwOut) m_chapters[0]->m_dwThumbnail = dwIn;
     if (m_dwThumbnail < dwIn || m_dwThumbnail >= dwOut) m_dwThumbnail = dwIn;

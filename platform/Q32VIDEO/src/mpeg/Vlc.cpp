@@ -164,6 +164,8 @@ std::vector<VlcCode> VlcCodes(VlcList list) {
     case VlcList::CodedBlockPattern: return codes(kCodedBlockPattern);
     case VlcList::DctZero: return codes(kDctTableZero, kDctBoth);
     case VlcList::DctOne: return codes(kDctTableOne, kDctBoth);
+    case VlcList::DcSizeLuma: return codes(kDcSizeLuma);
+    case VlcList::DcSizeChroma: return codes(kDcSizeChroma);
     }
     return {};
 }

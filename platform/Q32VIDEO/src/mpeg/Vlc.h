@@ -58,7 +58,10 @@ const int kMbaEscape = 34, kMbaStuffing = 35;
 const int kDctEndOfBlock = 0x7FFE, kDctEscape = 0x7FFF;
 
 // The code lists of the tables, for a writer that codes values with them.
-enum class VlcList { MacroblockAddress, MacroblockTypeI, MacroblockTypeP, MacroblockTypeB, CodedBlockPattern, DctZero, DctOne };
+enum class VlcList {
+    MacroblockAddress, MacroblockTypeI, MacroblockTypeP, MacroblockTypeB, CodedBlockPattern, DctZero, DctOne,
+    DcSizeLuma, DcSizeChroma,  // values: the sizes
+};
 std::vector<VlcCode> VlcCodes(VlcList list);
 
 struct VideoVlc {

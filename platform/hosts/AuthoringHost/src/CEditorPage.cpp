@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "CAskTextDlg.h"
+#include "HostHelpers.h"
 #include "MenuRender.h"
 #include "resource.h"
 
@@ -32,12 +33,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CString LengthText(double seconds) {
-    const int s = (int)(seconds + 0.5);
-    CString text;
-    text.Format("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-    return text;
-}
+using hosthelpers::LengthText;
 
 CString KindText(const CGenericTitle* t) {
     switch (t->GetKind()) {
@@ -49,13 +45,6 @@ CString KindText(const CGenericTitle* t) {
     case TITLE_KIND_SLIDE_SHOW: return t->m_fnIsTitleWithtransEft() ? "Slide show (video)" : "Slide show";
     default: return "Title";
     }
-}
-
-CString ProgramFolder() {
-    char module[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
-    CString folder(module, n < MAX_PATH ? (int)n : 0);
-    return folder.Left(folder.ReverseFind('\\') + 1);
 }
 
 const struct {
@@ -90,20 +79,11 @@ BOOL CEditorPage::OnInitDialog() {
     m_titles.InsertColumn(5, "Source", LVCFMT_LEFT, 300);
     for (const auto& f : kFormats) m_format.SetItemData(m_format.AddString(f.text), f.value);
     for (const auto& t : kTimeBases) m_tv.SetItemData(m_tv.AddString(t.text), t.value);
-    // The templates shipped beside the program (main menus; each
-    // "<name> Chapters.qfo" serves that template's chapter menus).
-    m_template.AddString("Default");
+    // "Default" (MenuRender's default), then the templates shipped beside the program.
+    std::vector<CString> names(1, CString("Default"));
     m_templateFiles.push_back(CString());
-    const CString folder = ProgramFolder() + "Templates\\";
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(folder + "*.qfo", &found);
-    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = ::FindNextFileA(find, &found)) {
-        CString name(found.cFileName);
-        if (name.Right(13).CompareNoCase(" Chapters.qfo") == 0) continue;
-        m_templateFiles.push_back(folder + name);
-        m_template.AddString(name.Left(name.GetLength() - 4));
-    }
-    if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+    hosthelpers::ShippedMainTemplates(&m_templateFiles, &names);
+    for (const CString& name : names) m_template.AddString(name);
     Refresh();
     return TRUE;
 }
@@ -440,19 +420,7 @@ void CEditorPage::OnChapters() {
     }
     CAskTextDlg dlg("Chapters", info, "&Chapter starts in seconds, separated by commas:", starts, this);
     if (dlg.DoModal() != IDOK) return;
-    std::vector<double> seconds;
-    const char* p = dlg.GetText();
-    while (*p) {
-        char* end = nullptr;
-        const double value = strtod(p, &end);
-        if (end == p) {
-            ++p;
-            continue;
-        }
-        seconds.push_back(value);
-        p = end;
-    }
-    if (!SetChapters(index, seconds)) Tell("Some chapter starts lie outside the title or repeat another; they were left out.");
+    if (!SetChapters(index, hosthelpers::ParseSeconds(dlg.GetText()))) Tell("Some chapter starts lie outside the title or repeat another; they were left out.");
 }
 
 void CEditorPage::OnFirstPlay() {

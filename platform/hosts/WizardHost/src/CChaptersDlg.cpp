@@ -2,8 +2,7 @@
 
 #include "CChaptersDlg.h"
 
-#include <stdlib.h>
-
+#include "HostHelpers.h"
 #include "resource.h"
 
 CChaptersDlg::CChaptersDlg(CTitle* pTitle, CWnd* pParent) : CDialog(IDD_CHAPTERS, pParent), m_pTitle(pTitle) {}
@@ -28,17 +27,6 @@ BOOL CChaptersDlg::OnInitDialog() {
 void CChaptersDlg::OnOK() {
     CString text;
     GetDlgItemText(IDC_CHAPTER_TIMES, text);
-    m_seconds.clear();
-    const char* p = text;
-    while (*p) {
-        char* end = nullptr;
-        const double value = strtod(p, &end);
-        if (end == p) {
-            ++p;
-            continue;
-        }
-        m_seconds.push_back(value);
-        p = end;
-    }
+    m_seconds = hosthelpers::ParseSeconds(text);
     CDialog::OnOK();
 }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "CChaptersDlg.h"
+#include "HostHelpers.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CProjectPanel, CWnd)
@@ -19,12 +20,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CString lengthText(double seconds) {
-    const int s = (int)(seconds + 0.5);
-    CString text;
-    text.Format("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-    return text;
-}
+using hosthelpers::LengthText;
 
 void setFont(CWnd& wnd) { wnd.SendMessage(WM_SETFONT, (WPARAM)::GetStockObject(DEFAULT_GUI_FONT), TRUE); }
 
@@ -68,19 +64,9 @@ BOOL CProjectPanel::Create(CWnd* pParent, UINT nID) {
     // The menu templates shipped beside the program (main menus; each
     // "<name> Chapters.qfo" serves that template's chapter menus).
     m_template.AddString("No menu");
-    char module[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
-    CString folder(module, n < MAX_PATH ? (int)n : 0);
-    folder = folder.Left(folder.ReverseFind('\\') + 1) + "Templates\\";
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(folder + "*.qfo", &found);
-    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = ::FindNextFileA(find, &found)) {
-        CString name(found.cFileName);
-        if (name.Right(13).CompareNoCase(" Chapters.qfo") == 0) continue;
-        m_templateFiles.push_back(folder + name);
-        m_template.AddString("Menu: " + name.Left(name.GetLength() - 4));
-    }
-    if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+    std::vector<CString> names;
+    hosthelpers::ShippedMainTemplates(&m_templateFiles, &names);
+    for (const CString& name : names) m_template.AddString("Menu: " + name);
     // The panel's caption as the page's.
     LOGFONT lf = {};
     ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
@@ -130,7 +116,7 @@ void CProjectPanel::Refresh() {
         number.Format("%d", i + 1);
         m_titles.InsertItem(i, number);
         m_titles.SetItemText(i, 1, t->GetName());
-        m_titles.SetItemText(i, 2, lengthText(t->GetSeconds()));
+        m_titles.SetItemText(i, 2, LengthText(t->GetSeconds()));
         CString chapters;
         chapters.Format("%d", t->GetChapterNumber());
         m_titles.SetItemText(i, 3, chapters);
@@ -139,7 +125,7 @@ void CProjectPanel::Refresh() {
     CString first = "First play: none";
     if (disc && disc->GetFirstPlayTitle() && disc->GetFirstPlayTitle()->GetActiveObject())
         first = "First play: " + disc->GetFirstPlayTitle()->GetActiveObject()->GetName() + " (" +
-                lengthText(disc->GetFirstPlayTitle()->GetSeconds()) + ")";
+                LengthText(disc->GetFirstPlayTitle()->GetSeconds()) + ")";
     m_firstPlayText.SetWindowText(first);
     int choice = 0;
     if (m_pProject && m_pProject->IsCreateMenu()) {

@@ -79,10 +79,10 @@ public:
 
     // The menu manager of the disc's menus (menu 0 the main menu, n title
     // n's chapter menu), made with the authoring program's eight callback
-    // requests.  Until a caller sets its own callback, the disc answers them
-    // from its titles (thumbnails, texts the user set); the templates,
-    // items and texts follow the disc whenever it is asked through the
-    // calls below.
+    // requests.  The disc answers them from its titles (thumbnails, texts
+    // the user set) unless a caller (the burn builder) sets its own
+    // callback; DrawMenuPage puts the disc's back.  The templates, items and
+    // texts follow the disc whenever it is asked through the calls below.
     CMenuMgr* GetMenuMgr() const;
     // Menu nMenu's template (a ".qfo" file; "" the shipped default of its
     // kind); FALSE (pError says why) when it is no template the renderer

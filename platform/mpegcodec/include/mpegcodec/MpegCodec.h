@@ -47,6 +47,11 @@ void Deinterlace(YuvPicture& picture);
 // Scales a 4:2:0 picture to width x height (both multiples of 2).
 YuvPicture ScalePicture(const YuvPicture& picture, int width, int height);
 
+// The coder's 8x8 forward DCT: 64 samples in raster order to 64
+// coefficients in raster order, eight times the orthonormal ones (the DC
+// term is 64 times the block's mean).
+void ForwardDct(const int16_t in[64], int out[64]);
+
 // ----------------------------------------------------------- video coding
 
 enum class Standard { Mpeg1, Mpeg2 };
