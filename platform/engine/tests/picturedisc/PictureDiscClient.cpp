@@ -24,10 +24,23 @@ private:
     DiscRun* m_run;
 };
 
+// The burn manager's callback of a user who presses Stop as soon as the
+// percent reaches cancelAt: the stop is set on the builder's own thread, so
+// that a short build cannot end before the window has read the percent.
+class StoppingCallback : public CBurnCallback {
+public:
+    explicit StoppingCallback(int cancelAt) : m_cancelAt(cancelAt) {}
+    void STDMETHODCALLTYPE PostResult(UINT message, UINT code, long value) override {
+        if (code == PICDISC_CODE_PERCENT && m_cancelAt >= 0 && value >= m_cancelAt) SetUserAbort(1);
+        CBurnCallback::PostResult(message, code, value);
+    }
+
+private:
+    int m_cancelAt;
+};
+
 struct Recorder {
     DiscRun* run;
-    CBurnCallback* callback;
-    int cancelAt;
 };
 
 LRESULT CALLBACK RecordProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -39,7 +52,6 @@ LRESULT CALLBACK RecordProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         value = (long)r->run->texts.size() - 1;
     }
     r->run->records.push_back({(UINT)wParam, value});
-    if (wParam == PICDISC_CODE_PERCENT && r->cancelAt >= 0 && value >= r->cancelAt) r->callback->SetUserAbort(1);
     return 0;
 }
 
@@ -171,8 +183,8 @@ std::vector<long> DiscRun::statuses() const {
 
 DiscRun RunPictureDisc(const DiscOrder& order) {
     DiscRun run;
-    CBurnCallback callback;
-    Recorder recorder = {&run, &callback, order.cancelAt};
+    StoppingCallback callback(order.cancelAt);
+    Recorder recorder = {&run};
     HWND window = recordWindow(&recorder);
     callback.Init(window);
     callback.Reset();

@@ -29,7 +29,7 @@ struct DiscOrder {
     HRESULT hookAnswer = S_OK;                  // what the hook answers
     std::string label = "PICTURES";
     bool joliet = false;
-    int cancelAt = -1;                          // Stop once this percent arrives
+    int cancelAt = -1;                          // Stop once the build reports this percent
     std::string image;                          // the image file
     std::string dvdFolder;                      // the DVD folder
 };

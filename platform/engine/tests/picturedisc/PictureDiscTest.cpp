@@ -221,6 +221,18 @@ TEST(PictureDiscVcd, IntroductionClipThenStillsWithSound) {
     EXPECT_TRUE(fileExists(o.image));
 }
 
+TEST(PictureDiscVcd, VideoTrackIsCarriedAsItIs) {
+    Recorders r;
+    DiscOrder o;
+    o.kind = DiscOrder::Kind::Vcd;
+    o.video = sources("vcd-pal.mpg");
+    o.image = out("vcd-video.ixa");
+    const DiscRun run = RunPictureDisc(o);
+    ASSERT_EQ(S_OK, run.result);
+    expectWholeProgress(run);
+    EXPECT_TRUE(fileExists(o.image));
+}
+
 TEST(PictureDiscSvcd, NtscVideoTrackKeepsItsTvSystem) {
     Recorders r;
     DiscOrder o;

@@ -120,7 +120,7 @@ dvd)
     [ -n "$(find "$out/dvd-stopped" -iname '*.IFO')" ] && fail "dvd-stopped: IFO files were left"
     ;;
 vcd)
-    for name in vcd-stills svcd-video svcd-stills; do
+    for name in vcd-stills vcd-video svcd-video svcd-stills; do
         d=$out/$name
         mkdir -p "$d/rip"
         [ -s "$out/$name.ixa" ] || { fail "$name: no image"; continue; }
@@ -149,6 +149,15 @@ with open(sys.argv[1], "rb") as f, open(sys.argv[2], "wb") as o:
     for f in "/readme.txt" "/Photos/Day one/A photo of the first day at the sea.jpg" "/Photos/notes.txt"; do
         grep -qxF "$f" "$d/joliet.txt" || fail "vcd-stills: the Joliet tree has no $f"
     done
+    # The video track: its video stream carried as ffmpeg wrote it.
+    d=$out/vcd-video
+    n=$(ls "$d"/rip/avseq*.mpg 2>/dev/null | wc -l)
+    [ "$n" = 1 ] || fail "vcd-video: $n tracks, not 1"
+    s=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$d/rip/avseq01.mpg")
+    near "$s" 2 0.3 || fail "vcd-video: the track lasts $s s, not 2"
+    for f in "$src/vcd-pal.mpg" "$d/rip/avseq01.mpg"; do
+        ffmpeg -nostdin -v error -i "$f" -map 0:v -c copy -f mpeg1video - | md5sum
+    done | uniq | wc -l | grep -qx 1 || fail "vcd-video: the video stream was not carried unchanged"
     d=$out/svcd-video
     grep -q "SVCD" "$d/info.txt" || fail "svcd-video: vcd-info does not see an SVCD"
     s=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$d/rip/avseq01.mpg")
