@@ -100,4 +100,32 @@ std::string audioFixtures() {
     return w;
 }
 
+std::string aiffFileBytes(int channels, int rate, const std::vector<short>& samples) {
+    auto be = [](std::string& s, unsigned v, int n) {
+        for (int i = n - 1; i >= 0; --i) s += (char)(v >> (8 * i));
+    };
+    std::string comm, ssnd;
+    be(comm, channels, 2);
+    be(comm, (unsigned)(samples.size() / channels), 4);
+    be(comm, 16, 2);
+    // The rate as an 80-bit extended float: 1.f x 2^(e - 1).
+    int exponent = 0;
+    frexp((double)rate, &exponent);
+    be(comm, 16383 + exponent - 1, 2);
+    const unsigned long long mantissa = (unsigned long long)rate << (64 - exponent);
+    be(comm, (unsigned)(mantissa >> 32), 4);
+    be(comm, (unsigned)mantissa, 4);
+    be(ssnd, 0, 4);
+    be(ssnd, 0, 4);
+    for (short v : samples) be(ssnd, (unsigned short)v, 2);
+    std::string body = "AIFFCOMM";
+    be(body, (unsigned)comm.size(), 4);
+    body += comm + "SSND";
+    be(body, (unsigned)ssnd.size(), 4);
+    body += ssnd;
+    std::string file = "FORM";
+    be(file, (unsigned)body.size(), 4);
+    return file + body;
+}
+
 }  // namespace testkit

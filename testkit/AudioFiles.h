@@ -21,6 +21,9 @@ std::string wavFileBytes(WORD tag, int channels, int bits, int rate, const std::
 // each body padded to an even size.
 std::string riffWave(const std::vector<std::pair<std::string, std::string>>& chunks);
 
+// An AIFF file's bytes: 16-bit big-endian PCM, interleaved samples.
+std::string aiffFileBytes(int channels, int rate, const std::vector<short>& samples);
+
 // 16-bit samples of a PCM WAV file's data chunk (empty when there is none).
 std::vector<short> wavSamples16(const std::string& fileBytes, int* channels = nullptr, int* rate = nullptr);
 

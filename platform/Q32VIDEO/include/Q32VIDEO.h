@@ -24,7 +24,7 @@ BOOL uVideoIsStarted();
 
 // Kinds of media files, also their format indexes.
 #define UVIDEO_KIND_WAV 0x100
-#define UVIDEO_KIND_VIDEO 0x800         // MPEG-1/2 video, VOB, AVI and the like
+#define UVIDEO_KIND_VIDEO 0x800         // MPEG-1/2 video, VOB, AVI and the like; as a format index written: AC3
 #define UVIDEO_KIND_MP3 0x80000
 #define UVIDEO_KIND_PICTURE 0x200000    // a still picture, read as one frame
 #define UVIDEO_KIND_NEEDS_CONVERSION 0x10000000
@@ -140,7 +140,8 @@ struct MEDIA_FILE_TAGS {
 int uVideoGetFileInfo(MEDIA_FILE_INFO* info);
 // Ends an open reader of the record and clears what the library filled.
 void uVideoFreeFileInfo(MEDIA_FILE_INFO* info);
-// The format index of a kind, -1 for a kind the library does not write.
+// The format index of a kind, -1 for a kind the library does not write
+// (0x800 is written as AC3).
 int uVideoGetFormatIndex(DWORD kind);
 // Reads the text tags of a file; 1 when the file has any, else 0.
 int uVideoGetFileTags(const char* path, MEDIA_FILE_TAGS* tags);
@@ -389,6 +390,143 @@ int uVideoSetSettingsBufFromSaveData(const SAVEDATA* saved, void* buffer, DWORD*
 int uVideoSetSaveDataFileInfo(SAVEDATA* saved, LPCSTR path);
 // Releases the block's file information (pFileInfo becomes NULL).
 void uVideoFreeSaveDataFileInfo(SAVEDATA* saved);
+
+
+// ---- Saving audio: WAV and AC3 files ----
+
+// What a save writes (kind 0x100, WAV, or 0x800, AC3, as their format
+// indexes): 444 bytes, zero-filled by the caller, size first.
+#define MEDIA_SAVE_INFO_SIZE 444
+struct MEDIA_SAVE_INFO {
+    DWORD cbSize;             // 0: 444
+    WORD wEscaped;            // 4: 0 once uVideoEscape prepared an AC3 save
+    WORD wPcm;                // 6: 1 for a WAV save
+    DWORD reserved8[4];       // 8
+    WORD wChannels;           // 24: 2
+    WORD reserved26;          // 26
+    DWORD dwFrameRate;        // 28: frames per second x 1000 of the output (30000 WAV, 29970 AC3)
+    DWORD reserved32[2];      // 32
+    DWORD dwFrameCount;       // 40: output frames (the caller's count; not used for audio)
+    DWORD reserved44[2];      // 44
+    DWORD dwSampleCount;      // 52: sample frames the file gets (AC3: rounded up to whole sync frames)
+    WORD wBlockChannels;      // 56: 2
+    WORD wBitsPerSample;      // 58: 16
+    DWORD dwSampleRate;       // 60: 44100 or 48000 (AC3: 48000)
+    DWORD reserved64[3];      // 64
+    char szPath[272];         // 76: the file written
+    DWORD dwFormatIndex;      // 348: uVideoGetFormatIndex of the kind written
+    DWORD reserved352[3];     // 352
+    void* pContext;           // 364: handed back to the read callback
+    // The library's: the AC3 bit rate in kbit/s, set by uVideoEscape.
+    DWORD dwBitRate;          // 368
+    DWORD dwPrepared;         // 372: nonzero once the record was prepared
+    BYTE reserved376[68];     // 376
+};
+static_assert(sizeof(MEDIA_SAVE_INFO) == 444, "MEDIA_SAVE_INFO is 444 bytes");
+static_assert(offsetof(MEDIA_SAVE_INFO, wEscaped) == 4, "escape");
+static_assert(offsetof(MEDIA_SAVE_INFO, wPcm) == 6, "pcm");
+static_assert(offsetof(MEDIA_SAVE_INFO, wChannels) == 24, "channels");
+static_assert(offsetof(MEDIA_SAVE_INFO, dwFrameRate) == 28, "frame rate");
+static_assert(offsetof(MEDIA_SAVE_INFO, dwFrameCount) == 40, "frame count");
+static_assert(offsetof(MEDIA_SAVE_INFO, dwSampleCount) == 52, "sample count");
+static_assert(offsetof(MEDIA_SAVE_INFO, wBlockChannels) == 56, "block channels");
+static_assert(offsetof(MEDIA_SAVE_INFO, wBitsPerSample) == 58, "bits");
+static_assert(offsetof(MEDIA_SAVE_INFO, dwSampleRate) == 60, "rate");
+static_assert(offsetof(MEDIA_SAVE_INFO, szPath) == 76, "path");
+static_assert(offsetof(MEDIA_SAVE_INFO, dwFormatIndex) == 348, "format index");
+static_assert(offsetof(MEDIA_SAVE_INFO, pContext) == 364, "context");
+
+// The AC3 encoder's parameters for uVideoEscape(index, 2, ...): 56 bytes,
+// zero-filled.
+#define AC3_ENCODE_PARAMS_SIZE 56
+struct AC3_ENCODE_PARAMS {
+    DWORD dwFormatIndex;      // 0: uVideoGetFormatIndex(0x800)
+    WORD wMode;               // 4: 7000 (one file per track) or 0 (blocks of tracks); either is taken
+    WORD wChannels;           // 6: 2
+    WORD reserved8;           // 8
+    WORD wBitRate;            // 10: kbit/s, 192 to 448 (224 by the program)
+    DWORD dwSampleRate;       // 12: 48000
+    DWORD dwStreamKind;       // 16: 2 (a stream of sound only)
+    WORD reserved20;          // 20
+    WORD wVersion;            // 22: 1
+    WORD reserved24;          // 24
+    WORD wHeight;             // 26: 480
+    WORD wWidth;              // 28: 720
+    WORD wFrameRate;          // 30: 29970
+    DWORD reserved32[2];      // 32
+    DWORD dwQuality;          // 40: 3
+    DWORD reserved44[3];      // 44
+};
+static_assert(sizeof(AC3_ENCODE_PARAMS) == 56, "AC3_ENCODE_PARAMS is 56 bytes");
+static_assert(offsetof(AC3_ENCODE_PARAMS, wMode) == 4, "mode");
+static_assert(offsetof(AC3_ENCODE_PARAMS, wChannels) == 6, "channels");
+static_assert(offsetof(AC3_ENCODE_PARAMS, wBitRate) == 10, "bit rate");
+static_assert(offsetof(AC3_ENCODE_PARAMS, dwSampleRate) == 12, "rate");
+static_assert(offsetof(AC3_ENCODE_PARAMS, dwStreamKind) == 16, "stream kind");
+static_assert(offsetof(AC3_ENCODE_PARAMS, wVersion) == 22, "version");
+static_assert(offsetof(AC3_ENCODE_PARAMS, wHeight) == 26, "height");
+static_assert(offsetof(AC3_ENCODE_PARAMS, wWidth) == 28, "width");
+static_assert(offsetof(AC3_ENCODE_PARAMS, wFrameRate) == 30, "frame rate");
+static_assert(offsetof(AC3_ENCODE_PARAMS, dwQuality) == 40, "quality");
+
+// What the read callback hands over with message 2 and 13: the PCM format
+// of the data (WAVEFORMATEX, PCM of 8, 16, 24 or 32 bits) and its bytes.
+struct UVIDEO_SAVE_DATA {
+    const WAVEFORMATEX* pFormat;
+    DWORD cbData;
+};
+
+// The read callback of a save: (the record's pContext, message, 0, sample
+// frames wanted, 0, the data pointer out, the UVIDEO_SAVE_DATA out).
+// Messages: 5 the save begins (0 %), 11 open the source, 2 its format (no
+// data), 13 the next `count` sample frames (fewer: the source ended; none
+// and a nonzero answer: silence to the end), 7 between reads and 8 before
+// the file is closed (0 cancels), 12 close the source, 6 done (100 %).
+// The answer is nonzero to go on; 0 stops the save (a failed read).
+typedef int (CALLBACK* UVIDEO_SAVE_CALLBACK)(void* context, int message, DWORD_PTR reserved1, DWORD count,
+                                              DWORD_PTR reserved2, void** ppData, void* pOut);
+
+// Last error numbers of a save (uVideoGetLastErrorCode): a source that
+// could not be read, the file that could not be written, too little memory.
+#define UVIDEO_ERR_MEMORY 1001
+#define UVIDEO_ERR_SOURCE 2001
+#define UVIDEO_ERR_WRITE 2002
+#define UVIDEO_ERR_PARAMETER 2003
+#define UVIDEO_ERR_CANCELLED 2004
+
+// Prepares a WAV save record (format index of 0x100, 2 channels of 16 bits,
+// 44100 or 48000 Hz).  1, or 0 for a record it does not write.
+int uVideoGetSaveFileInfo(MEDIA_SAVE_INFO* save);
+// Format-specific calls: function 2 takes AC3_ENCODE_PARAMS for an AC3
+// save and completes the record (48 kHz stereo at the given bit rate).
+// 1, or 0 for anything else.
+int uVideoEscape(DWORD formatIndex, int function, void* parameters, MEDIA_SAVE_INFO* save, DWORD reserved);
+// Writes the file: reads the source through the callback, converts it to
+// the record's format (any PCM rate and channel count in) and writes
+// dwSampleCount sample frames (silence after the source's end).  1 on
+// success; 0 when a read, the file or the callback failed or cancelled,
+// and then no file is left at the path.
+int uVideoSaveAudio(HWND hwnd, MEDIA_SAVE_INFO* save, UVIDEO_SAVE_CALLBACK callback);
+void uVideoFreeSaveFileInfo(MEDIA_SAVE_INFO* save);
+// The number of the last failure on this thread (UVIDEO_ERR_*), 0 when none.
+int uVideoGetLastErrorCode();
+
+// ---- Files that must be converted before they are read ----
+//
+// The library recognises these files but does not stream them sample by
+// sample: uVideoGetFileInfo reports them with kind 0x10000000 (flag 0x2000:
+// pre-processing makes them usable) and their sound's length and format.
+//   AIFF and AIFF-C (uncompressed) files: PCM of 8 to 32 bits, big-endian.
+// uVideoPreProcessFile turns such a file into a PCM WAV file of 16 bits
+// (same rate and channels) in the pre-processing folder and puts its path
+// into the record.  The progress callback gets (0, its context, total,
+// done) and answers 0 to cancel.  1 on success; 0 on failure or cancel
+// (nothing left behind).
+typedef int (CALLBACK* UVIDEO_PREPROCESS_CALLBACK)(DWORD reserved, void* context, DWORD total, DWORD done);
+int uVideoPreProcessFile(MEDIA_FILE_INFO* info, UVIDEO_PREPROCESS_CALLBACK callback, void* context);
+// The folder converted files go to (no trailing backslash needed); without
+// one, the library's temporary folder.  FALSE when it does not exist.
+BOOL uVideoSetPreProcessFolder(LPCSTR lpszFolder);
 
 #ifdef __cplusplus
 }

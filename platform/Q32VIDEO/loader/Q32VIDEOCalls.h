@@ -43,3 +43,12 @@ Q32_CALL(int, uVideoSetSettingsBufFromSaveData, (const SAVEDATA* saved, void* bu
          (saved, buffer, size), 0)
 Q32_CALL(int, uVideoSetSaveDataFileInfo, (SAVEDATA* saved, LPCSTR path), (saved, path), 0)
 Q32_VOID(uVideoFreeSaveDataFileInfo, (SAVEDATA* saved), (saved))
+Q32_CALL(int, uVideoGetSaveFileInfo, (MEDIA_SAVE_INFO* save), (save), 0)
+Q32_CALL(int, uVideoEscape, (DWORD formatIndex, int function, void* parameters, MEDIA_SAVE_INFO* save, DWORD reserved),
+         (formatIndex, function, parameters, save, reserved), 0)
+Q32_CALL(int, uVideoSaveAudio, (HWND hwnd, MEDIA_SAVE_INFO* save, UVIDEO_SAVE_CALLBACK callback), (hwnd, save, callback), 0)
+Q32_VOID(uVideoFreeSaveFileInfo, (MEDIA_SAVE_INFO* save), (save))
+Q32_CALL(int, uVideoGetLastErrorCode, (), (), 0)
+Q32_CALL(int, uVideoPreProcessFile, (MEDIA_FILE_INFO* info, UVIDEO_PREPROCESS_CALLBACK callback, void* context),
+         (info, callback, context), 0)
+Q32_CALL(BOOL, uVideoSetPreProcessFolder, (LPCSTR lpszFolder), (lpszFolder), FALSE)

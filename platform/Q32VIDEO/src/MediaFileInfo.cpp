@@ -11,6 +11,10 @@
 
 using namespace q32video;
 
+namespace q32video {
+bool fillConversionInfo(const char* path, MEDIA_FILE_INFO* info);
+}
+
 namespace {
 
 void copyText(char* to, size_t size, const std::string& from) { lstrcpynA(to, from.c_str(), (int)size); }
@@ -21,6 +25,7 @@ int uVideoGetFileInfo(MEDIA_FILE_INFO* info) {
     if (!info) return 0;
     char path[MAX_PATH];
     lstrcpynA(path, info->szPath, MAX_PATH);
+    if (fillConversionInfo(path, info)) return 1;
     MediaDescription found;
     std::string reason;
     std::unique_ptr<VideoSource> source = openVideoSource(path, &found, &reason);
@@ -63,7 +68,7 @@ void uVideoFreeFileInfo(MEDIA_FILE_INFO* info) {
 }
 
 int uVideoGetFormatIndex(DWORD kind) {
-    return kind == UVIDEO_KIND_WAV || kind == UVIDEO_KIND_MP3 ? (int)kind : -1;
+    return kind == UVIDEO_KIND_WAV || kind == UVIDEO_KIND_MP3 || kind == UVIDEO_KIND_VIDEO ? (int)kind : -1;
 }
 
 int uVideoGetFileTags(const char* path, MEDIA_FILE_TAGS* tags) {

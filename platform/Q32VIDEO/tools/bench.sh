@@ -7,17 +7,20 @@
 #   pictures, interlaced), NTSC MPEG-2 (720 x 480, 29.97 frames/s) and
 #   MPEG-1 (352 x 288, 1150 kbit/s), every frame read through the frame
 #   calls as a 24-bit DIB, beside ffmpeg decoding the same file on one
-#   thread (to its own YUV, and converted to 24-bit RGB).
+#   thread (to its own YUV, and converted to 24-bit RGB);
+# - ac3: sixty minutes of stereo (a ten-minute 48 kHz WAV of music-like
+#   sound, six times over) encoded to AC3 at 448 kbit/s, beside ffmpeg's
+#   AC3 encoder on one thread encoding the same sixty minutes.
 # Prints the speed as a multiple of real time.
 # Usage (from the worktree, after tools/test.sh has built):
-#   platform/Q32VIDEO/tools/bench.sh [work folder] [audio] [video]
+#   platform/Q32VIDEO/tools/bench.sh [work folder] [audio] [video] [ac3]
 # BENCH_BUILD=<build folder> measures another build than ./build, for
 # instance one configured with -DCMAKE_BUILD_TYPE=Release.
 set -eu
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=${1:-$root/build/media-bench}
 shift || true
-parts=${*:-audio video}
+parts=${*:-audio video ac3}
 build=${BENCH_BUILD:-$root/build}
 win() { local p=$1; echo "Z:${p//\//\\}"; }
 mkdir -p "$work"
@@ -59,4 +62,19 @@ if [[ " $parts " == *" video "* ]]; then
                 'BEGIN { printf "%s: %.2f s, %.1fx real time\n", what, e - s, 60 / (e - s) }'
         done
     done
+fi
+
+if [[ " $parts " == *" ac3 "* ]]; then
+    if [ ! -f ac3-done ]; then
+        ffmpeg -v error -y -f lavfi -i "anoisesrc=d=600:c=pink:r=48000:a=0.15" \
+               -f lavfi -i "aevalsrc=0.3*sin(2*PI*220*t)*(0.6+0.4*sin(2*PI*0.5*t))|0.3*sin(2*PI*277*t):s=48000:d=600" \
+               -filter_complex amix=inputs=2 -ac 2 -bitexact -map_metadata -1 -c:a pcm_s16le music48.wav
+        touch ac3-done
+    fi
+    "$build/wine-exec.sh" "$build/bin/Ac3Bench.exe" "$(win "$work/music48.wav")" 60 448 "$(win "$work/sixty.ac3")"
+    start=$(date +%s.%N)
+    taskset -c 0 ffmpeg -v error -y -stream_loop 5 -i music48.wav -threads 1 -c:a ac3 -b:a 448k sixty-ffmpeg.ac3
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "ffmpeg AC3 at 448 kbit/s, one thread: 3600 s of sound in %.2f s, %.1fx real time\n", e - s, 3600 / (e - s) }'
+    rm -f sixty.ac3 sixty-ffmpeg.ac3
 fi

@@ -21,6 +21,20 @@ struct Huffman {
     // Codes of each length: the first code, the first symbol's index, the count.
     int first[17] = {}, index[17] = {}, count[17] = {};
     uint8_t symbols[256] = {};
+    // Codes of up to kLookBits bits found at once: length << 8 | symbol (0: longer).
+    static const int kLookBits = 9;
+    uint16_t look[1 << kLookBits] = {};
+
+    void buildLookup() {
+        std::memset(look, 0, sizeof look);
+        for (int len = 1; len <= kLookBits; ++len)
+            for (int i = 0; i < count[len]; ++i) {
+                const int code = first[len] + i, shift = kLookBits - len;
+                if (code >= (1 << len)) return;  // more codes than the length holds: a damaged table
+                for (int fill = 0; fill < (1 << shift); ++fill)
+                    look[(code << shift) | fill] = (uint16_t)(len << 8 | symbols[index[len] + i]);
+            }
+    }
 };
 
 struct Component {
@@ -30,45 +44,72 @@ struct Component {
     std::vector<uint8_t> plane;    // perBlock pixels a block
 };
 
+// The entropy-coded data, read a few bytes ahead. Past its end or at a
+// marker it reads zeros; taking any of those makes the data bad.
 class Bits {
 public:
     Bits(const uint8_t* p, const uint8_t* end) : m_p(p), m_end(end) {}
-    int bit() {
-        if (!m_left) {
-            if (m_p >= m_end) return m_bad = true, 0;
-            m_byte = *m_p++;
-            if (m_byte == 0xFF) {
-                if (m_p < m_end && *m_p == 0) ++m_p;
-                else return m_bad = true, 0;  // a marker inside the data
-            }
-            m_left = 8;
-        }
-        return (m_byte >> --m_left) & 1;
+    // The next n bits (n <= 24), not taken.
+    int peek(int n) {
+        fill();
+        return (int)(m_acc >> (32 - n));
+    }
+    void skip(int n) {
+        if (n > m_real) m_bad = true;
+        m_real = n > m_real ? 0 : m_real - n;
+        m_acc <<= n;
+        m_count -= n;
     }
     int bits(int n) {
-        int v = 0;
-        while (n--) v = v << 1 | bit();
+        if (!n) return 0;
+        const int v = peek(n);
+        skip(n);
         return v;
     }
     // A restart marker: the bits left of the byte dropped, the marker passed.
     bool restart() {
-        m_left = 0;
+        m_acc = 0;
+        m_count = m_real = 0;
+        m_stopped = false;
         if (m_p + 1 < m_end && m_p[0] == 0xFF && m_p[1] >= 0xD0 && m_p[1] <= 0xD7) return m_p += 2, true;
         return false;
     }
     bool bad() const { return m_bad; }
 
 private:
+    void fill() {
+        while (m_count <= 24) {
+            uint32_t byte = 0;
+            if (!m_stopped && m_p < m_end && (*m_p != 0xFF || (m_p + 1 < m_end && m_p[1] == 0))) {
+                byte = *m_p;
+                m_p += byte == 0xFF ? 2 : 1;
+                m_real += 8;
+            } else {
+                m_stopped = true;  // the end, or a marker: left where it is
+            }
+            m_acc |= byte << (24 - m_count);
+            m_count += 8;
+        }
+    }
+
     const uint8_t *m_p, *m_end;
-    int m_byte = 0, m_left = 0;
-    bool m_bad = false;
+    uint32_t m_acc = 0;
+    int m_count = 0, m_real = 0;  // bits held, and how many of them are the data's
+    bool m_stopped = false, m_bad = false;
 };
 
 int Decode(Bits& b, const Huffman& t) {
-    int code = 0;
-    for (int len = 1; len <= 16; ++len) {
-        code = code << 1 | b.bit();
-        if (code - t.first[len] < t.count[len] && code >= t.first[len]) return t.symbols[t.index[len] + code - t.first[len]];
+    const uint16_t e = t.look[b.peek(Huffman::kLookBits)];
+    if (e) {
+        b.skip(e >> 8);
+        return e & 255;
+    }
+    for (int len = Huffman::kLookBits + 1; len <= 16; ++len) {
+        const int code = b.peek(len);
+        if (code - t.first[len] < t.count[len] && code >= t.first[len]) {
+            b.skip(len);
+            return t.symbols[t.index[len] + code - t.first[len]];
+        }
     }
     return -1;
 }
@@ -161,6 +202,7 @@ bool ReadJpegReduced(const std::string& path, int perBlock, mpegcodec::RgbImage*
                     code = (code + t.count[l]) << 1;
                     index += t.count[l];
                 }
+                t.buildLookup();
                 t.defined = true;
                 i += 17 + (size_t)total;
             }
@@ -204,6 +246,9 @@ bool ReadJpegReduced(const std::string& path, int perBlock, mpegcodec::RgbImage*
         for (int u = 0; u < s; ++u)
             basis[x][u] = (u ? 1.0 : std::sqrt(0.5)) * std::cos((2 * x + 1) * u * 3.14159265358979323846 / (2 * s)) / 2;
     Bits bits(scan, data.data() + data.size());
+    // Which zigzag places are among the s x s lowest frequencies.
+    bool kept[64];
+    for (int k = 0; k < 64; ++k) kept[k] = (kZigzag[k] >> 3) < s && (kZigzag[k] & 7) < s;
     int coef[64];
     int untilRestart = restartInterval;
     for (int my = 0; my < mcusH; ++my)
@@ -221,7 +266,8 @@ bool ReadJpegReduced(const std::string& path, int perBlock, mpegcodec::RgbImage*
                 const uint16_t* q = quant[c.table];
                 for (int by = 0; by < c.v; ++by)
                     for (int bx = 0; bx < c.h; ++bx) {
-                        std::memset(coef, 0, sizeof coef);
+                        for (int vv = 0; vv < s; ++vv)
+                            for (int u = 0; u < s; ++u) coef[vv * 8 + u] = 0;
                         const int t = Decode(bits, dcTables[c.dc]);
                         if (t < 0 || t > 11) return false;
                         c.prediction += Extend(bits.bits(t), t);
@@ -237,7 +283,8 @@ bool ReadJpegReduced(const std::string& path, int perBlock, mpegcodec::RgbImage*
                             }
                             k += run;
                             if (k > 63) return false;
-                            coef[kZigzag[k]] = Extend(bits.bits(size), size) * q[kZigzag[k]];
+                            const int value = Extend(bits.bits(size), size);
+                            if (kept[k]) coef[kZigzag[k]] = value * q[kZigzag[k]];
                             ++k;
                         }
                         if (bits.bad()) return false;

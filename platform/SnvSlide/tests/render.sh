@@ -8,7 +8,8 @@
 # and the Video CD and SVCD streams taken by the re-multiplexer as they are;
 # a frame in the middle of each slide at least 38 dB against the renderer's
 # own drawing of that moment at that size; the size estimate of precision 1
-# never below the stream and at most a tenth above it. A video clip plays
+# never below the stream and at most a tenth above it. A large JPEG photo
+# read from its coefficients matches ffmpeg's reading. A video clip plays
 # whole between pictures. The sound track of every audio mode decodes to
 # the show's length, and sections that sound together are not clipped.
 # Usage: render.sh <wine-exec.sh> <SlideRender.exe> <work folder>
@@ -133,6 +134,19 @@ done <<'EOF'
 8 mpeg2video 480x480 30000/1001 4:3 44100
 9 mpeg2video 480x576 25/1 4:3 44100
 EOF
+
+# The renderer reads a large JPEG photo from its coefficients: the slide
+# it draws against ffmpeg's own reading of the photo, fitted the same way
+# (352 x 288 with a margin of 10: the 4:3 photo fills 340 x 278 at 6, 5).
+if encode picture show.sls 3 352 288 10 photo.bmp 2>photo.err; then
+    ffmpeg -nostdin -v error -y -i p4.jpg -vf "scale=340:278:flags=area,pad=352:288:6:5:black" photo.ref.png
+    db=$(ffmpeg -nostdin -v info -i photo.bmp -i photo.ref.png -lavfi "[0:v]format=yuv444p[a];[1:v]format=yuv444p[b];[a][b]psnr" \
+        -f null - 2>&1 | sed -n 's/.*PSNR.* average:\([0-9.inf]*\).*/\1/p' | sed 's/inf/99/')
+    awk -v d="${db:-0}" 'BEGIN { exit !(d >= 33) }' || fail "photo: ${db:-no} dB against ffmpeg's reading, below 33"
+    echo "photo: $db dB against ffmpeg's reading"
+else
+    fail "photo: not drawn: $(head -3 photo.err)"
+fi
 
 # A video clip between two pictures, played whole with its sound: the
 # show is as long as the three, the clip's middle drawn as the renderer

@@ -36,8 +36,12 @@ DiscTitle stillTitle(const TitleInput& in, const TvFormat& fmt) {
         item.chapter = true;
         t.stills.push_back(item);
     }
-    t.pcm = in.source;
-    t.samples = in.samples;
+    if (in.ac3.empty()) {
+        t.pcm = in.source;
+        t.samples = in.samples;
+    } else {
+        t.ac3 = in.ac3;
+    }
     return t;
 }
 
@@ -63,7 +67,7 @@ std::vector<std::wstring> DiscOrder(const std::wstring& dir) {
 HRESULT WriteDvdFolder(const std::wstring& folder, const std::vector<TitleInput>& titles, const FolderOptions& options,
                        const BuildProgress& progress) {
     for (const TitleInput& t : titles)
-        if (!t.source || !t.samples || t.chapterStarts.size() > 99) return E_INVALIDARG;
+        if ((!t.source && t.ac3.empty()) || !t.samples || t.chapterStarts.size() > 99) return E_INVALIDARG;
     DvdProject project;
     project.tv = options.tv;
     project.background = options.background;

@@ -4,6 +4,7 @@
 #include <discfs/ImageWriter.h>
 #include <dvdvideo/DvdFolder.h>
 
+#include <cmath>
 #include <new>
 
 #include "AudioDvdMenu.h"
@@ -72,6 +73,23 @@ void chaptersFromSeconds(const AUDIO_DVD_TITLE& t, dvdvideo::TitleInput* in) {
     }
 }
 
+// A title's prepared file of AC3 frames (48 kHz): its length in samples,
+// 0 when it is no such file.
+uint64_t ac3FileSamples(const std::string& path) {
+    HANDLE h = CreateFileW(toWide(path.c_str()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    unsigned char head[6] = {};
+    DWORD got = 0;
+    LARGE_INTEGER size = {};
+    const bool read = ReadFile(h, head, 6, &got, nullptr) && got == 6 && GetFileSizeEx(h, &size);
+    CloseHandle(h);
+    static const int kRates[19] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
+    const int code = head[4] & 0x3f;
+    if (!read || head[0] != 0x0B || head[1] != 0x77 || (head[4] >> 6) != 0 || code >= 38) return 0;
+    const uint64_t frameBytes = (uint64_t)kRates[code >> 1] * 4;
+    return (uint64_t)size.QuadPart / frameBytes * 1536;
+}
+
 HRESULT jobFromMenu(const AUDIO_DVD_MENU* menu, DvdJob* job) {
     if (!menu || !menu->nTitles || menu->nTitles > 99 || !menu->pTitles) return E_INVALIDARG;
     for (DWORD i = 0; i < menu->nTitles; ++i)
@@ -83,8 +101,35 @@ HRESULT jobFromMenu(const AUDIO_DVD_MENU* menu, DvdJob* job) {
         const AUDIO_DVD_TITLE& t = menu->pTitles[i];
         if (!t.nTracks || t.nTracks > 99 || !t.pTracks) return E_INVALIDARG;
         std::vector<std::unique_ptr<PcmInput>> inputs;
+        const std::string path(t.szPath, strnlen(t.szPath, sizeof t.szPath));
+        // A title prepared as AC3 is copied into the title as it is; its
+        // chapters start at the sync frames nearest the tracks' starts.
+        const uint64_t ac3Samples = !t.pStream && !path.empty() ? ac3FileSamples(path) : 0;
+        if (ac3Samples) {
+            job->titles.emplace_back(new TitleAudio());
+            dvdvideo::TitleInput& in = job->titles.back()->input;
+            in.ac3.push_back(toWide(path.c_str()));
+            in.samples = ac3Samples;
+            // The program pads each track to whole frames a little over its
+            // whole seconds (x 1.0009, then to the next frame and two more);
+            // when the file is that long the starts are exact.
+            std::vector<uint64_t> starts(1, 0);
+            for (DWORD k = 0; k < t.nTracks; ++k) {
+                uint64_t x = (uint64_t)std::ceil(48000.0 * t.pTracks[k].dwSeconds * 1.0009);
+                if (x % 1536) x = x / 1536 * 1536 + 3072;
+                starts.push_back(starts.back() + x);
+            }
+            if (starts.back() == ac3Samples) {
+                starts.pop_back();
+                in.chapterStarts = starts;
+            } else {
+                chaptersFromSeconds(t, &in);
+                for (uint64_t& start : in.chapterStarts) start = (start + 768) / 1536 * 1536;
+            }
+            continue;
+        }
         if (t.pStream) inputs.push_back(TitleStreamInput(t.pStream));
-        else if (t.szPath[0]) inputs.push_back(WavFileInput(std::string(t.szPath, strnlen(t.szPath, sizeof t.szPath))));
+        else if (!path.empty()) inputs.push_back(WavFileInput(path));
         else return ENGINE_E_SOURCE_UNREADABLE;
         job->titles.emplace_back(new TitleAudio());
         HRESULT hr = job->titles.back()->open(std::move(inputs));

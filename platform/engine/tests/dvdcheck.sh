@@ -142,6 +142,49 @@ grep -q 'jump title 2' "$out/loop.unauthor/dvdauthor.xml" && grep -q 'jump title
 # page buttons.
 check_menu loop "$out/loop" 9 2 720x480 titles ntsc loop "$(IFS=,; echo "${many[*]}")" "$(w noise)"
 
+# Titles prepared as AC3 (as the program's block conversion leaves them:
+# each track padded to its whole seconds x 1.0009, in whole frames plus two):
+# lsdvd lists AC3 audio for each title and one chapter per track, and each
+# title's audio decodes to the same samples as its AC3 file.
+ac3_title() {  # <name> <seconds of each track...>: $out/<name>.ac3
+    local name=$1 parts=() i=0 s
+    shift
+    for s in "$@"; do
+        local samples=$(( (s * 48000 * 10009 + 9999) / 10000 ))
+        [ $((samples % 1536)) = 0 ] || samples=$((samples / 1536 * 1536 + 3072))
+        ffmpeg -nostdin -v error -y -f lavfi -t "$((s - 1)).5" -i "sine=frequency=$((300 + 200 * i)):sample_rate=48000" \
+            -af "apad=whole_len=$samples" -ac 2 -f s16le "$out/$name.$i.pcm"
+        parts+=("$out/$name.$i.pcm")
+        i=$((i + 1))
+    done
+    cat "${parts[@]}" | ffmpeg -nostdin -v error -y -f s16le -ar 48000 -ac 2 -i - -c:a ac3 -b:a 224k "$out/$name.ac3"
+}
+ac3_title ac3a 3 2 4
+ac3_title ac3b 5
+"$wine_exec" "$tool" folder "$(win "$out/ac3")" titles ntsc once "ac3=$(win "$out/ac3a.ac3")=3,2,4" \
+    "ac3=$(win "$out/ac3b.ac3")=5" >/dev/null </dev/null || fail "AC3 title folder"
+check_dvd ac3 "$out/ac3" 2 "" ""
+for t in 1 2; do
+    audio=$(awk -v t="$t" '/^Title: /{cur=$2+0} /^\tAudio: /{if (cur==t) print}' "$out/ac3.lsdvd")
+    echo "$audio" | grep -q "Format: ac3" || fail "ac3: title $t audio is not AC3: $audio"
+    name=$([ $t = 1 ] && echo ac3a || echo ac3b)
+    ffmpeg -nostdin -v error -i "$out/$name.ac3" -f s16le -c:a pcm_s16le "$out/$name.dec" \
+        || fail "ac3: $name does not decode"
+    cmp -s "$out/$name.dec" "$out/ac3.t$t.pcm" || fail "ac3: title $t decodes to other samples than its AC3 file"
+done
+chapters=$(awk '/^Title: /{cur=$2+0} /^\tChapter: /{if (cur==1) n++} END{print n+0}' "$out/ac3.lsdvd")
+[ "$chapters" = 3 ] || fail "ac3: title 1 has $chapters chapters, not 3"
+# The first track's slot: 3 s x 1.0009 in whole frames plus two, 3.04 s.
+first=$(awk '/^\tChapter: 01/{sub(",", "", $4); split($4, a, ":"); print a[3]; exit}' "$out/ac3.lsdvd")
+awk -v f="$first" 'BEGIN{exit !(f >= 2.95 && f <= 3.15)}' || fail "ac3: the first chapter lasts $first s, not about 3.04 s"
+"$wine_exec" "$tool" image "$(win "$out/ac3.iso")" titles ntsc once "ac3=$(win "$out/ac3a.ac3")=3,2,4" \
+    "ac3=$(win "$out/ac3b.ac3")=5" >/dev/null </dev/null || fail "AC3 title image"
+mkdir -p "$out/ac3.I"
+xorriso -abort_on FAILURE -osirrox on -indev "$out/ac3.iso" -extract / "$out/ac3.I" >"$out/ac3.I.log" 2>&1 \
+    || fail "xorriso AC3 image: $(tail -3 "$out/ac3.I.log")"
+diff -r "$out/ac3/VIDEO_TS" "$out/ac3.I/VIDEO_TS" >/dev/null || fail "AC3 image differs from its folder"
+lsdvd "$out/ac3.iso" 2>/dev/null | grep -c '^Title: ' | grep -q '^2$' || fail "lsdvd on the AC3 image"
+
 # Image file: UDF and ISO 9660 both give the folder's files, VIDEO_TS first.
 "$wine_exec" "$tool" image "$(win "$out/list.iso")" tracks "$(w tone)" "$(w noise)" "$(w sweep)" >/dev/null </dev/null \
     || fail "image file"

@@ -7,6 +7,8 @@
 //   TxDvdWriter folder|image <out> titles ntsc|pal loop|once <wav>[,<wav>...] ...
 //       the menu writer: one title per argument, its WAV files served as one
 //       stream (header, then the PCM of each file in turn)
+//       a title argument "ac3=<file.ac3>=<seconds>,<seconds>..." is a title
+//       prepared as AC3, with its tracks' whole seconds
 //   TxDvdWriter render <out.ppm> titles ...
 //       the first menu page of those records as the engine draws it
 //
@@ -177,7 +179,25 @@ int main(int argc, char** argv) {
         std::vector<std::vector<AUDIO_DVD_TRACK>> tracks(titles.size());
         std::vector<WavStream*> streams;
         hr = S_OK;
+        std::vector<std::string> ac3Paths(titles.size());
         for (size_t i = 0; i < titles.size(); ++i) {
+            const std::string arg = argv[6 + i];
+            if (arg.compare(0, 4, "ac3=") == 0) {
+                const size_t eq = arg.find('=', 4);
+                ac3Paths[i] = arg.substr(4, eq == std::string::npos ? std::string::npos : eq - 4);
+                const std::vector<std::string> seconds = eq == std::string::npos ? std::vector<std::string>() : split(arg.substr(eq + 1));
+                tracks[i].resize(seconds.size());
+                memset(tracks[i].data(), 0, tracks[i].size() * sizeof(AUDIO_DVD_TRACK));
+                for (size_t k = 0; k < seconds.size(); ++k) {
+                    snprintf(tracks[i][k].szTitle, 520, "Track %u of title %u", (unsigned)k + 1, (unsigned)i + 1);
+                    tracks[i][k].dwSeconds = (DWORD)atoi(seconds[k].c_str());
+                }
+                memset(&titles[i], 0, sizeof titles[i]);
+                titles[i].nTracks = (DWORD)seconds.size();
+                titles[i].pTracks = tracks[i].data();
+                snprintf(titles[i].szPath, sizeof titles[i].szPath, "%s", ac3Paths[i].c_str());
+                continue;
+            }
             std::vector<Wav> files;
             for (const std::string& p : split(argv[6 + i])) {
                 Wav w;

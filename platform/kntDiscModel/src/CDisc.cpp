@@ -68,11 +68,10 @@ BOOL CDisc::MoveTitle(int nFrom, int nTo) {
     m_titles.erase(m_titles.begin() + nFrom);
     m_titles.insert(m_titles.begin() + nTo, std::move(title));
     // Chapter menus go with their titles.
-    if ((int)m_templates.size() > std::max(nFrom, nTo) + 1) {
-        CString t = m_templates[nFrom + 1];
-        m_templates.erase(m_templates.begin() + nFrom + 1);
-        m_templates.insert(m_templates.begin() + nTo + 1, t);
-    }
+    if ((int)m_templates.size() < GetTitleNumber() + 1) m_templates.resize(GetTitleNumber() + 1);
+    const CString moved = m_templates[nFrom + 1];
+    m_templates.erase(m_templates.begin() + nFrom + 1);
+    m_templates.insert(m_templates.begin() + nTo + 1, moved);
     return TRUE;
 }
 

@@ -392,6 +392,16 @@ TEST_F(KtrModel, MenusByTrackAndThePagesTheyDraw) {
         EXPECT_EQ(track == 3 ? 1 : 0, disc.GetMenuPageCount(track));
     }
     EXPECT_TRUE(CDiscGlobalMiscFunc::IsMainMenuExist(&disc));
+    // A chapter menu's own template goes with its title.
+    const CString chapters = CMenuMgr::GetChapterTemplateOf(disc.GetMenuMgr()->GetDefaultTemplate(0));
+    CString why;
+    ASSERT_TRUE(disc.SetMenuTemplate(3, chapters, &why)) << (LPCTSTR)why;
+    ASSERT_TRUE(disc.MoveTitle(2, 0));
+    EXPECT_STREQ(chapters, (LPCTSTR)disc.GetOwnMenuTemplate(1));
+    EXPECT_TRUE(disc.GetOwnMenuTemplate(3).IsEmpty());
+    EXPECT_TRUE(disc.IsChapterMenuExist(1));
+    ASSERT_TRUE(disc.MoveTitle(0, 2));
+    EXPECT_STREQ(chapters, (LPCTSTR)disc.GetOwnMenuTemplate(3));
     // The menu manager answers the eight requests of the burn builder.
     EXPECT_EQ(MENUMGR_CALLBACKS_EIGHT, disc.GetMenuMgr()->GetCallbackNumbering());
     EXPECT_EQ(9, disc.GetMenuMgr()->GetTemplateNumber());

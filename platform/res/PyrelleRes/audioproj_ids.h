@@ -99,8 +99,9 @@
 #define IDS_AUDIO_TITLE_CUT     61641
 #define IDS_AUDIO_TITLE_ASK     61642
 #define IDS_AUDIO_BLOCK_STATUS  61647
+// The engine's result 0x800413A4 (a block of tracks could not be read).
+#define IDS_AUDIO_BLOCK_UNREADABLE 5028
 // Invented.
-#define IDS_AUDIO_NO_AC3        43401
 #define IDS_AUDIO_AUDIO_FILTER  43402
 
 // Source browser: buttons (each id is also its tool tip's string), the

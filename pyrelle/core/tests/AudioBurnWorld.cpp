@@ -164,7 +164,8 @@ std::vector<std::string> AudioBurnWorld::TempDvdFolders() const {
 }
 
 void AudioBurnWorld::ExpectDvd(const char* name, const std::string& file, bool menu, const std::vector<int>& chapters,
-                               const std::string& label, const std::vector<std::string>& titlePcm) {
+                               const std::string& label, const std::vector<std::string>& titlePcm,
+                               const std::vector<std::string>& titleAc3) {
     ASSERT_TRUE(testkit::fileExists(file)) << file;
     const char* readback = getenv("PYRELLE_READBACK_DIR");
     if (!readback || !*readback) return;
@@ -175,8 +176,12 @@ void AudioBurnWorld::ExpectDvd(const char* name, const std::string& file, bool m
     for (size_t i = 0; i < chapters.size(); ++i) {
         counts += (i ? "," : "") + std::to_string(chapters[i]);
         const std::string pcm = i < titlePcm.size() ? titlePcm[i] : std::string();
+        const std::string ac3 = i < titleAc3.size() ? titleAc3[i] : std::string();
         if (!pcm.empty()) {
             std::ofstream((kept + "\\title" + std::to_string(i + 1) + ".pcm").c_str(), std::ios::binary) << pcm;
+            pcms += (pcms.empty() ? "" : ",") + std::to_string(i + 1);
+        } else if (!ac3.empty()) {
+            ASSERT_TRUE(::CopyFileA(ac3.c_str(), (kept + "\\title" + std::to_string(i + 1) + ".ac3").c_str(), FALSE));
             pcms += (pcms.empty() ? "" : ",") + std::to_string(i + 1);
         }
     }

@@ -51,8 +51,11 @@ protected:
     // disc or image with what standard tools must find on it: a menu or
     // none, the titles, each title's chapters, the volume label and, per
     // title, the PCM its audio must decode to ("" where it is not compared).
+    // A title whose sound is an AC3 file names it in titleAc3: its audio
+    // must be AC3 and decode as that file does.
     void ExpectDvd(const char* name, const std::string& file, bool menu, const std::vector<int>& chapters,
-                   const std::string& label, const std::vector<std::string>& titlePcm);
+                   const std::string& label, const std::vector<std::string>& titlePcm,
+                   const std::vector<std::string>& titleAc3 = {});
     // The PCM bytes of a composer of these files at 48 kHz.
     static std::string ComposedPcm(const std::vector<std::string>& files);
 

@@ -7,6 +7,7 @@
 #include "AudioDVDConfig.h"
 #include "AudioDvdRecords.h"
 #include "AudioSourceHelpers.h"
+#include "Q32VIDEO.h"
 #include "WavComposerStream.h"
 #include "data_ids.h"
 
@@ -45,6 +46,72 @@ protected:
         return (int)std::count(ids.begin(), ids.end(), id);
     }
 };
+
+namespace {
+
+// Serves PCM held in memory to the video library's save.
+struct Ac3Source {
+    WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, 48000, 192000, 4, 16, 0};
+    std::string pcm;
+    size_t at = 0;
+    static int CALLBACK Read(void* context, int message, DWORD_PTR, DWORD count, DWORD_PTR, void** data, void* out) {
+        Ac3Source* s = static_cast<Ac3Source*>(context);
+        UVIDEO_SAVE_DATA* result = static_cast<UVIDEO_SAVE_DATA*>(out);
+        if (message == 2 || message == 13) {
+            result->pFormat = &s->format;
+            result->cbData = 0;
+        }
+        if (message == 13) {
+            const size_t n = std::min<size_t>((size_t)count * 4, s->pcm.size() - s->at);
+            *data = n ? &s->pcm[s->at] : nullptr;
+            result->cbData = (DWORD)n;
+            s->at += n;
+        }
+        return 1;
+    }
+};
+
+}  // namespace
+
+// AC3 output: the page's block conversion leaves one AC3 file per title of
+// 99 tracks (each padded to its slot of whole frames); the menu disc carries
+// it as the title's sound, one chapter per track.
+TEST_F(AudioDvdBurnTest, Ac3TitlesReachTheDiscAsTheyAre) {
+    ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));
+    const std::string one = Tone("one.wav", 48000, 2, 16, 96000, 440);
+    const std::string two = Tone("two.wav", 48000, 2, 16, 144000, 660);
+    AddTrack(one, "First Light");
+    AddTrack(two, "Second Wind");
+    // 2 s and 3 s: slots of 64 and 95 frames of 1536 samples.
+    Ac3Source source;
+    source.pcm = Decoded(one, 48000) + std::string((64 * 1536 - 96000) * 4, '\0') + Decoded(two, 48000) +
+                 std::string((95 * 1536 - 144000) * 4, '\0');
+    const std::string ac3 = dir.file("~temp~0.AC3");
+    MEDIA_SAVE_INFO save = {};
+    save.cbSize = MEDIA_SAVE_INFO_SIZE;
+    AC3_ENCODE_PARAMS params = {};
+    params.dwFormatIndex = (DWORD)uVideoGetFormatIndex(0x800);
+    params.wChannels = 2;
+    params.wBitRate = 224;
+    params.dwSampleRate = 48000;
+    save.dwFormatIndex = params.dwFormatIndex;
+    ASSERT_EQ(1, uVideoEscape(params.dwFormatIndex, 2, &params, &save, 0));
+    save.dwSampleCount = (DWORD)(source.pcm.size() / 4);
+    lstrcpynA(save.szPath, ac3.c_str(), sizeof save.szPath);
+    save.pContext = &source;
+    ASSERT_EQ(1, uVideoSaveAudio(nullptr, &save, &Ac3Source::Read)) << uVideoGetLastError();
+
+    CStringArray prepared;
+    prepared.Add(ac3.c_str());
+    pcmDecoding = FALSE;
+    AUDIO_BURN_REQUEST& r = Request('E');
+    r.pPreparedFiles = &prepared;
+    EXPECT_EQ(S_OK, RunJob(&gfnBurnAudioDVDMenuThreadProc, &r));
+    EXPECT_TRUE(jobDone.back());
+    EXPECT_TRUE(ui.prompts().empty());
+    EXPECT_TRUE(TempDvdFolders().empty());
+    ExpectDvd("dvd-ac3", ContentPath('E'), true, {2}, "EVENING_TONES", {}, {ac3});
+}
 
 TEST_F(AudioDvdBurnTest, DiscsWithAndWithoutMenuHoldTheTracks) {
     ASSERT_EQ(S_OK, World({testkit::EngineWorld::dvdWriter('E')}));

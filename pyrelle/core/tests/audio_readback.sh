@@ -49,6 +49,13 @@ while IFS='|' read -r name menu chapters label pcms; do
         ffmpeg -nostdin -v error -i "concat:${parts%|}" -map 0:a -f s16le -c:a pcm_s16le "$dir/title$t.decoded" \
             2>"$dir/ffmpeg.err" || fail "$name: ffmpeg title $t: $(head -3 "$dir/ffmpeg.err")"
         [ -s "$dir/title$t.decoded" ] || fail "$name: title $t has no audio"
+        if [ -s "$dir/title$t.ac3" ]; then
+            # A title prepared as AC3: AC3 on the disc, the same sound as its file.
+            awk -v t="$t" '/^Title: /{cur=$2+0} /^\tAudio: /{if (cur==t) print}' "$dir/lsdvd.txt" | grep -q "Format: ac3" \
+                || fail "$name: title $t audio is not AC3"
+            ffmpeg -nostdin -v error -xerror -i "$dir/title$t.ac3" -f s16le -c:a pcm_s16le "$dir/title$t.pcm" \
+                2>"$dir/ac3.err" || fail "$name: title $t's AC3 file does not decode: $(head -3 "$dir/ac3.err")"
+        fi
         if [[ ",$pcms," == *",$t,"* ]]; then
             cmp -s "$dir/title$t.pcm" "$dir/title$t.decoded" \
                 || fail "$name: title $t audio differs ($(stat -c %s "$dir/title$t.decoded") bytes decoded, $(stat -c %s "$dir/title$t.pcm") expected)"

@@ -477,12 +477,6 @@ BOOL CAudioClientDlg::RunBurnJob() {
     CKVSApp* app = KVSGetApp();
     const BOOL pcm = app ? app->m_bPcmDecoding : TRUE;
     const int kind = gfnAudioDiscKind();
-    if (!pcm) {
-        // AC3 output needs an encoder this program does not have: say so
-        // rather than burn something else.
-        AfxMessageBox(IDS_AUDIO_NO_AC3, MB_ICONEXCLAMATION);
-        return FALSE;
-    }
     const int drive = m_request.nDrive;
     CProgressSink scope(CMainFrame::GetBurnProgressDlg(), 1 + (drive ? 1 : 0), TRUE);
     scope.ShowProgressWindow(TRUE);
@@ -504,7 +498,12 @@ BOOL CAudioClientDlg::RunBurnJob() {
         if (scope.GetCancelFlag()) return FALSE;
     }
     AUDIO_PREP_REQUEST prep = {sizeof(AUDIO_PREP_REQUEST), 0, this, S_OK, nullptr};
-    const HRESULT started = gfnRunWorkerThread(gfnPrepareAudioTracksThreadProc, &prep);
+    // PCM decoding: the burn workers read the sources themselves; else the
+    // tracks are converted first (blocks of 99 for AC3 on a DVD with a menu).
+    const AFX_THREADPROC prepare = pcm                            ? gfnPrepareAudioTracksThreadProc
+                                   : kind == AUDIO_DISC_DVD_MENU ? gfnConvertAudioBlocksThreadProc
+                                                                 : gfnConvertAudioTracksThreadProc;
+    const HRESULT started = gfnRunWorkerThread(prepare, &prep);
     if (FAILED(started) || FAILED(prep.hrResult)) return FALSE;
     scope.Step(1);
     if (scope.GetCancelFlag()) return FALSE;

@@ -19,3 +19,11 @@ static_assert(sizeof(AUDIO_PREP_REQUEST) == 20, "AUDIO_PREP_REQUEST is 20 bytes"
 // Leaves each track's own source file for burn workers that decode it
 // themselves.  0 success, 1 without a request; the page reads hrResult.
 UINT gfnPrepareAudioTracksThreadProc(LPVOID request);
+
+// One converted file per track (WAV or AC3 by the output format) in the
+// work temporary folder, unless the source already has the target format;
+// a conversion made by an earlier run is reused.
+UINT gfnConvertAudioTracksThreadProc(LPVOID request);
+// One file per block of 99 tracks: the tracks one after the other, each
+// padded with silence to its slot (AC3 on an audio DVD with a menu).
+UINT gfnConvertAudioBlocksThreadProc(LPVOID request);

@@ -4,12 +4,17 @@
 
 #include "AudioClientDlg.h"
 #include "KVSApp.h"
+#include "FolderHelpers.h"
 #include "MessageDialogs.h"
+#include "ProgressSimpleDialog.h"
+#include "q32Comm.h"
 #include "audioproj_ids.h"
 
 #include <string.h>
 
 namespace {
+
+const char kConversionFolder[] = "Talix CD-Wav file";
 
 BOOL isFolder(const char* path) {
     const DWORD attributes = ::GetFileAttributesA(path);
@@ -60,18 +65,40 @@ int CTrackListCtrl::AddFile(const char* path) {
     strncpy(m_fileInfo.szPath, path, sizeof(m_fileInfo.szPath) - 1);
     const BOOL known = uVideoGetFileInfo(&m_fileInfo) > 0;
     const int kind = DiscKind();
+    const BOOL needsConversion = known && m_fileInfo.dwKind == UVIDEO_KIND_NEEDS_CONVERSION;
     BYTE minutes = 0, seconds = 0, frames = 0;
     UINT problem = 0;
-    if (known && m_fileInfo.dwKind == UVIDEO_KIND_NEEDS_CONVERSION) {
-        // This library reads every kind it recognises directly: a file it
-        // could only convert first cannot be used here.
-        problem = IDS_AUDIO_UNUSABLE_FILE;
-    } else {
+    BOOL preprocess = needsConversion;
+    if (!needsConversion) {
         const BOOL timed = known && gfnComputeTrackLength(&m_fileInfo, kind, &minutes, &seconds, &frames);
         if (!timed || !m_fileInfo.wHasAudio || (kind == AUDIO_DISC_CD && minutes == 0 && seconds < 5))
             problem = IDS_AUDIO_UNUSABLE_FILE;
         else if (m_fileInfo.dwFlags & 0x4000)
-            problem = IDS_AUDIO_CONVERT_FAIL;
+            preprocess = TRUE;
+    }
+    CString usePath = path;
+    if (!problem && preprocess) {
+        // A file that needs conversion is converted into the conversion
+        // folder; pre-processing runs only for dropped or pasted files.
+        const UINT failure = needsConversion ? IDS_AUDIO_UNUSABLE_FILE : IDS_AUDIO_CONVERT_FAIL;
+        if (needsConversion && !PrepareConversionFolder())
+            problem = failure;
+        else if (!m_bDropMode || !((m_fileInfo.dwFlags & 0x2000) || needsConversion))
+            problem = failure;
+        else if (!PreProcess(path))
+            problem = failure;
+        else if (needsConversion) {
+            const CString converted = m_fileInfo.szPath;
+            m_convertedFiles.Add(converted);
+            uVideoFreeFileInfo(&m_fileInfo);
+            memset(&m_fileInfo, 0, sizeof(m_fileInfo));
+            m_fileInfo.cbSize = MEDIA_FILE_INFO_SIZE;
+            lstrcpynA(m_fileInfo.szPath, converted, sizeof(m_fileInfo.szPath));
+            if (uVideoGetFileInfo(&m_fileInfo) <= 0 || m_fileInfo.dwKind != UVIDEO_KIND_WAV ||
+                !gfnComputeTrackLength(&m_fileInfo, kind, &minutes, &seconds, &frames))
+                problem = failure;
+            usePath = converted;
+        }
     }
     if (known) uVideoFreeFileInfo(&m_fileInfo);
     if (problem) {
@@ -95,7 +122,7 @@ int CTrackListCtrl::AddFile(const char* path) {
     entry.bMinutes = minutes;
     entry.bSeconds = seconds;
     entry.bFrames = frames;
-    ::MultiByteToWideChar(CP_ACP, 0, path, -1, entry.wszPath, 260);
+    ::MultiByteToWideChar(CP_ACP, 0, usePath, -1, entry.wszPath, 260);
     entry.wszPath[259] = 0;
     ::MultiByteToWideChar(CP_ACP, 0, record.szTitle, -1, entry.wszTitle, 260);
     entry.wszTitle[259] = 0;
@@ -115,6 +142,63 @@ int CTrackListCtrl::AddFile(const char* path) {
         InsertTrack(-1, entry, record);
     }
     return 1;
+}
+
+BOOL CTrackListCtrl::PrepareConversionFolder() {
+    CString work;
+    gfnGetWorkingFolder(&work);
+    if (work.IsEmpty()) return FALSE;
+    if (!isFolder(work)) {
+        // Every folder on the way that is made now is this list's.
+        CStringArray missing;
+        for (CString at = work; !at.IsEmpty() && !isFolder(at);) {
+            while (!at.IsEmpty() && at[at.GetLength() - 1] == '\\') at = at.Left(at.GetLength() - 1);
+            missing.Add(at);
+            const int slash = at.ReverseFind('\\');
+            at = slash > 0 ? at.Left(slash) : CString();
+        }
+        if (!ufdCreateDir(work)) return FALSE;
+        for (INT_PTR i = missing.GetSize() - 1; i >= 0; --i) m_createdFolders.Add(missing[i]);
+    }
+    const CString folder = work + kConversionFolder;
+    if (!isFolder(folder)) {
+        if (!::CreateDirectoryA(folder, nullptr)) return FALSE;
+        m_createdFolders.Add(folder);
+    }
+    BOOL known = FALSE;
+    for (INT_PTR i = 0; i < m_workFolders.GetSize(); ++i) known |= m_workFolders[i] == work;
+    if (!known) m_workFolders.Add(work);
+    return uVideoSetPreProcessFolder(folder);
+}
+
+namespace {
+
+int CALLBACK preProcessProgress(DWORD, void* context, DWORD total, DWORD done) {
+    CSimpleProgressDlg* dialog = static_cast<CSimpleProgressDlg*>(context);
+    if (dialog && dialog->m_hWnd && dialog->IsWindowVisible() && total) {
+        dialog->SetPos((int)((double)done / total * 100.0));
+        dialog->UpdateWindow();
+    }
+    return 1;
+}
+
+}  // namespace
+
+BOOL CTrackListCtrl::PreProcess(const char* path) {
+    CSimpleProgressDlg dialog(this);
+    const BOOL shown = dialog.Create(this);
+    if (shown) {
+        dialog.SetText(path);
+        dialog.SetRange(100);
+        dialog.ShowWindow(SW_SHOW);
+        dialog.UpdateWindow();
+    }
+    const int result = uVideoPreProcessFile(&m_fileInfo, preProcessProgress, shown ? &dialog : nullptr);
+    if (shown) {
+        dialog.ShowWindow(SW_HIDE);
+        dialog.DestroyWindow();
+    }
+    return result > 0;
 }
 
 int CTrackListCtrl::AddFileList(const CStringArray& paths) {

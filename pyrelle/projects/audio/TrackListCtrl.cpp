@@ -107,9 +107,15 @@ CTrackListCtrl::CTrackListCtrl()
 CTrackListCtrl::~CTrackListCtrl() {
     for (INT_PTR i = 0; i < m_tempFiles.GetSize(); ++i)
         if (gfnFileExists(m_tempFiles[i])) ::DeleteFileA(m_tempFiles[i]);
-    // Folders are left alone: the working folder also holds the user's
-    // converted and ripped files, and the application cleans its conversion
-    // folder at exit down to what it held before the run.
+    // The files converted while adding go, and the folders this list made
+    // for them when nothing else is in them now: the working folder also
+    // holds the user's converted and ripped files, and the application
+    // cleans its conversion folder at exit down to what it held before.
+    for (INT_PTR i = 0; i < m_convertedFiles.GetSize(); ++i)
+        if (gfnFileExists(m_convertedFiles[i])) ::DeleteFileA(m_convertedFiles[i]);
+    for (INT_PTR i = m_createdFolders.GetSize() - 1; i >= 0; --i) ::RemoveDirectoryA(m_createdFolders[i]);
+    m_convertedFiles.RemoveAll();
+    m_createdFolders.RemoveAll();
     m_tempFiles.RemoveAll();
     m_workFolders.RemoveAll();
     m_preparedFiles.RemoveAll();

@@ -81,6 +81,13 @@ public:
     void EditDiscText();
     void EditTrackText();
 
+    // Conversions for the burn through the video library (on the worker
+    // thread): one track's source into target (WAV or AC3 by the output
+    // format), and block b (tracks 99 b to 99 b + 98) into one file.  TRUE
+    // when the library's save succeeded.
+    BOOL ConvertTrack(const char* source, const char* target);
+    BOOL ConvertBlock(int block, const char* target);
+
     // Adding files: 1 added, 0 skipped, -1 stop the whole operation.
     int AddFile(const char* path);
     int AddFileList(const CStringArray& paths);
@@ -114,6 +121,11 @@ public:
     CStringArray m_preparedFiles;
     CStringArray m_tempFiles;
     CStringArray m_workFolders;
+    // What adding made for files that needed conversion: the converted
+    // files, and the folders this list created (the conversion folder, and
+    // the working folder when it did not exist).  Only these are removed.
+    CStringArray m_convertedFiles;
+    CStringArray m_createdFolders;
     CTrackTitleEdit m_titleEdit;
     MEDIA_FILE_INFO m_fileInfo;
     int m_nCurrent;
@@ -146,6 +158,13 @@ protected:
     // none, -1 someone else's (emptied when bEmptyForeign).
     int ReadOwnClip(BOOL bEmptyForeign);
     void ShowProblem(UINT nFormatId, const char* path);
+    // Makes the working folder and its conversion folder when missing and
+    // hands the conversion folder to the video library; FALSE when it
+    // cannot be made.
+    BOOL PrepareConversionFolder();
+    // Pre-processes the file of m_fileInfo through the video library with
+    // a small progress dialog; FALSE when it failed or was cancelled.
+    BOOL PreProcess(const char* path);
     void UpdatePageControls();
 
     afx_msg void OnClick(NMHDR* pNMHDR, LRESULT* pResult);
@@ -165,6 +184,12 @@ protected:
     // manager (an OLE drag of the standard file-drop format).
     IDropTarget* m_pDropTarget;
 };
+
+// The read callbacks of the conversions (messages of the library's save).
+int CALLBACK gfnTrackConvertCallback(void* context, int message, DWORD_PTR, DWORD count, DWORD_PTR, void** data,
+                                     void* out);
+int CALLBACK gfnBlockConvertCallback(void* context, int message, DWORD_PTR, DWORD count, DWORD_PTR, void** data,
+                                     void* out);
 
 // A drop target that hands the dropped files to the track list.
 IDropTarget* gfnNewTrackDropTarget(CTrackListCtrl* list);

@@ -5,6 +5,7 @@
 
 #include "ShellBrowse/FileDrop.h"
 #include "frame_ids.h"
+#include "testkit/DialogLook.h"
 #include "testkit/DropFiles.h"
 #include "testkit/UiAnswers.h"
 
@@ -354,6 +355,7 @@ TEST(AudioPage, TotalsReachTheMeter) {
                           (LPARAM)dvd.page->m_formatList.m_hWnd);
     EXPECT_FALSE(dvd.app.m_bPcmDecoding);
     EXPECT_NEAR(1.15 * 10584000.0 * 0.15 + 0.5 * 1048576 + 1.19 * 1048576, dvd.list().m_dDvdBytes, 1.0);
+    testkit::SaveDialogScreenshot(dvd.main.m_hWnd, "audio_page_ac3");
     dvd.page->m_formatList.SetCurSel(0);
     dvd.page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AUDIO_FORMAT, CBN_SELCHANGE),
                           (LPARAM)dvd.page->m_formatList.m_hWnd);

@@ -26,6 +26,9 @@ public:
 
 struct TitleInput {
     PcmSource* source = nullptr;
+    // Or the title's sound already coded: files of AC3 frames at 48 kHz,
+    // copied as they are (then source stays null).
+    std::vector<std::wstring> ac3;
     uint64_t samples = 0;                 // sample frames the source holds
     std::vector<uint64_t> chapterStarts;  // first sample of each track; the first is 0
 };

@@ -2,6 +2,7 @@
 
 #include "CBurnPage.h"
 
+#include <shlobj.h>
 #include <string.h>
 
 #include "resource.h"
@@ -15,6 +16,13 @@ BEGIN_MESSAGE_MAP(CBurnPage, CDialog)
     ON_BN_CLICKED(IDC_OUT_FOLDER_CHECK, OnOutputChecks)
     ON_BN_CLICKED(IDC_OUT_IMAGE_CHECK, OnOutputChecks)
     ON_BN_CLICKED(IDC_OUT_OTHER_CHECK, OnOutputChecks)
+    ON_BN_CLICKED(IDC_ADV_PERSONAL, OnOutputChecks)
+    ON_BN_CLICKED(IDC_OUT_FOLDER_BROWSE, OnBrowseFolder)
+    ON_BN_CLICKED(IDC_OUT_OTHER_BROWSE, OnBrowseOther)
+    ON_BN_CLICKED(IDC_ADV_PERSONAL_BROWSE, OnBrowsePersonal)
+    ON_BN_CLICKED(IDC_OUT_IMAGE_BROWSE, OnBrowseImage)
+    ON_BN_CLICKED(IDC_REC_EJECT, OnRecorderButton)
+    ON_BN_CLICKED(IDC_REC_REFRESH, OnRecorderButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -252,3 +260,30 @@ void CBurnPage::OnVolumeChanged() {
 }
 
 void CBurnPage::OnOutputChecks() { UpdateOutputControls(); }
+
+void CBurnPage::OnRecorderButton() { SetStatusText("No burn library is loaded: the recorders are not known here yet."); }
+
+void CBurnPage::BrowseFolder(UINT nPathID, LPCTSTR lpszTitle) {
+    char path[MAX_PATH] = "";
+    BROWSEINFOA info = {};
+    info.hwndOwner = m_hWnd;
+    info.pszDisplayName = path;
+    info.lpszTitle = lpszTitle;
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    LPITEMIDLIST chosen = ::SHBrowseForFolderA(&info);
+    if (chosen == nullptr) return;
+    if (::SHGetPathFromIDListA(chosen, path)) SetDlgItemText(nPathID, path);
+    ::CoTaskMemFree(chosen);
+}
+
+void CBurnPage::OnBrowseFolder() { BrowseFolder(IDC_OUT_FOLDER_PATH, "The folder of the DVD folder (VIDEO_TS and AUDIO_TS):"); }
+void CBurnPage::OnBrowseOther() { BrowseFolder(IDC_OUT_OTHER_PATH, "The folder of the other output:"); }
+void CBurnPage::OnBrowsePersonal() { BrowseFolder(IDC_ADV_PERSONAL_PATH, "The personal folder to put on the disc:"); }
+
+void CBurnPage::OnBrowseImage() {
+    CString current;
+    GetDlgItemText(IDC_OUT_IMAGE_PATH, current);
+    CFileDialog dlg(FALSE, "iso", current.IsEmpty() ? CString("Disc.iso") : current, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "Disc images (*.iso)|*.iso|All files (*.*)|*.*||", this);
+    if (dlg.DoModal() == IDOK) SetDlgItemText(IDC_OUT_IMAGE_PATH, dlg.GetPathName());
+}

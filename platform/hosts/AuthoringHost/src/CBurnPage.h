@@ -74,6 +74,12 @@ protected:
     afx_msg void OnStop();
     afx_msg void OnVolumeChanged();
     afx_msg void OnOutputChecks();
+    afx_msg void OnBrowseFolder();
+    afx_msg void OnBrowseOther();
+    afx_msg void OnBrowsePersonal();
+    afx_msg void OnBrowseImage();
+    afx_msg void OnRecorderButton();
+    void BrowseFolder(UINT nPathID, LPCTSTR lpszTitle);
 
     void UpdateOutputControls();
     CDisc* Disc() const { return m_pProject ? m_pProject->GetDisc() : nullptr; }

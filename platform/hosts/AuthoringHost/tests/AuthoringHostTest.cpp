@@ -204,6 +204,21 @@ TEST_F(AuthoringHost, BurnPageCarriesTheControlsTheBurnLibraryDrives) {
     EXPECT_TRUE(page->GetGroupControl(BURN_GROUP_RECORDER_OPTIONS, 4)->IsWindowVisible());
     EXPECT_FALSE(page->GetGroupControl(BURN_GROUP_RECORDER_OPTIONS, 5)->IsWindowVisible());
 
+    // A path is typed or chosen once its output is checked.
+    EXPECT_FALSE(page->GetDlgItem(IDC_OUT_IMAGE_PATH)->IsWindowEnabled());
+    page->CheckDlgButton(IDC_OUT_IMAGE_CHECK, BST_CHECKED);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OUT_IMAGE_CHECK, BN_CLICKED), (LPARAM)page->GetDlgItem(IDC_OUT_IMAGE_CHECK)->GetSafeHwnd());
+    EXPECT_TRUE(page->GetDlgItem(IDC_OUT_IMAGE_PATH)->IsWindowEnabled());
+    {
+        testkit::UiAnswers ui;
+        ui.answerFileDialog({m_temp.file("summer.iso")});
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OUT_IMAGE_BROWSE, BN_CLICKED),
+                          (LPARAM)page->GetDlgItem(IDC_OUT_IMAGE_BROWSE)->GetSafeHwnd());
+        CString chosen;
+        page->GetDlgItemText(IDC_OUT_IMAGE_PATH, chosen);
+        EXPECT_STREQ(m_temp.file("summer.iso").c_str(), (LPCTSTR)chosen);
+    }
+
     // Lists, controls, storage fields, busy state and timer as the library asks.
     int index = -1;
     ASSERT_TRUE(page->ClearList(BURN_LIST_RECORDERS));
