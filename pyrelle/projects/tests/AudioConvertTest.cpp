@@ -104,6 +104,41 @@ TEST(AudioConvert, OneFilePerTrackInTheOutputFormatUnlessTheSourceHasIt) {
     }
 }
 
+// A track whose file the library knows but cannot convert (an AIFF file
+// only pre-processing reads): message 61451 naming it; the answer skips it
+// (the other tracks are prepared) or, with the stop button, ends the run.
+TEST(AudioConvert, ATrackThatCannotBeConvertedIsAskedAbout) {
+    struct Case {
+        int answer;
+        HRESULT result;
+        int prepared;
+    } cases[] = {{IDOK, S_OK, 1}, {IDCANCEL, E_FAIL, 0}};
+    for (const Case& c : cases) {
+        AudioPageWorld w(AUDIO_DISC_DVD);
+        UseConversion(w, 1);
+        std::vector<short> samples(44100 * 2, 1000);
+        const std::string aiff = w.dir.writeFile("raw.aif", testkit::aiffFileBytes(2, 44100, samples));
+        w.Add({WriteWav(w.dir, "fine.wav", 5.5)});
+        TRACK_ENTRY e = w.Entry(0);
+        ::MultiByteToWideChar(CP_ACP, 0, aiff.c_str(), -1, e.wszPath, 260);
+        w.entries.InsertAt(0, e);
+        w.list().m_records.InsertAt(0, w.list().m_records[0]);
+        testkit::UiAnswers ui;
+        std::vector<std::string> texts;
+        ui.onDialog(IDD_MESSAGE, [&texts, &c](CDialog* dlg) {
+            CString text;
+            dlg->GetDlgItemText(IDC_MSG_TEXT, text);
+            texts.push_back((LPCTSTR)text);
+            testkit::UiAnswers::click(dlg, c.answer);
+        });
+        EXPECT_EQ(c.result, RunWorker(w, gfnConvertAudioTracksThreadProc));
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_NE(std::string::npos, texts[0].find(aiff)) << texts[0];
+        EXPECT_EQ(c.prepared, w.list().m_preparedFiles.GetSize());
+        EXPECT_EQ(0, w.Entry(0).bPrepared);
+    }
+}
+
 TEST(AudioConvert, OneFilePerBlockOf99TracksEachPaddedToItsSlot) {
     const std::string temp = WorkTemp();
     // 100 tracks of one second at 44.1 kHz: a block of 99 and one of 1.  A

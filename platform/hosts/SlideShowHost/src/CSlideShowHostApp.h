@@ -1,0 +1,13 @@
+#pragma once
+// The slide-show host's application: its window, and a project named on
+// the command line opened at once.
+
+#include "CHostFrame.h"
+#include "afx/Afx.h"
+
+class CSlideShowHostApp : public CWinApp {
+public:
+    CSlideShowHostApp();
+    BOOL InitInstance() override;
+    CHostFrame* GetFrame() const { return static_cast<CHostFrame*>(m_pMainWnd); }
+};
