@@ -94,6 +94,30 @@ TEST(OptionSet, SharedSetLivesUntilItsLastUserFreesIt) {
     gfnFreeUIParamSetting();  // one free too many changes nothing
 }
 
+// Two builders on the shared set: the first one gone, the second still
+// reads and writes it.
+TEST(OptionSet, TwoBuildersShareTheSetUntilTheLastGoes) {
+    struct Builder : public burnthread_authoring::CuBurnThreadBase {
+        long GetRomData(ILdvdFileFolder*, unsigned long, unsigned long) override { return S_OK; }
+        void UpdateBuildType() override {}
+        void fnUpdateCaptureToDiscInfo() override {}
+    };
+    Builder* first = new Builder();
+    Builder* second = new Builder();
+    ASSERT_NE(nullptr, first->GetBurnUIparamSetting());
+    EXPECT_EQ(first->GetBurnUIparamSetting(), second->GetBurnUIparamSetting());
+    first->GetBurnUIparamSetting()->SetDiscLabel("BOTH");
+    delete first;
+    char label[260] = "";
+    second->GetBurnUIparamSetting()->GetDiscLabel(label, sizeof label);
+    EXPECT_STREQ("BOTH", label);
+    IBurnUIParamSetting* again = nullptr;
+    ASSERT_NE(0, gfnGetUIParamSetting(&again));
+    EXPECT_EQ(second->GetBurnUIparamSetting(), again);
+    gfnFreeUIParamSetting();
+    delete second;
+}
+
 // The unshared set (the proxy's last-burn set) takes every option of the
 // shared one, and keeps them when the shared one changes.
 TEST(OptionSet, SyncFillsAnUnsharedSet) {

@@ -78,6 +78,12 @@ TEST(WizardFace, DvdFolderFromThePagesPlayLists) {
     EXPECT_EQ(expected, job.Codes());
     EXPECT_GE(job.page->updates, 1);
     EXPECT_TRUE(testkit::fileExists(job.work.file("BurnThread.log")));
+    // One title set, reported with its size.
+    int sets = -1;
+    for (const Posted& p : job.window.posted)
+        if (p.message == BURNTHREAD_WM_VTS_COUNT) sets = (int)p.wParam;
+    EXPECT_EQ(1, sets);
+    EXPECT_GT(job.window.vtsSizeSeen, 0u);
 }
 
 // Recorded by the burn manager: its codes reach the page, but the result

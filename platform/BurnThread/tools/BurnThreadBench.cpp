@@ -8,6 +8,8 @@
 
 #include <burnthread/BurnThread.h>
 
+#include <AvConvert.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -111,6 +113,10 @@ int main(int argc, char** argv) {
         o->SetVOBFolderPath(folder.c_str());
         gfnOutAdvFace(o)->SetWorkingFolder(work.c_str());
         builder.m_nTVSystem = 1;
+        // As the authoring library's builder sets it: compliant sources are
+        // taken as they are.
+        builder.m_pReuseMgr->fnSetWorkingDirectory(work.c_str());
+        builder.m_pReuseMgr->fnSetProfile(2, 1, AVC_PROFILE_KEEP_COMPLIANT | AVC_PROFILE_REMULTIPLEX, 2);
         builder.m_pFirstPlayPlayList = new CPlayListComposite();
         builder.m_pTitlePlayList = new CPlayListComposite();
         builder.m_pMenuPlayList = new CPlayListComposite();

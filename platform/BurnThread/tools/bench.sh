@@ -27,7 +27,7 @@ echo "stream: $(du -m "$stream" | cut -f1) MB, 6 minutes; ten titles: 60 minutes
 
 "$build/wine-exec.sh" "$build/bin/BurnThreadBench.exe" "$(win "$stream")" 10 1500 "$(win "$work")" \
     "$(win "$work/ours")" >"$work/ours.txt"
-ours=$(tail -1 "$work/ours.txt")
+ours=$(tail -1 "$work/ours.txt" | tr -d "\r")
 rm -rf "$work/ours"
 
 start=$(date +%s.%N)

@@ -85,13 +85,14 @@ LRESULT CuButtonEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UPDATEUISTATE: {
         // The system button paints itself on these; paint the skin over it.
         // A click may close the window (and delete this object) meanwhile.
+        // A paint still pending stays pending: the panel below may not have
+        // painted yet, and its background would cover this face.
         HWND hWnd = m_hWnd;
         LRESULT result = CButton::WindowProc(message, wParam, lParam);
         if (::IsWindow(hWnd) && ::IsWindowVisible(hWnd)) {
             HDC dc = ::GetDC(hWnd);
             Paint(dc);
             ::ReleaseDC(hWnd, dc);
-            ::ValidateRect(hWnd, NULL);
         }
         return result;
     }

@@ -7,6 +7,7 @@
 #include "ProjectParts.h"
 #include "TaskDoneDlg.h"
 #include "UIConfig.h"
+#include "WorkerRunner.h"
 #include "frame_ids.h"
 #include "resource.h"
 #include "q32Cfg.h"
@@ -21,6 +22,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_ENABLE()
     ON_WM_DESTROY()
     ON_WM_DEVICECHANGE()
     ON_WM_INITMENU()
@@ -62,7 +64,7 @@ CString loadString(UINT id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame() : m_nProjectSize(0) {}
+CMainFrame::CMainFrame() : m_nProjectSize(0), m_bCloseWhenEnabled(FALSE) {}
 
 CMainFrame::~CMainFrame() {
     if (g_pMainFrame == this) {
@@ -164,8 +166,29 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CMainFrame::OnClose() {
+    // A job's worker holds the project and reports to these windows: the
+    // window closes once the job has ended (a job that can stop is asked to).
+    if (gfnIsWorkerRunning()) {
+        gfnCloseAfterWorkers(m_hWnd);
+        return;
+    }
+    // A page waiting in a modal window of its own (a job's prompts) would
+    // go on in a closed window: the close waits until that window is gone.
+    if (!IsWindowEnabled()) {
+        m_bCloseWhenEnabled = TRUE;
+        return;
+    }
+    m_bCloseWhenEnabled = FALSE;
     theUIConfig.Save();
     CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnEnable(BOOL bEnable) {
+    CFrameWnd::OnEnable(bEnable);
+    if (bEnable && m_bCloseWhenEnabled) {
+        m_bCloseWhenEnabled = FALSE;
+        PostMessage(WM_CLOSE);
+    }
 }
 
 void CMainFrame::DestroyBurnProgressDlg() {

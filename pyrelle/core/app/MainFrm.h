@@ -85,6 +85,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
+    afx_msg void OnEnable(BOOL bEnable);
     afx_msg void OnDestroy();
     afx_msg BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData);
     afx_msg void OnInitMenu(CMenu* pMenu);
@@ -106,6 +107,8 @@ protected:
     CToolPanel m_wndToolPanel;
     CRulerBar m_wndRulerBar;
     int m_nProjectSize;
+    // A close asked while a modal window of the program disabled the frame.
+    BOOL m_bCloseWhenEnabled;
 
     DECLARE_MESSAGE_MAP()
 };

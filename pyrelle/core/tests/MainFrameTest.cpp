@@ -382,3 +382,25 @@ TEST_F(MainWindow, EraseSaysWhenTheDiscNeedsNoneAndErasesAWrittenOne) {
     EXPECT_EQ("The task has been completed successfully.", ui.prompts()[1].text);
     EXPECT_EQ("blank", CurrentWorld().key('E', "State"));
 }
+
+// A close that comes while a modal window of the program (a job's prompt)
+// has disabled the frame waits until that window is gone: the page that
+// opened it goes on in a window that still exists.
+TEST_F(MainWindow, ACloseUnderAModalWindowComesOnceItIsGone) {
+    CKVSDoc* doc = DYNAMIC_DOWNCAST(CKVSDoc, frame->GetActiveDocument());
+    ASSERT_NE(nullptr, doc);
+    doc->SetModifiedFlag(TRUE);
+    testkit::UiAnswers ui;
+    ui.setDefaultAnswer(IDCANCEL);  // the user stays in the project: the window stays
+    frame->EnableWindow(FALSE);
+    frame->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_TRUE(ui.prompts().empty()) << "nothing is closed under the modal window";
+    frame->EnableWindow(TRUE);
+    Pump();
+    ASSERT_EQ(1u, ui.prompts().size()) << "the close came again";
+    CString leave;
+    leave.LoadString(IDS_LEAVE_PROJECT);
+    EXPECT_EQ(std::string((LPCTSTR)leave), ui.prompts()[0].text);
+    doc->SetModifiedFlag(FALSE);
+}

@@ -384,3 +384,93 @@ TEST(Startup, LauncherChoosesTheProjectOrEndsTheProgram)
         EXPECT_NE(-1, p.Wait(20000)) << DescribeWindows(p.pid);
     }
 }
+
+namespace {
+// A visible dialog of the process that passes the test; null when none.
+struct FindDialog {
+    DWORD pid;
+    bool (*test)(HWND);
+    HWND found;
+};
+BOOL CALLBACK findDialogProc(HWND wnd, LPARAM param)
+{
+    FindDialog* f = (FindDialog*)param;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    char name[64] = {};
+    GetClassNameA(wnd, name, sizeof(name));
+    if (pid != f->pid || strcmp(name, "#32770") != 0 || !IsWindowVisible(wnd) || !f->test(wnd))
+        return TRUE;
+    f->found = wnd;
+    return FALSE;
+}
+HWND findDialog(const Process& p, bool (*test)(HWND))
+{
+    FindDialog find = {p.pid, test, nullptr};
+    EnumWindows(findDialogProc, (LPARAM)&find);
+    return find.found;
+}
+HWND waitForDialog(const Process& p, bool (*test)(HWND), DWORD ms)
+{
+    HWND found = nullptr;
+    testkit::PumpUntil([&] { return (found = findDialog(p, test)) != nullptr; }, ms);
+    return found;
+}
+bool isFolderDialog(HWND wnd)
+{
+    return FindWindowExA(wnd, nullptr, "SysTreeView32", nullptr) != nullptr;
+}
+bool isBusyDialog(HWND wnd)
+{
+    return GetDlgItem(wnd, 1351) != nullptr;  // its Cancel button
+}
+// A message box asking OK or Cancel.
+bool isQuestion(HWND wnd)
+{
+    return GetDlgItem(wnd, IDOK) && GetDlgItem(wnd, IDCANCEL) && !isBusyDialog(wnd) && !isFolderDialog(wnd);
+}
+}  // namespace
+
+// The main window closed while Add Folder walks a large tree: the program
+// ends normally, with nothing freed under the add's worker.
+TEST(Startup, ClosingWhileAFolderIsAddedEndsTheProgramCleanly)
+{
+    ProfileGuard profileGuard;
+    testkit::TempDir dir;
+    // 40 folders of 150 empty files: a walk long enough to close into.
+    const std::string tree = dir.makeDir("tree");
+    for (int i = 0; i < 40; ++i) {
+        const std::string folder = dir.makeDir("tree\\folder" + std::to_string(i));
+        for (int j = 0; j < 150; ++j) {
+            HANDLE file = CreateFileA((folder + "\\file" + std::to_string(j) + ".txt").c_str(), GENERIC_WRITE, 0,
+                                      nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, file);
+            CloseHandle(file);
+        }
+    }
+    // The program's folder dialog opens in the folder the program starts in.
+    char before[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, before);
+    SetCurrentDirectoryA(tree.c_str());
+    Process p;
+    HWND main = startMain("/dd /n", &p);
+    SetCurrentDirectoryA(before);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return IsWindowVisible(main) && IsWindowEnabled(main); }, 30000));
+
+    PostMessageA(main, WM_COMMAND, 32801, 0);  // Project, Add Folder
+    HWND folders = waitForDialog(p, isFolderDialog, 30000);
+    ASSERT_NE(nullptr, folders) << DescribeWindows(p.pid);
+    Pump(300);  // the dialog has chosen its first folder
+    PostMessageA(folders, WM_COMMAND, IDOK, 0);
+    HWND busy = waitForDialog(p, isBusyDialog, 30000);
+    ASSERT_NE(nullptr, busy) << DescribeWindows(p.pid);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+
+    // The project then holds files: leaving it is confirmed.
+    int code = -1;
+    for (int i = 0; i < 600 && (code = p.Wait(100)) == -1; ++i)
+        if (HWND question = findDialog(p, isQuestion))
+            PostMessageA(question, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0, code) << DescribeWindows(p.pid);
+}

@@ -234,3 +234,59 @@ TEST_F(WorkerRunnerTest, CancelReachesTheEngineThroughItsProgressCallback) {
     EXPECT_EQ(LoadText(IDS_ERR_ABORT), boxes.texts[1]);
 }
 }  // namespace
+
+// A window that closes as the main frame does: put off while a worker runs.
+struct ClosingWindow {
+    HWND hwnd = nullptr;
+    int putOff = 0, closed = 0;
+    ClosingWindow() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = &Proc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "WorkerRunnerTestCloser";
+        ::RegisterClassA(&wc);
+        hwnd = ::CreateWindowA(wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                               nullptr);
+        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)this);
+    }
+    ~ClosingWindow() { ::DestroyWindow(hwnd); }
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = (ClosingWindow*)::GetWindowLongPtrA(hwnd, GWLP_USERDATA);
+        if (message != WM_CLOSE || !self) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+        if (gfnIsWorkerRunning()) {
+            ++self->putOff;
+            gfnCloseAfterWorkers(hwnd);
+        } else {
+            ++self->closed;
+        }
+        return 0;
+    }
+};
+
+struct StopJob {
+    HWND window;
+    volatile BOOL stop;
+    BOOL sawStop;
+};
+
+// Asks the window to close, then works until it is told to stop (two
+// seconds at most).
+UINT CloseThenWaitForStop(LPVOID param) {
+    auto* job = static_cast<StopJob*>(param);
+    ::PostMessageA(job->window, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && !job->stop; ++i) ::Sleep(10);
+    job->sawStop = job->stop;
+    return 0;
+}
+
+TEST_F(WorkerRunnerTest, ACloseDuringAJobStopsItAndComesAfterIt) {
+    ClosingWindow window;
+    StopJob job = {window.hwnd, FALSE, FALSE};
+    EXPECT_EQ(S_OK, gfnRunWorkerThread(&CloseThenWaitForStop, &job, &job.stop));
+    EXPECT_TRUE(job.sawStop) << "the job was asked to stop";
+    EXPECT_EQ(1, window.putOff);
+    EXPECT_EQ(0, window.closed) << "not while the job ran";
+    EXPECT_FALSE(gfnIsWorkerRunning());
+    PumpPending();
+    EXPECT_EQ(1, window.closed) << "the close comes again once the job has ended";
+}

@@ -2,6 +2,8 @@
 
 #include "DeviceList.h"
 
+#include <vector>
+
 namespace {
 PFN_BEGIN_WORKER g_pfnBegin = nullptr;
 
@@ -23,11 +25,30 @@ void DispatchOne(MSG& msg) {
 }
 
 void ReportException() { ::OutputDebugStringA("A exception happened when thread running or end\n"); }
+
+// The workers running from the UI thread (nested when a job's question runs
+// another), each with its stop flag or null, and the window whose close
+// waits for their end.  Touched by the UI thread only.
+std::vector<volatile BOOL*> g_running;
+HWND g_hCloseAfter = nullptr;
+
+void AskToStop(volatile BOOL* stop) {
+    if (stop) *stop = TRUE;
+}
 }  // namespace
+
+BOOL gfnIsWorkerRunning() { return !g_running.empty(); }
+
+void gfnCloseAfterWorkers(HWND window) {
+    g_hCloseAfter = window;
+    for (volatile BOOL* stop : g_running) AskToStop(stop);
+}
 
 void gfnSetWorkerThreadStarter(PFN_BEGIN_WORKER starter) { g_pfnBegin = starter; }
 
-HRESULT gfnRunWorkerThread(AFX_THREADPROC proc, void* request) {
+HRESULT gfnRunWorkerThread(AFX_THREADPROC proc, void* request) { return gfnRunWorkerThread(proc, request, nullptr); }
+
+HRESULT gfnRunWorkerThread(AFX_THREADPROC proc, void* request, volatile BOOL* stop) {
     CWinThread* worker = nullptr;
     try {
         worker = BeginWorker(proc, request);
@@ -49,6 +70,8 @@ HRESULT gfnRunWorkerThread(AFX_THREADPROC proc, void* request) {
     // A device change while the worker runs must not rebuild the device
     // list under the engine objects it holds; the rebuild waits for its end.
     CDeviceListRebuildHold deviceListHold;
+    g_running.push_back(stop);
+    if (g_hCloseAfter) AskToStop(stop);
     BOOL quit = FALSE;
     WPARAM quitCode = 0;
     for (BOOL ended = FALSE; !ended;) {
@@ -79,5 +102,11 @@ HRESULT gfnRunWorkerThread(AFX_THREADPROC proc, void* request) {
     }
     if (quit) ::PostQuitMessage((int)quitCode);
     delete worker;
+    g_running.pop_back();
+    if (g_running.empty() && g_hCloseAfter) {
+        const HWND window = g_hCloseAfter;
+        g_hCloseAfter = nullptr;
+        if (::IsWindow(window)) ::PostMessage(window, WM_CLOSE, 0, 0);
+    }
     return S_OK;
 }

@@ -69,4 +69,21 @@ inline COLORREF ScreenPixel(HWND window, int x, int y) {
     return colour;
 }
 
+// How many pixels of a window show light (the sum of red, green and blue
+// above 500): the white of a skin's pictures on a dark panel.  Read from
+// what the window has drawn, which other programs' windows do not cover.
+inline int LightPixels(HWND window) {
+    RECT rc;
+    ::GetClientRect(window, &rc);
+    HDC dc = ::GetDC(window);
+    int light = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) {
+            const COLORREF c = ::GetPixel(dc, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) > 500) ++light;
+        }
+    ::ReleaseDC(window, dc);
+    return light;
+}
+
 }  // namespace panels_test

@@ -131,3 +131,23 @@ TEST(ToolPanel, TipIsTheFirstPieceOfTheCommandString) {
     ASSERT_NE(nullptr, info.lpszText);
     EXPECT_STREQ("Write the project to a disc", info.lpszText);
 }
+
+// A button that takes or loses the focus while the panel's paint is still
+// pending (its window just shown or restored) shows its face after that
+// paint.  The first button, which the panel's template gives the focus,
+// used to stay empty until the pointer passed over it.
+TEST(ToolPanel, FocusMovingBeforeThePanelPaintsLeavesTheButtonDrawn) {
+    Panel p(0, FALSE);
+    ASSERT_TRUE(p.created);
+    HWND first = p.panel.GetDlgItem(57600)->m_hWnd;
+    ::RedrawWindow(p.frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    const int drawn = LightPixels(first);
+    ASSERT_GT(drawn, 200) << "the New button's white page";
+    for (bool takes : {true, false}) {
+        ::RedrawWindow(p.frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        ::SetFocus(takes ? first : p.frame.m_hWnd);
+        Pump();
+        EXPECT_EQ(drawn, LightPixels(first)) << (takes ? "the button took the focus" : "it lost the focus");
+    }
+}

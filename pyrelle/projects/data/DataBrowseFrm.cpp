@@ -34,7 +34,8 @@ BOOL gfnRunAddWorker(AFX_THREADPROC proc, void* request, IBusyIndicator** busySl
         return FALSE;
     }
     *busySlot = busy;
-    gfnRunWorkerThread(proc, request);
+    // A close of the program meanwhile stops the add as its Cancel does.
+    gfnRunWorkerThread(proc, request, &busy->m_bCancel);
     busy->Close();
     return TRUE;
 }

@@ -54,7 +54,27 @@ void CBurnView::Refresh() {
 }
 
 void CBurnView::Layout(int cx, int cy) {
-    if (GetSafeHwnd()) MoveWindow(0, 0, cx, cy);
+    if (!GetSafeHwnd()) return;
+    MoveWindow(0, 0, cx, cy);
+    // The page's area takes what the window gives; the button and the
+    // status line keep to its foot.
+    CRect area, button, text;
+    GetDlgItem(IDC_BURN_PAGE_AREA)->GetWindowRect(&area);
+    ScreenToClient(&area);
+    GetDlgItem(IDC_BACK_TO_COMPOSE)->GetWindowRect(&button);
+    const int margin = area.left, bw = button.Width(), bh = button.Height();
+    const int foot = cy - margin - bh;
+    if (foot - margin <= area.top || cx - 2 * margin <= bw) return;
+    GetDlgItem(IDC_BURN_PAGE_AREA)->MoveWindow(margin, area.top, cx - 2 * margin, foot - margin - area.top);
+    GetDlgItem(IDC_BACK_TO_COMPOSE)->MoveWindow(cx - margin - bw, foot, bw, bh);
+    GetDlgItem(IDC_BURN_STATUS)->GetWindowRect(&text);
+    GetDlgItem(IDC_BURN_STATUS)->MoveWindow(margin, foot + (bh - text.Height()) / 2, cx - 3 * margin - bw, text.Height());
+    for (UINT id : {IDC_BURN_SUMMARY, IDC_BURN_SIZES}) {
+        CRect r;
+        GetDlgItem(id)->GetWindowRect(&r);
+        ScreenToClient(&r);
+        GetDlgItem(id)->MoveWindow(r.left, r.top, cx - r.left - margin, r.Height());
+    }
 }
 
 CRect CBurnView::GetPageArea() const {

@@ -24,7 +24,13 @@ CHostFrame::~CHostFrame() { m_pObject->afDestroy(); }
 BOOL CHostFrame::CreateHost() {
     if (!LoadFrame(IDR_SLIDESHOWHOST, WS_OVERLAPPEDWINDOW)) return FALSE;
     if (!m_compose.Create(this, &m_project) || !m_burn.Create(this, &m_project, m_pObject)) return FALSE;
-    SetWindowPos(nullptr, 0, 0, 860, 640, SWP_NOMOVE | SWP_NOZORDER);
+    // The window fits the compose view; the burn view takes any size.
+    CRect view, frame(0, 0, 0, 0);
+    m_compose.GetWindowRect(&view);
+    frame.right = view.Width();
+    frame.bottom = view.Height();
+    AdjustWindowRectEx(&frame, GetStyle(), TRUE, GetExStyle());
+    SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height(), SWP_NOMOVE | SWP_NOZORDER);
     ShowView(FALSE);
     UpdateTitle();
     return TRUE;
