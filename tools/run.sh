@@ -34,6 +34,13 @@ mkdir -p "$SUITE_BUILD/world"
 TXENGINE_WORLD="$(winepath -w "$SUITE_BUILD/world")"
 export TXENGINE_WORLD
 
+# The players on discs play sample content made here when none is named.
+if [ "$program" = RTPlayer.exe ] && [ $# -eq 0 ]; then
+  sample="$SUITE_BUILD/rtplayer-sample"
+  [ -f "$sample/two/VIDEO_TS/VIDEO_TS.IFO" ] || bash "$SUITE_ROOT/platform/rtplayer/tests/make_dvds.sh" "$sample"
+  set -- "$(winepath -w "$sample/two")"
+fi
+
 if [ "$headless" -eq 0 ]; then
   wine "$exe" "$@"
   exit $?

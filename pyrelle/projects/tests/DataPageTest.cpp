@@ -58,7 +58,20 @@ BOOL CALLBACK ChooseInFolderDialog(HWND w, LPARAM param) {
         strcmp(cls, "#32770") || !FindWindowExA(w, nullptr, "SysTreeView32", nullptr))
         return TRUE;
     auto* answer = reinterpret_cast<FolderAnswer*>(param);
-    SendMessageA(w, BFFM_SETSELECTIONA, TRUE, (LPARAM)answer->folder.c_str());
+    // The dialog may still move to its starting folder after it shows: the
+    // answer is given only once the tree really has the folder selected.
+    HWND tree = FindWindowExA(w, nullptr, "SysTreeView32", nullptr);
+    char text[MAX_PATH] = "";
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = TreeView_GetSelection(tree);
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    const std::string leaf = answer->folder.substr(answer->folder.find_last_of('\\') + 1);
+    if (!item.hItem || !TreeView_GetItem(tree, &item) || _stricmp(text, leaf.c_str())) {
+        SendMessageA(w, BFFM_SETSELECTIONA, TRUE, (LPARAM)answer->folder.c_str());
+        return FALSE;
+    }
     PostMessageA(w, WM_COMMAND, IDOK, 0);
     answer->done = true;
     return FALSE;
