@@ -11,6 +11,7 @@
 #include "BitReader.h"
 #include "PictureDecoder.h"
 #include "SliceWriter.h"
+#include "StartCodes.h"
 #include "Vlc.h"
 #include "VideoHeaders.h"
 
@@ -54,14 +55,8 @@ struct Unit {
 std::vector<Unit> Units(const uint8_t* es, size_t bytes)
 {
     std::vector<Unit> units;
-    for (size_t i = 0; i + 3 < bytes; ++i) {
-        if (es[i + 2] > 1) {
-            i += 2;
-            continue;
-        }
-        if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1)
-            units.push_back(Unit{i, es[i + 3]});
-    }
+    for (size_t at : StartCodes(es, bytes))
+        units.push_back(Unit{at, es[at + 3]});
     return units;
 }
 

@@ -6,11 +6,12 @@
 
 #include <mpegcodec/WorkerPool.h>
 
-#include <mutex>
+#include <atomic>
 
 #include "BitReader.h"
 #include "PictureRecoder.h"
 #include "SliceWriter.h"
+#include "StartCodes.h"
 #include "Vlc.h"
 
 namespace shrinkengine {
@@ -23,6 +24,10 @@ using q32video::VlcTable;
 
 const int kQuant = q32video::kMbQuant, kForward = q32video::kMbForward, kBackward = q32video::kMbBackward,
           kPattern = q32video::kMbPattern, kIntra = q32video::kMbIntra;
+
+// Slices are independent: one thread a processor, as many as a desktop
+// machine has.
+const int kThreads = 16;
 
 const int kNonLinearScale[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 12, 14, 16, 18,  20,  22,
                                  24, 28, 32, 36, 40, 44, 48, 52, 56, 64, 72, 80, 88, 96, 104, 112};
@@ -115,6 +120,7 @@ struct Requantiser::State : PictureFields {
 
     bool readBlock(BitReader& r, int index, bool intra, Block* b)
     {
+        int count = 0;
         b->count = 0;
         int position = intra ? 0 : -1;
         const VlcTable& table = intra && intraVlc ? vlc.dctOne : vlc.dctZero;
@@ -127,7 +133,7 @@ struct Requantiser::State : PictureFields {
             b->dcTo = r.position();
         } else if (r.peek(1)) {
             r.skip(1);
-            b->ac[b->count++] = Coefficient{0, r.get1() ? -1 : 1};
+            b->ac[count++] = Coefficient{0, r.get1() ? -1 : 1};
             b->first = b->ac[0];
             position = 0;
         }
@@ -135,8 +141,10 @@ struct Requantiser::State : PictureFields {
             const int v = table.decode(r);
             if (v == VlcTable::kInvalid || r.overrun())
                 return false;
-            if (v == q32video::kDctEndOfBlock)
+            if (v == q32video::kDctEndOfBlock) {
+                b->count = count;
                 return true;
+            }
             int run, level;
             if (v == q32video::kDctEscape && mpeg1) {
                 // Eight bits, or sixteen for levels beyond 127.
@@ -166,8 +174,8 @@ struct Requantiser::State : PictureFields {
             position += run + 1;
             if (position > 63)
                 return false;
-            b->ac[b->count++] = Coefficient{run, level};
-            if (b->count == 1)
+            b->ac[count] = Coefficient{run, level};
+            if (count++ == 0)
                 b->first = b->ac[0];
         }
     }
@@ -179,13 +187,14 @@ struct Requantiser::State : PictureFields {
     {
         if (ratio == 0)
             return b->count != 0;
-        size_t kept = 0;
-        int pending = 0;
+        int kept = 0, pending = 0;
+        const int count = b->count;
+        Coefficient* ac = b->ac;
         // Intra levels m from / to + 0.3, the others ((2 m + 1) from / to -
         // 1) / 2 + 0.2, rounded down (a level that would round up costs
         // more bits than it gains).
-        for (int i = 0; i < b->count; ++i) {
-            const Coefficient c = b->ac[i];
+        for (int i = 0; i < count; ++i) {
+            const Coefficient c = ac[i];
             const int magnitude = std::abs(c.level);
             int level;
             if (intra)
@@ -197,10 +206,10 @@ struct Requantiser::State : PictureFields {
                 pending += c.run + 1;
                 continue;
             }
-            b->ac[kept++] = Coefficient{pending + c.run, c.level < 0 ? -level : level};
+            ac[kept++] = Coefficient{pending + c.run, c.level < 0 ? -level : level};
             pending = 0;
         }
-        b->count = (int)kept;
+        b->count = kept;
         return kept != 0;
     }
 
@@ -387,8 +396,10 @@ struct Requantiser::State : PictureFields {
 };
 
 Requantiser::Requantiser(double ratio, uint64_t videoBytes)
-    : m_ratio(std::max(0.05, std::min(1.0, ratio))), m_state(new State), m_pool(new mpegcodec::WorkerPool)
+    : m_ratio(std::max(0.05, std::min(1.0, ratio))), m_state(new State)
 {
+    for (auto& pool : m_pools)
+        pool.reset(new mpegcodec::WorkerPool(kThreads));
     (void)videoBytes;
     // Coefficient bits fall a little faster than the quantiser rises; the
     // rate control corrects the start from the bytes made.
@@ -415,49 +426,61 @@ struct Requantiser::Job {
     bool done = false;
 };
 
-void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures)
-{
-    State& s = *m_state;
-    const size_t outStart = out->size();
-    std::vector<size_t> units;
-    for (size_t i = 0; i + 3 < bytes; ++i) {
-        if (es[i + 2] > 1) {
-            i += 2;
-            continue;
-        }
-        if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1)
-            units.push_back(i);
-    }
-    if (units.empty() || units[0] != 0)
-        units.insert(units.begin(), 0);
-    units.push_back(bytes);
-
-    // The units in order: each kept as it is, or a slice to re-quantise.
+// One run's stream: its units in order, each kept as it is or a slice to
+// re-quantise, and the pool that codes them.
+struct Requantiser::Batch {
     struct Piece {
         size_t from, to;
         int code;
         int job;  // -1: kept
     };
+    const uint8_t* es = nullptr;
+    size_t bytes = 0;
     std::vector<Piece> pieces;
-    m_jobs.resize(0);
-    size_t jobs = 0;
+    std::vector<Job> jobs;  // the first `count`
+    size_t count = 0;
+    int lane = 0;
+};
+
+void Requantiser::BatchDeleter::operator()(Batch* batch) const
+{
+    delete batch;
+}
+
+Requantiser::BatchPtr Requantiser::prepare(const uint8_t* es, size_t bytes)
+{
+    State& s = *m_state;
+    BatchPtr batch(new Batch);
+    batch->es = es;
+    batch->bytes = bytes;
+    batch->lane = m_nextLane;
+    m_nextLane ^= 1;
+    batch->jobs.swap(m_spareJobs[batch->lane]);
+    std::vector<size_t> units = StartCodes(es, bytes);
+    if (units.empty() || units[0] != 0)
+        units.insert(units.begin(), 0);
+    units.push_back(bytes);
+
     bool requantise = false;
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         const uint8_t* p = es + units[u];
         const size_t n = units[u + 1] - units[u];
         const bool startCode = n >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 1;
         const int code = startCode ? p[3] : -1;
-        Piece piece{units[u], units[u + 1], code, -1};
+        Batch::Piece piece{units[u], units[u + 1], code, -1};
         if (code >= 0x01 && code <= 0xAF) {
             if (requantise) {
-                if (m_jobs.size() <= jobs)
-                    m_jobs.emplace_back(new Job);
-                Job& job = *m_jobs[jobs];
+                // The lane's jobs of its last batch are used again, their
+                // buffers with them.
+                if (batch->jobs.size() <= batch->count)
+                    batch->jobs.emplace_back();
+                Job& job = batch->jobs[batch->count];
                 job.unit = p;
                 job.bytes = n;
                 job.followed = bytes - units[u + 1] >= 8;
                 job.picture = s;
-                piece.job = (int)jobs++;
+                job.done = false;
+                piece.job = (int)batch->count++;
             }
         } else if (code == 0xB5 && n >= 6 && (p[4] >> 4) == 1) {
             s.mpeg2 = true;
@@ -501,40 +524,46 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
                 s.mapQuantiser(m_scale);
             }
         }
-        pieces.push_back(piece);
+        batch->pieces.push_back(piece);
     }
+    return batch;
+}
 
-    // The slices on the pool's threads, each with a coder of its own.
-    if (m_coders.size() < 8)
-        for (size_t i = m_coders.size(); i < 8; ++i)
-            m_coders.emplace_back(new State);
-    std::mutex lock;
-    std::vector<State*> idle;
-    for (auto& c : m_coders)
-        idle.push_back(c.get());
-    mpegcodec::ParallelFor(m_pool.get(), (int)jobs, [&](int i) {
-        State* coder;
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            coder = idle.back();
-            idle.pop_back();
+void Requantiser::code(Batch& batch)
+{
+    // The slices on the lane's pool, each thread with a coder of its own.
+    std::vector<std::unique_ptr<State>>& coders = m_coders[batch.lane];
+    if (coders.size() < (size_t)kThreads)
+        for (size_t i = coders.size(); i < (size_t)kThreads; ++i)
+            coders.emplace_back(new State);
+    // Each coder takes the next slice until none is left: no lock between
+    // the threads but the counter.
+    std::atomic<int> next{0};
+    const int jobs = (int)batch.count;
+    mpegcodec::ParallelFor(m_pools[batch.lane].get(), std::min(kThreads, jobs), [&](int t) {
+        State* coder = coders[(size_t)t].get();
+        for (int i; (i = next.fetch_add(1)) < jobs;) {
+            Job& job = batch.jobs[(size_t)i];
+            static_cast<PictureFields&>(*coder) = job.picture;
+            job.out.clear();
+            job.done = coder->slice(job.unit, job.bytes, job.followed, &job.out);
         }
-        Job& job = *m_jobs[(size_t)i];
-        static_cast<PictureFields&>(*coder) = job.picture;
-        job.out.clear();
-        job.done = coder->slice(job.unit, job.bytes, job.followed, &job.out);
-        std::lock_guard<std::mutex> hold(lock);
-        idle.push_back(coder);
     });
+}
 
+void Requantiser::finish(Batch& batch, std::vector<uint8_t>* out, std::vector<Picture>* pictures)
+{
+    const uint8_t* es = batch.es;
+    const size_t bytes = batch.bytes;
+    const size_t outStart = out->size();
     // A slice that cannot be parsed is coded again from its decoded
     // picture, or else kept as it is (each slice starts its predictions
     // afresh).
     std::vector<PictureRecoder::Slice> failed;
-    for (const Piece& piece : pieces) {
-        if (piece.job < 0 || m_jobs[(size_t)piece.job]->done)
+    for (const Batch::Piece& piece : batch.pieces) {
+        if (piece.job < 0 || batch.jobs[(size_t)piece.job].done)
             continue;
-        const Job& job = *m_jobs[(size_t)piece.job];
+        const Job& job = batch.jobs[(size_t)piece.job];
         PictureRecoder::Slice slice;
         slice.offset = piece.from;
         slice.bytes = piece.to - piece.from;
@@ -544,14 +573,14 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
     if (!failed.empty()) {
         m_recoder.recode(m_before.data(), m_before.size(), es, bytes, &failed);
         size_t f = 0;
-        for (const Piece& piece : pieces) {
-            if (piece.job < 0 || m_jobs[(size_t)piece.job]->done)
+        for (const Batch::Piece& piece : batch.pieces) {
+            if (piece.job < 0 || batch.jobs[(size_t)piece.job].done)
                 continue;
             PictureRecoder::Slice& slice = failed[f++];
             if (slice.out.empty())
                 continue;
-            m_jobs[(size_t)piece.job]->out.swap(slice.out);
-            m_jobs[(size_t)piece.job]->done = true;
+            batch.jobs[(size_t)piece.job].out.swap(slice.out);
+            batch.jobs[(size_t)piece.job].done = true;
             ++m_recoded;
         }
     }
@@ -559,14 +588,14 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
 
     // The stream again, in order.
     bool open = false;
-    for (const Piece& piece : pieces) {
+    for (const Batch::Piece& piece : batch.pieces) {
         if (open && (piece.code == 0x00 || piece.code == 0xB3 || piece.code == 0xB8 || piece.code == 0xB7)) {
             pictures->back().end = out->size();
             open = false;
         }
         const size_t at = out->size();
-        if (piece.job >= 0 && m_jobs[(size_t)piece.job]->done) {
-            const std::vector<uint8_t>& coded = m_jobs[(size_t)piece.job]->out;
+        if (piece.job >= 0 && batch.jobs[(size_t)piece.job].done) {
+            const std::vector<uint8_t>& coded = batch.jobs[(size_t)piece.job].out;
             out->insert(out->end(), coded.begin(), coded.end());
             continue;
         }
@@ -590,6 +619,14 @@ void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out
     m_in += bytes;
     m_out += out->size() - outStart;
     adjust();
+    m_spareJobs[batch.lane].swap(batch.jobs);
+}
+
+void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures)
+{
+    BatchPtr batch = prepare(es, bytes);
+    code(*batch);
+    finish(*batch, out, pictures);
 }
 
 Requantiser::~Requantiser() = default;

@@ -25,7 +25,7 @@ class WorkerPool;
 
 namespace shrinkengine {
 
-// Slices are re-quantised on up to eight threads.
+// Slices are re-quantised on one thread a processor (sixteen at most).
 class Requantiser {
 public:
     // ratio: of the video's bytes to aim at; videoBytes: how many it has.
@@ -40,6 +40,20 @@ public:
     // code to the next); appends the new stream to out and its pictures,
     // in order, to pictures.
     void run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures);
+
+    // run() in three steps, so that two streams can be coded at once:
+    // prepare() and finish() in stream order on one thread, code() between
+    // them on any (two batches at the most at a time; es stays valid until
+    // finish).  The quantiser a batch is prepared with follows the bytes of
+    // the batches finished by then.
+    struct Batch;
+    struct BatchDeleter {
+        void operator()(Batch* batch) const;
+    };
+    using BatchPtr = std::unique_ptr<Batch, BatchDeleter>;
+    BatchPtr prepare(const uint8_t* es, size_t bytes);
+    void code(Batch& batch);
+    void finish(Batch& batch, std::vector<uint8_t>* out, std::vector<Picture>* pictures);
 
     uint64_t bytesIn() const { return m_in; }
     uint64_t bytesOut() const { return m_out; }
@@ -58,9 +72,11 @@ private:
     PictureRecoder m_recoder;
     std::vector<uint8_t> m_before;  // the stream of the last run, for the references of the next
     std::unique_ptr<State> m_state;  // the stream's parser
-    std::unique_ptr<mpegcodec::WorkerPool> m_pool;
-    std::vector<std::unique_ptr<State>> m_coders;
-    std::vector<std::unique_ptr<Job>> m_jobs;
+    // Two lanes, each a pool and a coder for each of its threads.
+    std::unique_ptr<mpegcodec::WorkerPool> m_pools[2];
+    std::vector<std::unique_ptr<State>> m_coders[2];
+    std::vector<Job> m_spareJobs[2];
+    int m_nextLane = 0;
 };
 
 }  // namespace shrinkengine

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <memory>
 
 #include "DvdInfo.h"
 #include "Requantiser.h"
+#include "StartCodes.h"
 #include "Tables.h"
 
 namespace shrinkengine {
@@ -289,7 +291,7 @@ public:
                     }
                 }
                 unit = std::move(next);
-                next = Unit();
+                next = spareUnit();
                 haveNext = !unit.packs.empty();
                 next.first = at;
                 if (!got)
@@ -306,9 +308,9 @@ public:
         }
         if (haveNext && !emit(std::move(unit), why))
             return false;
-        std::unique_ptr<Coded> last = finishCoding();
-        if (last && !write(*last, why))
-            return false;
+        while (!m_coding.empty())
+            if (!writeOldest(why))
+                return false;
         m_map.push_back((uint32_t)m_out.total());
         m_result->map.to = m_map;
         m_result->sectors = m_out.total();
@@ -338,31 +340,59 @@ private:
         next->stamps.swap(kept);
     }
 
-    // A unit whose stream is being re-quantised (on another thread, while
-    // this one writes the unit before it and reads the one after).
+    // A unit whose stream is being re-quantised on other threads while
+    // this one writes the units before it and reads the ones after; two
+    // are under way at a time, so that the threads of one go on while the
+    // last slices of the other are done.
     struct Coded {
         Unit unit;
+        Requantiser::BatchPtr batch;
+        std::future<void> coding;  // waited for before the batch and the unit go
         std::vector<uint8_t> es;
         std::vector<Requantiser::Picture> pictures;
     };
 
-    // Starts the unit's re-quantisation and writes the one started before.
+    // Starts the unit's re-quantisation; writes the oldest unit once two
+    // are under way.
     bool emit(Unit&& unit, std::string* why)
     {
-        std::unique_ptr<Coded> previous = finishCoding();
         std::unique_ptr<Coded> coded(new Coded);
         coded->unit = std::move(unit);
         Requantiser* requantiser = m_job.requantiser;
-        m_coding = std::async(std::launch::async, [requantiser](std::unique_ptr<Coded> c) {
-            requantiser->run(c->unit.es.data(), c->unit.es.size(), &c->es, &c->pictures);
-            return c;
-        }, std::move(coded));
-        return !previous || write(*previous, why);
+        coded->batch = requantiser->prepare(coded->unit.es.data(), coded->unit.es.size());
+        Requantiser::Batch* batch = coded->batch.get();
+        coded->coding = std::async(std::launch::async, [requantiser, batch] { requantiser->code(*batch); });
+        m_coding.push_back(std::move(coded));
+        return m_coding.size() < 2 || writeOldest(why);
     }
 
-    std::unique_ptr<Coded> finishCoding()
+    bool writeOldest(std::string* why)
     {
-        return m_coding.valid() ? m_coding.get() : nullptr;
+        std::unique_ptr<Coded> coded = std::move(m_coding.front());
+        m_coding.pop_front();
+        coded->coding.get();
+        coded->es.swap(m_spareEs);
+        coded->es.clear();
+        m_job.requantiser->finish(*coded->batch, &coded->es, &coded->pictures);
+        const bool ok = write(*coded, why);
+        // Its buffers serve the units to come: fresh ones of this size cost
+        // the system more than the copying.
+        m_spareEs.swap(coded->es);
+        m_spare.push_back(std::move(coded->unit));
+        return ok;
+    }
+
+    Unit spareUnit()
+    {
+        if (m_spare.empty())
+            return Unit();
+        Unit unit = std::move(m_spare.back());
+        m_spare.pop_back();
+        unit.packs.clear();
+        unit.es.clear();
+        unit.stamps.clear();
+        unit.first = 0;
+        return unit;
     }
 
     bool write(const Coded& coded, std::string* why)
@@ -376,9 +406,9 @@ private:
         // Each timestamp goes with the first picture that starts in its
         // packet, as on the source; pictures keep their order.
         std::vector<size_t> starts;
-        for (size_t i = 0; i + 3 < unit.es.size(); ++i)
-            if (unit.es[i] == 0 && unit.es[i + 1] == 0 && unit.es[i + 2] == 1 && unit.es[i + 3] == 0)
-                starts.push_back(i);
+        for (size_t at : StartCodes(unit.es.data(), unit.es.size()))
+            if (unit.es[at + 3] == 0)
+                starts.push_back(at);
         std::vector<const Stamp*> stampOf(pictures.size(), nullptr);
         for (size_t k = 0; k < unit.stamps.size(); ++k) {
             const size_t limit = k + 1 < unit.stamps.size() ? unit.stamps[k + 1].at : unit.es.size();
@@ -576,7 +606,9 @@ private:
     SectorFiles m_out;
     std::vector<uint32_t> m_map;
     std::vector<NavRecord> m_navs;
-    std::future<std::unique_ptr<Coded>> m_coding;  // waited for before the rewriter ends
+    std::deque<std::unique_ptr<Coded>> m_coding;  // in stream order; waited for before the rewriter ends
+    std::vector<Unit> m_spare;                    // units written, their buffers to use again
+    std::vector<uint8_t> m_spareEs;
 };
 
 }  // namespace

@@ -112,6 +112,25 @@ protected:
         source.assign(bytes.begin(), bytes.end());
         ASSERT_GT(source.size(), 100000u);
     }
+    // Re-quantises `stream` (decoded as `before`) at 0.6, expecting
+    // `recoded` slices coded again and none kept; the copy decodes whole,
+    // picture for picture, its worst picture at least minPsnr dB from before.
+    std::vector<uint8_t> ExpectShrunkAndWhole(const std::vector<uint8_t>& stream, const Decoded& before, int recoded,
+                                              double minPsnr)
+    {
+        int kept = 0, made = 0;
+        const std::vector<uint8_t> shrunk = Requantise(stream, 0.6, &kept, &made);
+        EXPECT_EQ(0, kept);
+        EXPECT_EQ(recoded, made);
+        EXPECT_LT(shrunk.size(), stream.size() * 3 / 4);
+        const Decoded after = Decode(shrunk);
+        EXPECT_EQ(before.luma.size(), after.luma.size());
+        EXPECT_EQ(before.types, after.types);
+        EXPECT_EQ(0, after.damaged);
+        EXPECT_GE(WorstPsnr(before, after), minPsnr);
+        return shrunk;
+    }
+
     std::vector<uint8_t> source;
 };
 
@@ -120,16 +139,7 @@ TEST_P(RequantiserTest, ShrinksEveryToolOfTheStreamAndStaysCloseToTheSource)
     const Decoded before = Decode(source);
     ASSERT_EQ(25u, before.luma.size());
     ASSERT_EQ(0, before.damaged);
-    int kept = 0, recoded = 0;
-    const std::vector<uint8_t> shrunk = Requantise(source, 0.6, &kept, &recoded);
-    EXPECT_EQ(0, kept);
-    EXPECT_EQ(0, recoded);
-    EXPECT_LT(shrunk.size(), source.size() * 3 / 4);
-    const Decoded after = Decode(shrunk);
-    ASSERT_EQ(before.luma.size(), after.luma.size());
-    EXPECT_EQ(before.types, after.types);
-    EXPECT_EQ(0, after.damaged);
-    EXPECT_GE(WorstPsnr(before, after), 30.0);
+    const std::vector<uint8_t> shrunk = ExpectShrunkAndWhole(source, before, 0, 30.0);
     // Every picture shrinks, intra ones too.
     const std::vector<size_t> from = PictureSizes(source), to = PictureSizes(shrunk);
     ASSERT_EQ(from.size(), to.size());
@@ -162,16 +172,7 @@ TEST_P(RequantiserTest, ASliceThatDoesNotParseIsCodedAgainFromItsPicture)
     const Decoded before = Decode(damaged);
     ASSERT_EQ(3, before.damaged);
 
-    int kept = 0, recoded = 0;
-    const std::vector<uint8_t> shrunk = Requantise(damaged, 0.6, &kept, &recoded);
-    EXPECT_EQ(0, kept);
-    EXPECT_EQ(3, recoded);
-    EXPECT_LT(shrunk.size(), source.size() * 3 / 4);
-    const Decoded after = Decode(shrunk);
-    ASSERT_EQ(before.luma.size(), after.luma.size());
-    EXPECT_EQ(before.types, after.types);
-    EXPECT_EQ(0, after.damaged);
-    EXPECT_GE(WorstPsnr(before, after), 28.0);
+    ExpectShrunkAndWhole(damaged, before, 3, 28.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, RequantiserTest, ::testing::Values("recode.m2v", "recode.m1v"));

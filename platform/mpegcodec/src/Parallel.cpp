@@ -6,10 +6,10 @@
 
 namespace mpegcodec {
 
-WorkerPool::WorkerPool() {
+WorkerPool::WorkerPool(int most) {
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    const int n = std::min(8, std::max(1, (int)info.dwNumberOfProcessors));
+    const int n = std::min(std::max(1, most), std::max(1, (int)info.dwNumberOfProcessors));
     for (int t = 1; t < n; ++t) m_threads.emplace_back([this] { serve(); });
 }
 

@@ -14,8 +14,8 @@ namespace mpegcodec {
 
 class WorkerPool {
 public:
-    // One thread a processor, eight at most (this thread among them).
-    WorkerPool();
+    // One thread a processor, `most` at most (this thread among them).
+    explicit WorkerPool(int most = 8);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
