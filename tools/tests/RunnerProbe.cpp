@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 namespace {
 
 int Deeper(volatile char* above) {
@@ -32,5 +34,26 @@ TEST(Probe, OverflowsItsStackWhileAnotherThreadRuns) {
 TEST(Probe, EndsTheProgramBeforeTheLastTest) { ExitProcess(0); }
 
 TEST(Probe, PassesAfterwards) { SUCCEED(); }
+
+// Wine's desktop process, started by the first program of the prefix that
+// needs the desktop, gets that program's error output and outlives it; this
+// stands in for it: a process with only our error output that stays 30 s.
+TEST(Probe, LeavesAProcessWithItsErrorOutput) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string command = std::string("\"") + self +
+                          "\" --gtest_filter=Probe.DISABLED_Lingers --gtest_also_run_disabled_tests";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                               &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+TEST(Probe, DISABLED_Lingers) { Sleep(30000); }
 
 }  // namespace

@@ -28,6 +28,12 @@ expect 'Probe.Passes:Probe.OverflowsItsStackWhileAnotherThreadRuns:Probe.PassesA
     'stopped before GoogleTest.s summary: 1 of 3 tests finished, the last one started was Probe.OverflowsItsStack'
 expect 'Probe.EndsTheProgramBeforeTheLastTest:Probe.PassesAfterwards' fail '0 of 2 tests finished'
 
+# A process the program leaves behind with its error output (as Wine's
+# desktop process is) does not hold the runner up.
+start=$SECONDS
+expect 'Probe.LeavesAProcessWithItsErrorOutput' pass
+[ $((SECONDS - start)) -lt 20 ] || fail "the runner waited $((SECONDS - start)) s for a process the program left"
+
 # What makes the runner necessary: Wine itself calls the overflow a success.
 "$wine_exec" "$probe" --gtest_filter='Probe.OverflowsItsStackWhileAnotherThreadRuns' >"$log" 2>&1
 echo "Wine's exit code for a stack overflow beside a live thread: $?"

@@ -26,7 +26,7 @@ std::string format(const char* f, ...) {
 std::string kindText(const MEDIA_FILE_INFO& i) {
     switch (i.dwKind) {
     case UVIDEO_KIND_WAV: return i.dwFormatTag == WAVE_FORMAT_PCM ? "WAV (PCM)" : format("WAV (format %lu)", i.dwFormatTag);
-    case UVIDEO_KIND_MP3: return "MPEG audio layer III";
+    case UVIDEO_KIND_MP3: return i.dwFormatTag == WAVE_FORMAT_MPEG ? "MPEG audio layer I or II" : "MPEG audio layer III";
     case UVIDEO_KIND_PICTURE: return "Picture";
     default: break;
     }

@@ -24,7 +24,8 @@ public:
         d.rateNum = p.rate;
         d.rateDen = 1;
         d.audioStreams = 1;
-        d.audioFormat = p.kind == UVIDEO_KIND_MP3 ? UVIDEO_AUDIO_MPEG_L3
+        d.audioFormat = p.codec == MediaCodec::mpegAudio ? (p.mpegLayer == 1 ? UVIDEO_AUDIO_MPEG_L1 : UVIDEO_AUDIO_MPEG_L2)
+                        : p.kind == UVIDEO_KIND_MP3 ? UVIDEO_AUDIO_MPEG_L3
                         : p.formatTag == WAVE_FORMAT_PCM ? UVIDEO_AUDIO_PCM
                                                          : UVIDEO_AUDIO_OTHER;
         d.audioRate = p.rate;

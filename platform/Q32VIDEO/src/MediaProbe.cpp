@@ -7,6 +7,7 @@
 #include "AcmDecoder.h"
 #include "CodecReader.h"
 #include "Q32VIDEO.h"
+#include "mpeg/AudioFrames.h"
 
 namespace q32video {
 
@@ -150,6 +151,46 @@ bool probeMp3(const FileHandle& file, MediaProbe* p, std::vector<BYTE>* data) {
     return true;
 }
 
+// A file of MPEG audio layer I or II frames from its first byte (after an
+// ID3v2 tag), one after the other, of one layer, rate and channel count;
+// what follows the last whole frame (an ID3v1 tag) is left out.
+bool probeMpegAudio(const FileHandle& file, MediaProbe* p, std::vector<BYTE>* data) {
+    BYTE head[10];
+    DWORD got = 0;
+    if (!file.readAt(0, head, sizeof(head), &got) || got < 4) return false;
+    const DWORD tags = got == sizeof(head) ? mp3TagBytes(head, got) : 0;
+    // Two frames at the start before the whole file is read.
+    MpegAudioHeader first, second;
+    BYTE h1[4], h2[4];
+    if (tags == (DWORD)-1 || !file.readAt(tags, h1, 4, &got) || got != 4 || !parseMpegAudioHeader(h1, &first) ||
+        first.layer == 3 || !file.readAt(tags + (DWORD)first.frameBytes, h2, 4, &got) || got != 4 ||
+        !parseMpegAudioHeader(h2, &second) || second.layer != first.layer || !readWhole(file, data))
+        return false;
+    DWORD at = tags, frames = 0;
+    MpegAudioHeader h;
+    while (at + 4 <= data->size() && parseMpegAudioHeader(data->data() + at, &h) && h.layer == first.layer &&
+           h.sampleRate == first.sampleRate && h.channels == first.channels &&
+           at + (DWORD)h.frameBytes <= data->size()) {
+        at += (DWORD)h.frameBytes;
+        ++frames;
+    }
+    if (frames < 2) return false;
+    p->kind = UVIDEO_KIND_MP3;
+    p->codec = MediaCodec::mpegAudio;
+    p->formatTag = WAVE_FORMAT_MPEG;
+    p->channels = (DWORD)first.channels;
+    p->rate = (DWORD)first.sampleRate;
+    p->bits = 16;
+    p->samples = frames * (DWORD)first.samplesPerFrame;
+    p->bitRate = (DWORD)first.bitRate;
+    p->mpegStart = tags;
+    p->mpegEnd = at;
+    p->mpegLayer = (DWORD)first.layer;
+    p->mpegFrameSamples = (DWORD)first.samplesPerFrame;
+    p->mpegFormat = mpegAudioCodecFormat(first);
+    return true;
+}
+
 bool probe(const char* path, MediaProbe* p, std::vector<BYTE>* mp3Data) {
     *p = MediaProbe();
     if (!path || !*path) return false;
@@ -159,7 +200,9 @@ bool probe(const char* path, MediaProbe* p, std::vector<BYTE>* mp3Data) {
     DWORD got = 0;
     if (!file.readAt(0, head, 4, &got)) return false;
     if (got == 4 && memcmp(head, "RIFF", 4) == 0) return probeWav(file, p);
-    return probeMp3(file, p, mp3Data);
+    if (probeMp3(file, p, mp3Data)) return true;
+    *p = MediaProbe();
+    return probeMpegAudio(file, p, mp3Data);
 }
 
 // ---- readers ----
@@ -234,7 +277,12 @@ CodecStream codecStream(const MediaProbe& p) {
     CodecStream s;
     s.channels = p.channels;
     s.samples = p.samples;
-    if (p.codec == MediaCodec::mp3) {
+    if (p.codec == MediaCodec::mpegAudio) {
+        s.format = p.mpegFormat;
+        s.begin = p.mpegStart;
+        s.end = p.mpegEnd;
+        s.slack = 2 * p.mpegFrameSamples;
+    } else if (p.codec == MediaCodec::mp3) {
         s.format = p.mp3Format;
         s.begin = p.mp3.audioStart;
         s.end = p.mp3.audioEnd;

@@ -13,7 +13,8 @@
 
 namespace q32video {
 
-enum class MediaCodec { none, pcm, ieeeFloat, acm, mp3 };
+// mpegAudio: a file of MPEG audio layer I or II frames (".mp2", ".mpa").
+enum class MediaCodec { none, pcm, ieeeFloat, acm, mp3, mpegAudio };
 
 struct MediaProbe {
     DWORD kind = 0;            // UVIDEO_KIND_*
@@ -21,6 +22,10 @@ struct MediaProbe {
     WavFile wav;
     Mp3Stream mp3 = {};
     std::vector<BYTE> mp3Format;  // the MPEGLAYER3WAVEFORMAT the codec gets
+    // Layer I or II: the whole frames' bytes, the MPEG1WAVEFORMAT the codec
+    // gets, the layer and the samples of a frame.
+    DWORD mpegStart = 0, mpegEnd = 0, mpegLayer = 0, mpegFrameSamples = 0;
+    std::vector<BYTE> mpegFormat;
     DWORD channels = 0;
     DWORD bits = 0;            // of the PCM the reader delivers
     DWORD rate = 0;

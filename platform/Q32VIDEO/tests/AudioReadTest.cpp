@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <mmreg.h>
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -204,6 +207,24 @@ TEST_F(Mp3Read, DecodesToTheSamplesTheReferenceDecoderGives) {
     Info cbr(fx("cbr44.mp3"));
     ASSERT_EQ(1, uVideoGetFileInfo(&cbr));
     EXPECT_EQ(128000u, cbr.dwBitRate);
+}
+
+// A file of layer II frames is MPEG audio too, decoded by the system's codec
+// to the samples ffmpeg gives.
+TEST_F(Mp3Read, LayerTwoFilesAreReadAsMpegAudio) {
+    Info info(fx("layer2-48.mpa"));
+    ASSERT_EQ(1, uVideoGetFileInfo(&info));
+    EXPECT_EQ((DWORD)UVIDEO_KIND_MP3, info.dwKind);
+    EXPECT_EQ((DWORD)WAVE_FORMAT_MPEG, info.dwFormatTag);
+    EXPECT_EQ(2, info.wChannels);
+    EXPECT_EQ(48000u, info.dwSampleRate);
+    EXPECT_EQ(192000u, info.dwBitRate);
+    EXPECT_EQ(0u, info.dwSampleCount % 1152);
+    const std::vector<short> ref = testkit::wavSamples16(testkit::readFile(fx("layer2-48.ref.wav")));
+    EXPECT_EQ(ref.size() / 2, info.dwSampleCount);
+    const std::vector<short> got = asShorts(readAll(info, 4000));
+    ASSERT_EQ(info.dwSampleCount * 2, got.size());
+    EXPECT_LE(maxDifference(ref, got), 64);
 }
 
 TEST_F(Mp3Read, ReadsFromAnyPointMatchTheFrontToBackDecode) {

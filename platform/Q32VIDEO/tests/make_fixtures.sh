@@ -39,6 +39,10 @@ for f in cbr44 vbr22; do mpg123 -q -w "$f.ref.wav" "$f.mp3"; done
 ffmpeg -v error -i stereo44.wav -c:a adpcm_ima_wav adpcm.wav
 ffmpeg -v error -i stereo44.wav -c:a pcm_mulaw mulaw.wav
 for f in adpcm mulaw; do ffmpeg -v error -i "$f.wav" -c:a pcm_s16le -f wav "$f.ref.wav"; done
+# MPEG audio layer II (".mpa", as slide shows' sound tracks are written),
+# with ffmpeg's decode beside it.
+ffmpeg -v error -i stereo48.wav -c:a mp2 -b:a 192k -f mp2 layer2-48.mpa
+ffmpeg -v error -i layer2-48.mpa -c:a pcm_s16le -f wav layer2-48.ref.wav
 
 # Cut in the middle of a frame, garbage before the first frame, a tag that
 # claims more bytes than the file has, and no audio at all.

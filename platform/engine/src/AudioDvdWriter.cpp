@@ -13,6 +13,7 @@
 #include "DeviceClient.h"
 #include "Drive.h"
 #include "LayoutDocument.h"
+#include "LayoutImageFile.h"
 
 namespace txengine {
 
@@ -158,52 +159,18 @@ HRESULT buildFolder(DvdJob& job, const std::wstring& folder, TaskProgress& task,
     });
 }
 
-void deleteTree(const std::wstring& path) {
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..") continue;
-            std::wstring child = path + L"\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) deleteTree(child);
-            else DeleteFileW(child.c_str());
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryW(path.c_str());
-}
-
 // The layout of a DVD folder for an image: VIDEO_TS and an empty AUDIO_TS
 // (the image writer places VIDEO_TS's files where their tables say).
 HRESULT writeImage(const std::wstring& folder, const std::wstring& path, const char* label, TaskProgress& task) {
-    discfs::ImageFormat format;
-    if (!discfs::ImageFormatFromPath(path, &format)) return E_INVALIDARG;
     discfs::Layout layout;
     layout.fileSystem = discfs::kFsBridge;
     layout.volumeLabel = toWide(label && *label ? label : "AUDIO_DVD");
-    discfs::Node* videoTs = layout.root->addFolder(L"VIDEO_TS");
-    layout.root->addFolder(L"AUDIO_TS");
-    for (const std::wstring& name : dvdvideo::DiscOrder(folder + L"\\VIDEO_TS")) {
-        std::wstring source = folder + L"\\VIDEO_TS\\" + name;
-        WIN32_FILE_ATTRIBUTE_DATA fa;
-        if (!GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &fa)) return ENGINE_E_SOURCE_UNREADABLE;
-        discfs::Node* n = videoTs->addFile(name, ((uint64_t)fa.nFileSizeHigh << 32) | fa.nFileSizeLow);
-        if (!n) return E_UNEXPECTED;
-        n->sourcePath = source;
-    }
+    HRESULT hr = AddDvdVideoFolders(layout.root.get(), folder);
+    if (FAILED(hr)) return hr;
     auto progress = [&](uint64_t done, uint64_t total) {
         return task.reportBytes(total / 2 + done / 2, total);
     };
-    discfs::WriteOptions options;
-    if (format == discfs::ImageFormat::Iso) return discfs::WriteIsoFile(layout, options, path, progress);
-    discfs::ImageInfo info;
-    info.medium = 0;
-    info.tracks.resize(1);
-    std::vector<discfs::TrackWriter> writers(1);
-    HRESULT hr = discfs::MakeDataTrack(layout, options, &info.tracks[0], &writers[0]);
-    if (SUCCEEDED(hr)) hr = discfs::WriteImageFile(path, format, info, writers, progress);
-    return hr;
+    return WriteLayoutImage(layout, path, 0, progress);
 }
 
 HRESULT folderJob(World& world, DvdJob& job, const char* folder, IUnknown* progress) {
@@ -244,7 +211,7 @@ HRESULT imageJob(World& world, DvdJob& job, const char* imagePath, const char* l
         std::wstring dir = temp + name;
         hr = buildFolder(job, dir, task, 0.5);
         if (SUCCEEDED(hr)) hr = writeImage(dir, toWide(imagePath), label, task);
-        deleteTree(dir);
+        DeleteFolderTree(dir);
         hr = task.result(hr);
     }
     world.log(0, "WriteDvdImage", imagePath, hr);

@@ -1,6 +1,7 @@
 #include "EngineClasses.h"
 
 #include <engine/EngineInterfaces.h>
+#include <engine/PictureDiscInterfaces.h>
 
 #include <new>
 
@@ -18,6 +19,10 @@
 #include "hostapi/BurnEngine.h"
 #include "hostapi/DiscData.h"
 #include "hostapi/LayerProbe.h"
+#include "picturedisc/DataWriter.h"
+#include "picturedisc/DvdBuilder.h"
+#include "picturedisc/PictureProject.h"
+#include "picturedisc/VcdBuilder.h"
 
 namespace txengine {
 
@@ -51,6 +56,11 @@ const EngineClass kClasses[] = {
     {&CLSID_BurnDeviceCtrl, "Recording engine device controller", make<BurnDeviceCtrl, IBurnDeviceCtrl>},
     {&CLSID_BurnEngine, "Recording engine status", make<BurnEngine, IBurnEngineStatus>},
     {&CLSID_BurnDiscData, "Recording engine disc data", make<DiscData, IBurnDiscData>},
+    {&CLSID_PictureDiscProject, "Recording engine picture-disc project", MakePictureProject},
+    {&CLSID_PictureDvdBuilder, "Recording engine picture DVD builder", make<DvdBuilder, IPictureDvdBuilder>},
+    {&CLSID_PictureVcdBuilder, "Recording engine picture Video CD builder", MakeVcdBuilder},
+    {&CLSID_PictureSvcdBuilder, "Recording engine picture Super Video CD builder", MakeSvcdBuilder},
+    {&CLSID_PcDiscDataWriter, "Recording engine PC-disc data writer", make<DataWriter, IPcDiscDataWriter>},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Each named slot sits at the vtable index its callers use.
 
 #include <engine/EngineInterfaces.h>
+#include <engine/PictureDiscInterfaces.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -170,6 +171,43 @@ TEST(VtableLayout, SlotsSitWhereCallersCallThem) {
         {slotOf(&IEngineAudioDvdWriter::WriteFolder), 5, "audio DVD writer WriteFolder"},
         {slotOf(&IEngineAudioDvdMenuWriter::WriteImage), 4, "audio DVD menu writer WriteImage"},
         {slotOf(&IEngineAudioDvdMenuWriter::WriteFolder), 5, "audio DVD menu writer WriteFolder"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, c.actual) << c.name;
+}
+
+// The picture-disc objects' operations, as the picture-disc plug-in calls
+// them (faces without IUnknown count from 0).
+TEST(VtableLayout, PictureDiscOperationsSitWhereThePlugInCallsThem) {
+    struct Case {
+        int actual, expected;
+        const char* name;
+    };
+    const Case cases[] = {
+        {slotOf(&IPictureDiscProject::GetVideoTrack), 5, "project video track"},
+        {slotOf(&IPictureDiscProject::GetStillTrack), 6, "project still track"},
+        {slotOf(&IPictureDiscProject::GetContentCenter), 9, "project content center"},
+        {slotOf(&IPictureDiscProject::NewRun), 10, "project new run"},
+        {slotOf(&IPictureDiscProject::GetState), 11, "project state"},
+        {slotOf(&IPictureDiscProject::BeginTrack), 12, "project before a track"},
+        {slotOf(&IPictureDiscProject::GetIntroClip), 13, "project introduction clip"},
+        {slotOf(&IPictureDiscTrack::SetUsage), 3, "track 3"},
+        {slotOf(&IPictureDiscTrack::SetSound), 8, "track sound"},
+        {slotOf(&IPictureDiscTrack::SetTvSystem), 21, "track TV system"},
+        {slotOf(&IPictureDiscTrack::AddVideoFile), 22, "track video file"},
+        {slotOf(&IPictureDiscTrack::SetImageSource), 23, "track image source"},
+        {slotOf(&IPictureTrackSetup::Clear), 0, "track set-up"},
+        {slotOf(&IPictureDvdBuilder::Build), 3, "DVD builder"},
+        {slotOf(&IPictureVcdBuilder::Build), 3, "Video CD builder"},
+        {slotOf(&IPcDiscDataWriter::Write), 3, "data writer"},
+        {slotOf(&IExtraContentHook::AddExtraContent), 0, "hook"},
+        {slotOf(&IPictureDiscCallBack::PostResult), 2, "callback PostResult"},
+        {slotOf(&IPictureDiscCallBack::IsAbort), 6, "callback IsAbort"},
+        {slotOf(&IPictureImageSource::GetCount), 3, "source count"},
+        {slotOf(&IPictureImageSource::RenderItem), 7, "source render"},
+        {slotOf(&IPictureImageSource::GetItemExtra), 8, "source extra"},
+        {slotOf(&IPictureImageSource::SetName), 12, "source set name"},
+        {slotOf(&ILayoutFolder::AddFile), 9, "folder AddFile"},
+        {slotOf(&ILayoutFolder::AddDiskFolder), 11, "folder AddDiskFolder"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, c.actual) << c.name;
 }

@@ -36,6 +36,13 @@ vcdimage() {
     grep -q "finished ok" "$log" && ! grep -qiE "warn|error" "$log"
 }
 
+# track_offset <cue> <track>: the byte in the image where the track's
+# sectors begin (its first index: the pause before it, where it has one).
+track_offset() {
+    awk -v t="$(printf "%02d" "$2")" '$1 == "TRACK" { on = $2 == t }
+        on && $1 == "INDEX" { split($3, m, ":"); print ((m[1] * 60 + m[2]) * 75 + m[3]) * 2352; exit }' "$1"
+}
+
 # probe <stream> <codec> <WxH> <rate> <aspect>: ffprobe's view of its
 # first video stream; prints the differences and fails on any.
 probe() {

@@ -55,9 +55,11 @@ while read -r format tv aspect size gop codec maxrate vbv cbr pack pps arate; do
     vcd) vcdimage "$case" vcd2 "$stream" image || fail "$case: vcdimager: $(grep -iE "warn|error" "$case.image.log" | head -3)" ;;
     svcd)
         vcdimage "$case" svcd "$stream" image || fail "$case: vcdimager: $(grep -iE "warn|error" "$case.image.log" | head -3)"
-        # vcdimager's own scan offsets change nothing.
+        # vcdimager's own scan offsets change nothing in the stream's track
+        # (the file system before it bears the second each image was made).
         vcdimage "$case" svcd "$stream" updated --update-scan-offsets &&
-            cmp -s "$case.vcd/image.bin" "$case.vcd/updated.bin" || fail "$case: the scan information differs from vcdimager's"
+            cmp -s -i "$(track_offset "$case.vcd/image.cue" 2)" "$case.vcd/image.bin" "$case.vcd/updated.bin" ||
+            fail "$case: the scan information differs from vcdimager's"
         ;;
     dvd)
         tvname=$(echo "$tv" | tr a-z A-Z)

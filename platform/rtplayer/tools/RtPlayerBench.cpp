@@ -1,5 +1,6 @@
 // Plays a DVD folder with RTPlayer.exe to its end and prints the frames it
-// showed and passed over and the processor time it took.
+// showed and passed over and the time it took (bench.sh reads its processor
+// time from the system, which Wine does not hand to another process).
 //   RtPlayerBench <folder>
 #include <windows.h>
 
@@ -34,8 +35,6 @@ HWND findPlayer(DWORD pid) {
     return f.found;
 }
 
-double seconds(const FILETIME& t) { return (double)((ULONGLONG)t.dwHighDateTime << 32 | t.dwLowDateTime) / 1e7; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,12 +67,9 @@ int main(int argc, char** argv) {
     }
     while (player && !field(RTPLAYER_FINISHED) && GetTickCount() - start < 600000) Sleep(100);
     DWORD wall = GetTickCount() - start;
-    FILETIME created, ended, kernel, user;
-    GetProcessTimes(pi.hProcess, &created, &ended, &kernel, &user);
     long shown = player ? field(RTPLAYER_SHOWN) : 0, dropped = player ? field(RTPLAYER_DROPPED) : 0;
     if (player) PostMessageA(player, WM_KEYDOWN, VK_ESCAPE, 0);
     WaitForSingleObject(pi.hProcess, 10000);
-    printf("player: %ld frames shown, %ld dropped, %.2f s processor time, %.2f s wall\n", shown, dropped,
-           seconds(kernel) + seconds(user), wall / 1000.0);
+    printf("player: %ld frames shown, %ld dropped, %.2f s wall\n", shown, dropped, wall / 1000.0);
     return player ? 0 : 1;
 }

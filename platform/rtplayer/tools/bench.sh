@@ -19,6 +19,21 @@ VIDEO_FORMAT=PAL dvdauthor -x "$work/dvd.xml" >/dev/null 2>&1
 suite_start_xvfb
 suite_start_wineserver
 suite_prepare_prefix
-wine "$SUITE_BUILD/bin/RtPlayerBench.exe" "$(winepath -w "$work/dvd")" 2>/dev/null
+wine "$SUITE_BUILD/bin/RtPlayerBench.exe" "$(winepath -w "$work/dvd")" 2>/dev/null &
+bench=$!
+# The player's processor time as the system counts it (Wine does not report
+# it to another process): its last reading before it ends.
+ticks=0
+player=""
+while kill -0 "$bench" 2>/dev/null; do
+  [ -n "$player" ] || player=$(pgrep -n -f 'RTPlayer\.exe' || true)
+  if [ -n "$player" ] && [ -r "/proc/$player/stat" ]; then
+    t=$(awk '{ print $14 + $15 }' "/proc/$player/stat" 2>/dev/null || true)
+    [ -n "$t" ] && ticks=$t
+  fi
+  sleep 0.5
+done
+wait "$bench"
+echo "player processor time (system's count): $(awk -v t="$ticks" -v h="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / h }') s"
 /usr/bin/time -f "ffmpeg, one thread: %U s user, %S s system, %e s wall" \
   ffmpeg -v error -threads 1 -i "$work/dvd/VIDEO_TS/VTS_01_1.VOB" -f null - 2>&1

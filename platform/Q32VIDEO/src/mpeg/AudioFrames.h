@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace q32video {
 
 struct MpegAudioHeader {
@@ -17,6 +19,9 @@ struct MpegAudioHeader {
 };
 // The 4 header bytes at p; false for a forbidden or free-format header.
 bool parseMpegAudioHeader(const BYTE* p, MpegAudioHeader* h);
+// The WAVEFORMATEX a system codec decodes such a stream with
+// (MPEGLAYER3WAVEFORMAT or MPEG1WAVEFORMAT).
+std::vector<BYTE> mpegAudioCodecFormat(const MpegAudioHeader& h);
 
 struct Ac3Header {
     int sampleRate;

@@ -77,38 +77,6 @@ bool countFrames(EsBytes& bytes, unsigned long long size, FrameRun* run) {
     return found;
 }
 
-std::vector<BYTE> codecFormat(const MpegAudioHeader& h) {
-    if (h.layer == 3) {
-        std::vector<BYTE> f(sizeof(MPEGLAYER3WAVEFORMAT), 0);
-        MPEGLAYER3WAVEFORMAT* m = (MPEGLAYER3WAVEFORMAT*)f.data();
-        m->wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
-        m->wfx.nChannels = (WORD)h.channels;
-        m->wfx.nSamplesPerSec = (DWORD)h.sampleRate;
-        m->wfx.nAvgBytesPerSec = (DWORD)h.bitRate / 8;
-        m->wfx.nBlockAlign = 1;
-        m->wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
-        m->wID = MPEGLAYER3_ID_MPEG;
-        m->fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
-        m->nBlockSize = (WORD)h.frameBytes;
-        m->nFramesPerBlock = 1;
-        return f;
-    }
-    std::vector<BYTE> f(sizeof(MPEG1WAVEFORMAT), 0);
-    MPEG1WAVEFORMAT* m = (MPEG1WAVEFORMAT*)f.data();
-    m->wfx.wFormatTag = WAVE_FORMAT_MPEG;
-    m->wfx.nChannels = (WORD)h.channels;
-    m->wfx.nSamplesPerSec = (DWORD)h.sampleRate;
-    m->wfx.nAvgBytesPerSec = (DWORD)h.bitRate / 8;
-    m->wfx.nBlockAlign = (WORD)h.frameBytes;
-    m->wfx.cbSize = sizeof(MPEG1WAVEFORMAT) - sizeof(WAVEFORMATEX);
-    m->fwHeadLayer = h.layer == 1 ? ACM_MPEG_LAYER1 : ACM_MPEG_LAYER2;
-    m->dwHeadBitrate = (DWORD)h.bitRate;
-    m->fwHeadMode = h.channels == 1 ? ACM_MPEG_SINGLECHANNEL : ACM_MPEG_STEREO;
-    m->wHeadEmphasis = 1;
-    m->fwHeadFlags = h.version == 1 ? ACM_MPEG_ID_MPEG1 : 0;
-    return f;
-}
-
 // DVD linear PCM: big-endian samples (20 and 24 bits in groups of two
 // sample frames: their top 16 bits first, then the rest) to little-endian
 // PCM of 16 or 24 bits.
@@ -211,7 +179,7 @@ std::unique_ptr<AudioReader> openMpegSound(const MpegFile& file, int stream, con
     FrameRun run;
     if (!countFrames(*bytes, s.es.size(), &run)) return nullptr;
     CodecStream c;
-    c.format = codecFormat(run.first);
+    c.format = mpegAudioCodecFormat(run.first);
     c.begin = run.begin;
     c.end = run.end;
     c.channels = info.channels;

@@ -178,7 +178,7 @@ enum EngineJobError {
 #define JOB_OPT_COPIES 14        // (1, int*): discs to write (1 to 100); each after the first waits for a blank disc
 #define JOB_OPT_UNDERRUN 15      // (flag, NULL): buffer-underrun protection
 #define JOB_OPT_TEST_WRITE 16    // (flag, NULL): simulate first, then write
-#define JOB_OPT_LEAVE_OPEN 17    // (flag, NULL): leave the disc open (not finalised)
+#define JOB_OPT_LEAVE_OPEN 17    // (flag, NULL): leave the disc open; never supported (players read finalised discs)
 #define JOB_OPT_EJECT 18         // (flag, NULL): open the tray when the discs are written
 #define JOB_OPT_SETTINGS_CHANGED 23  // (flag, NULL): the recording settings changed since the last job
 #define JOB_OPT_MENU 25          // (1, int*): 1 gives the disc a menu of its shows

@@ -3,7 +3,7 @@
 # megapixels, 2 s each, cross-fades, a music track each) made into a PAL
 # DVD image through the service objects (DiscJobRun.exe under Wine), and
 # beside it, in the same run, ffmpeg rendering the same shows for a DVD and
-# dvdauthor authoring them, then xorriso making the image.  Prints the
+# dvdauthor authoring them, then genisoimage making the image.  Prints the
 # times.
 # Usage: bench.sh <build folder> [work folder] [photos per show]
 # The work folder (default /tmp/discjobbench) is deleted at the end.
@@ -66,11 +66,11 @@ done
 rm -rf ffdvd
 VIDEO_FORMAT=PAL dvdauthor -o ffdvd -t ff0.mpg ff1.mpg >/dev/null 2>&1
 VIDEO_FORMAT=PAL dvdauthor -o ffdvd -T >/dev/null 2>&1
-xorriso -as mkisofs -quiet -dvd-video -o ff.iso ffdvd
+genisoimage -quiet -dvd-video -V FFDVD -o ff.iso ffdvd
 t2=$(now)
 
 printf 'job services (DVD image of 2 x %d photos): %.1f s, %s bytes\n' "$count" "$(echo "$t1 - $t0" | bc)" \
     "$(stat -c %s jobs.iso)"
-printf 'ffmpeg + dvdauthor + xorriso: %.1f s, %s bytes\n' "$(echo "$t2 - $t1" | bc)" "$(stat -c %s ff.iso)"
+printf 'ffmpeg + dvdauthor + genisoimage: %.1f s, %s bytes\n' "$(echo "$t2 - $t1" | bc)" "$(stat -c %s ff.iso)"
 cd /
 rm -rf "$work"
