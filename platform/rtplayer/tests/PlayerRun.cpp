@@ -57,6 +57,11 @@ std::vector<uint32_t> PlayerRun::picture(int* width, int* height) const {
     ClientToScreen(m_hwnd, &at);
     *width = LOWORD(size);
     *height = HIWORD(size);
+    // Other test programs share the display: the player is brought above
+    // them and repaints before the screen is read.
+    SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testkit::Pump(300);
     testkit::Canvas shot(*width, *height);
     grab(&shot, at.x, at.y);
     std::vector<uint32_t> pixels((size_t)*width * *height);
