@@ -13,17 +13,17 @@ namespace {
 AFX_EXTENSION_MODULE g_module = {};
 HINSTANCE g_hResource = nullptr;
 
-HINSTANCE LoadResourceLibrary(HINSTANCE hModule) {
+}  // namespace
+
+HINSTANCE BurnPanelLoadResourceLibrary(LPCTSTR fileName) {
     char path[MAX_PATH] = "";
-    const DWORD n = ::GetModuleFileNameA(hModule, path, MAX_PATH);
+    const DWORD n = ::GetModuleFileNameA(reinterpret_cast<HMODULE>(&__ImageBase), path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return nullptr;
     std::string full(path);
     full.erase(full.find_last_of("\\/") + 1);
-    full += "BurnPanelRes.dll";
+    full += fileName;
     return ::LoadLibraryExA(full.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
-
-}  // namespace
 
 HINSTANCE BurnPanelResource() { return g_hResource; }
 
@@ -36,7 +36,7 @@ CString BurnPanelString(UINT id, LPCTSTR fallback) {
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         if (!AfxInitExtensionModule(g_module, hInstance)) return FALSE;
-        g_hResource = LoadResourceLibrary(hInstance);
+        g_hResource = BurnPanelLoadResourceLibrary("BurnPanelRes.dll");
         // The page's texts and templates are looked up in the resource
         // library; the library itself holds none.
         if (g_hResource) g_module.hResource = g_hResource;

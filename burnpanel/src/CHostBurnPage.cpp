@@ -8,6 +8,8 @@
 #include "BurnPageSingleton.h"
 #include "BurnPanelModule.h"
 #include "BurnPanelResIds.h"
+#include "OutputPaths.h"
+#include "ShareComm.h"
 #include "SpaceText.h"
 
 namespace {
@@ -17,8 +19,8 @@ const COLORREF kBlack = RGB(0, 0, 0);
 // Drive of the work path before the host has told one.
 const char kDefaultWork[] = "C:\\";
 
-// Prefixes of the default output name by disc kind.
-const char* const kNamePrefix[] = {"PVCD", "SVCD", "PDVD"};
+// The image file's name by disc kind (strings of the resource library).
+const UINT kImageName[] = {1201, 1202, 1203};
 
 CString HostProgramFolder() {
     char path[MAX_PATH] = "";
@@ -82,10 +84,33 @@ BOOL CHostBurnPage::OnInitDialog() {
     if (m_detailButton->fnSetMainBitmapFile("IGNITA\\BurnPage\\advanced.png", "IGNITA\\BurnPage\\advanced-m.png",
                                             m_output.dwDetailView ? 36 : 0, 0, 36, 32, 0))
         m_detailButton->fnSetRealSize();
+    // The hard-disk outputs start off with each page; the folder path always
+    // ends in VIDEO_TS, the image takes the kind's file name.
+    m_output.dwMakeFolder = 0;
+    m_output.dwMakeImage = 0;
+    m_output.strFolder = OutputFolderNormalised(m_output.strFolder);
+    int kind = BURNPAGE_DVD;
+    if (m_pHost && !m_pHost->GetDiscKind(&kind, 0)) {
+        m_bInitFailed = TRUE;
+        return FALSE;
+    }
+    if (m_pHost && kind >= 0 && kind <= 2)
+        m_output.strImage = OutputImagePath(m_output.strImage, BurnPanelString(kImageName[kind]));
+    m_disc.dwCopies = OutputCopiesClamped(m_disc.dwCopies);
+    m_disc.wRecorder = 0;
+    m_disc.wSpeed = 0;
+    if (!m_disc.strName.IsEmpty()) m_bCustomName = TRUE;
     m_copies.fnInit(this, IDC_COPIES);
     m_copies.fnSetRange(1, 100);
     m_copies.fnSetValue((int)m_disc.dwCopies);
     ShowOutputs();
+    if (m_disc.strName.IsEmpty()) {
+        const BOOL custom = m_bCustomName;
+        MakeDefaultName();
+        m_bCustomName = custom;
+    }
+    for (UINT id : {IDC_MAKE_FOLDER, IDC_FOLDER_PATH, IDC_BROWSE_FOLDER, IDC_MAKE_IMAGE, IDC_IMAGE_PATH, IDC_BROWSE_IMAGE})
+        Show(id, m_output.dwDetailView);
     SendDlgItemMessage(IDC_OUTPUT_NAME, EM_LIMITTEXT, 32, 0);
     MakeMeter();
     EnableControls();
@@ -218,14 +243,27 @@ void CHostBurnPage::MakeDefaultName() {
     CString name;
     int kind = BURNPAGE_DVD;
     if (m_pHost) {
-        if (!m_pHost->GetDiscKind(&kind, 0) || kind < 0 || kind > 2) kind = BURNPAGE_DVD;
+        if (!m_pHost->GetDiscKind(&kind, 0)) kind = BURNPAGE_DVD;
         SYSTEMTIME now;
         ::GetLocalTime(&now);
-        name.Format("%s_%02d%02d%02d_%02d%02d", kNamePrefix[kind], now.wYear - 2000, now.wMonth, now.wDay, now.wHour,
-                    now.wMinute);
+        name = OutputDefaultName(kind, now);
     }
     m_disc.strName = name;
     if (GetSafeHwnd()) SetDlgItemText(IDC_OUTPUT_NAME, name);
+    m_bCustomName = FALSE;  // after the edit's change notice
+}
+
+void CHostBurnPage::ApplyImageName() {
+    int kind = BURNPAGE_DVD;
+    if (m_pHost && m_pHost->GetDiscKind(&kind, 0)) ApplyImageName(kind);
+}
+
+void CHostBurnPage::ApplyImageName(int kind) {
+    if (!m_pHost || kind < 0 || kind > 2) return;
+    CString path = m_output.strImage;
+    if (GetSafeHwnd()) GetDlgItemText(IDC_IMAGE_PATH, path);
+    m_output.strImage = OutputImagePath(path, BurnPanelString(kImageName[kind]));
+    if (GetSafeHwnd()) SetDlgItemText(IDC_IMAGE_PATH, m_output.strImage);
 }
 
 BOOL CHostBurnPage::Refresh() {
@@ -268,18 +306,12 @@ void CHostBurnPage::SetLayout(const RECT* place) {
 
 void CHostBurnPage::SetPageType(int what, int value) {
     if (what == 1 && GetSafeHwnd()) {
-        // The image file takes the new kind's name; the rest of the change
-        // (outputs a kind allows) is the outputs' part.
-        static const UINT names[] = {1201, 1202, 1203};
-        if (value >= 0 && value <= 2 && m_output.strImage.GetLength() > 0) {
-            const CString file = BurnPanelString(names[value]);
-            CString path = m_output.strImage;
-            const int cut = path.ReverseFind('\\');
-            if (!file.IsEmpty() && cut >= 0) {
-                m_output.strImage = path.Left(cut + 1) + file;
-                SetDlgItemText(IDC_IMAGE_PATH, m_output.strImage);
-            }
-        }
+        // Only a DVD makes a DVD folder; the name and the image file follow
+        // the kind.
+        if (value != BURNPAGE_DVD) CheckDlgButton(IDC_MAKE_FOLDER, BST_UNCHECKED);
+        EnableControls();
+        MakeDefaultName();
+        ApplyImageName(value);
     }
     ReadSizes();
     if (m_pMeter) m_pMeter->Draw();
@@ -329,20 +361,7 @@ void CHostBurnPage::ReloadSettings() {
     m_bRefreshedOnce = FALSE;
     if (!m_pHost) return;
     m_pHost->ExchangeRecord(BURNREC_RECORDING, &m_recording, TRUE, 0);
-    int kind = BURNPAGE_DVD;
-    if (!m_pHost->GetDiscKind(&kind, 0) || kind < 0 || kind > 2) kind = BURNPAGE_DVD;
-    static const UINT names[] = {1201, 1202, 1203};
-    const CString file = BurnPanelString(names[kind]);
-    CString path;
-    if (GetSafeHwnd()) GetDlgItemText(IDC_IMAGE_PATH, path);
-    char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
-    _splitpath(path, drive, dir, fname, ext);
-    CString folder = CString(drive) + dir;
-    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\') folder += '\\';
-    if (!file.IsEmpty()) {
-        m_output.strImage = folder + file;
-        if (GetSafeHwnd()) SetDlgItemText(IDC_IMAGE_PATH, m_output.strImage);
-    }
+    ApplyImageName();
 }
 
 // ---------------------------------------------------------------------------
@@ -412,11 +431,72 @@ LRESULT CHostBurnPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             (LOWORD(wParam) == IDC_MAKE_FOLDER || LOWORD(wParam) == IDC_MAKE_IMAGE ||
              LOWORD(wParam) == IDC_BURN_TO_DISC))
             EnableControls();
+        else if (LOWORD(wParam) == IDC_OUTPUT_NAME)
+            OnNameEdit(HIWORD(wParam));
+        else if (LOWORD(wParam) == IDC_FOLDER_PATH && HIWORD(wParam) == EN_KILLFOCUS)
+            OnFolderEditDone();
         break;
     default:
         break;
     }
     return CuDialog::WindowProc(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// The name and the DVD folder.
+
+void CHostBurnPage::OnNameEdit(UINT code) {
+    if (code == EN_CHANGE) {
+        // Typing after the first Refresh makes the name the user's.
+        if (m_bRefreshedOnce && m_bAlive) m_bCustomName = TRUE;
+        return;
+    }
+    if (code != EN_KILLFOCUS) return;
+    CString text;
+    GetDlgItemText(IDC_OUTPUT_NAME, text);
+    if (text == m_disc.strName) return;
+    m_disc.strName = text;
+    if (m_bCustomName && m_pHost) m_pHost->SetOutputName(&text);
+}
+
+BOOL CHostBurnPage::BrowseFolder(const CString& start, CString& chosen) {
+    chosen.Empty();
+    HINSTANCE resource = BurnPanelLoadResourceLibrary("ShareCommRes.dll");
+    if (!resource) return FALSE;
+    CBrowseFolderDB browser;
+    browser.fnInvokeBrowseFolderDB(resource, GetSafeHwnd(), start, chosen);
+    ::FreeLibrary(resource);
+    return !chosen.IsEmpty();
+}
+
+void CHostBurnPage::OnFolderEditDone() {
+    CString text;
+    GetDlgItemText(IDC_FOLDER_PATH, text);
+    if (text.IsEmpty()) {
+        SetDlgItemText(IDC_FOLDER_PATH, m_output.strFolder);
+        return;
+    }
+    if (text == m_output.strFolder) return;
+    text = OutputWithSlash(text);
+    while (!OutputFolderFits(text) || !gfnCheckPathValied(text)) {
+        CString chosen, question, caption;
+        question.Format(BurnPanelString(1200, "%s"), (LPCTSTR)text);
+        if (CWnd* top = GetTopLevelParent()) top->GetWindowText(caption);
+        if (::MessageBoxA(GetSafeHwnd(), question, caption, MB_YESNO | MB_ICONQUESTION) != IDYES ||
+            !BrowseFolder(m_output.strFolder, chosen)) {
+            text = m_output.strFolder;
+            break;
+        }
+        text = OutputWithSlash(chosen);
+    }
+    m_output.strFolder = OutputFolderNormalised(text);
+    SetDlgItemText(IDC_FOLDER_PATH, m_output.strFolder);
+    if (m_pMeter) {
+        m_pMeter->AddItem(SPACE_ITEM_FOLDER, m_output.strFolder, m_sizes[kSizeFolder].bytes, m_sizes[kSizeFolder].text,
+                          0, m_output.dwDetailView);
+        MeasureFreeSpace(m_output.strFolder);
+        m_pMeter->Draw();
+    }
 }
 
 // ---------------------------------------------------------------------------

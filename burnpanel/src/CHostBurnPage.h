@@ -78,6 +78,16 @@ private:
     void MeasureFreeSpace(LPCTSTR path);
     void MeasureAllFreeSpace();
     void MakeDefaultName();
+    // The image path takes the file name of the host's disc kind (or of
+    // kind).
+    void ApplyImageName();
+    void ApplyImageName(int kind);
+    void OnNameEdit(UINT code);
+    // The folder edit lost the focus: the typed folder, made valid (or the
+    // stored one), normalised and measured.
+    void OnFolderEditDone();
+    // ShareComm's folder browser from start; FALSE when nothing was chosen.
+    BOOL BrowseFolder(const CString& start, CString& chosen);
     void EnableControls();
     void DrawPattern(HDC dc);
 

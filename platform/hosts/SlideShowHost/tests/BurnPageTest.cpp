@@ -18,7 +18,7 @@
 namespace {
 
 // Page controls (BurnPanelRes).
-const int kMakeImage = 10020, kImagePath = 10022, kOutputName = 10027, kFolderPath = 10021, kMeterDrive0 = 18027,
+const int kMakeImage = 10020, kMakeFolder = 10019, kCopies = 10030, kImagePath = 10022, kOutputName = 10027, kFolderPath = 10021, kMeterDrive0 = 18027,
           kMeterRequired0 = 18031, kMeterAvailable0 = 18036, kMeterCaption0 = 18023;
 
 PFN_GET_BURN_PAGE_INSTANCE PageExport() {
@@ -173,9 +173,86 @@ TEST_F(BurnPage, SavesRecordsTwoThreeOneAndTheProjectKeepsThem) {
     m_frame->GetProject()->New();
     ASSERT_TRUE(m_frame->GetProject()->Load(path, nullptr));
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(::IsDlgButtonChecked(Page(), kMakeImage), BST_CHECKED);
+    // The hard-disk outputs start off with each page; the paths stay.
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), kMakeImage), BST_UNCHECKED);
     EXPECT_EQ(Text(Page(), kImagePath), "Z:\\out\\DVD.iso");
+    EXPECT_EQ(Text(Page(), kOutputName), "SUMMER");
     EXPECT_TRUE(m_page->SaveIfIdle());
+}
+
+TEST_F(BurnPage, OutputsStartOffWithANormalisedFolderAndTheKindsImage) {
+    SlideBurnSettings b = m_frame->GetProject()->BurnSettings();
+    b.output[2] = b.output[3] = 1;
+    b.folder = "Z:\\discs\\video_ts";
+    b.image = "Z:\\discs\\old.bin";
+    b.copies = 100;  // (the host keeps 1 to 100 itself)
+    b.discName = "";
+    ASSERT_TRUE(m_frame->GetProject()->SetBurnSettings(b));
+    ASSERT_TRUE(m_frame->GetProject()->AddShow("One"));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), kMakeFolder), BST_UNCHECKED);
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), kMakeImage), BST_UNCHECKED);
+    EXPECT_EQ(Text(Page(), kFolderPath), "Z:\\discs\\video_ts\\");
+    EXPECT_EQ(Text(Page(), kImagePath), "Z:\\discs\\DVD.iso");
+    EXPECT_EQ(Text(Page(), kCopies), "100");
+    EXPECT_TRUE(std::regex_match(Text(Page(), kOutputName), std::regex("PDVD_\\d{6}_\\d{4}")));
+    ASSERT_TRUE(m_page->SaveToProject());
+    EXPECT_EQ(m_frame->GetProject()->BurnSettings().copies, 100u);
+    EXPECT_EQ(m_frame->GetProject()->BurnSettings().folder, "Z:\\discs\\video_ts\\");
+    EXPECT_EQ(m_frame->GetProject()->BurnSettings().output[2], 0u);
+}
+
+TEST_F(BurnPage, TheKindChangeMovesTheFolderImageAndDefaultName) {
+    ASSERT_TRUE(m_frame->GetProject()->AddShow("One"));
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(m_page->Refresh());
+    ::SendMessage(::GetDlgItem(Page(), kMakeFolder), BM_CLICK, 0, 0);
+    ASSERT_EQ(::IsDlgButtonChecked(Page(), kMakeFolder), BST_CHECKED);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Page(), kFolderPath)));
+
+    // DVD to Video CD: no DVD folder, the Video CD's image name and prefix.
+    ASSERT_TRUE(m_frame->GetProject()->SetKind(SlideProject::kVcd));
+    m_page->SetPageType(1, SlideProject::kVcd);
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), kMakeFolder), BST_UNCHECKED);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Page(), kMakeFolder)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Page(), kFolderPath)));
+    EXPECT_EQ(Text(Page(), kImagePath), "C:\\VideoCD.ixb");
+    EXPECT_EQ(Text(Page(), kOutputName).substr(0, 5), "PVCD_");
+
+    // A typed name is the user's: it reaches the host when the edit is left
+    // and the next kind change keeps it.
+    ::SetDlgItemTextA(Page(), kOutputName, "TRIP");
+    m_host->log.clear();
+    ::SendMessage(Page(), WM_COMMAND, MAKEWPARAM(kOutputName, EN_KILLFOCUS), (LPARAM)::GetDlgItem(Page(), kOutputName));
+    EXPECT_TRUE(Logged(m_host->log, "SetOutputName"));
+    ASSERT_TRUE(m_frame->GetProject()->SetKind(SlideProject::kSvcd));
+    m_page->SetPageType(1, SlideProject::kSvcd);
+    EXPECT_EQ(Text(Page(), kOutputName), "TRIP");
+    EXPECT_EQ(Text(Page(), kImagePath), "C:\\SuperVideoCD.ixb");
+    ASSERT_TRUE(m_frame->GetProject()->SetKind(SlideProject::kDvd));
+    m_page->SetPageType(1, SlideProject::kDvd);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Page(), kMakeFolder)));
+}
+
+TEST_F(BurnPage, TheFolderEditKeepsVideoTsAndFallsBackWhenEmpty) {
+    ASSERT_TRUE(m_frame->GetProject()->AddShow("One"));
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(m_page->Refresh());
+    const std::string stored = Text(Page(), kFolderPath);
+    EXPECT_EQ(stored, "C:\\VIDEO_TS\\");
+    const HWND edit = ::GetDlgItem(Page(), kFolderPath);
+    auto leave = [&](const std::string& typed) {
+        ::SetDlgItemTextA(Page(), kFolderPath, typed.c_str());
+        ::SendMessage(Page(), WM_COMMAND, MAKEWPARAM(kFolderPath, EN_KILLFOCUS), (LPARAM)edit);
+        return Text(Page(), kFolderPath);
+    };
+    EXPECT_EQ(leave(""), stored);
+    const std::string folder = m_dir.file("discs");
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    EXPECT_EQ(leave(folder), folder + "\\VIDEO_TS\\");
+    EXPECT_EQ(leave(folder + "\\Video_Ts"), folder + "\\Video_Ts\\");
+    ASSERT_TRUE(m_page->SaveToProject());
+    EXPECT_EQ(m_frame->GetProject()->BurnSettings().folder, folder + "\\Video_Ts\\");
 }
 
 TEST_F(BurnPage, RefreshTakesTheHostsNameOrMakesOneAndReadsSizesOnce) {
