@@ -10,7 +10,14 @@ bool PlayerRun::start(const std::string& folder) {
     m_message = RegisterWindowMessageA(RTPLAYER_STATE_MESSAGE);
     if (!testkit::Start(testkit::BinFolder() + "\\RTPlayer.exe", "\"" + folder + "\"", &m_process)) return false;
     m_hwnd = testkit::WaitForWindow(m_process.pid, RTPLAYER_WINDOW_CLASS, 20000);
-    return m_hwnd != nullptr;
+    if (!m_hwnd) return false;
+    // In the screen's bottom right corner: the other test programs' windows
+    // mostly open at its top left or in its middle.
+    RECT r;
+    GetWindowRect(m_hwnd, &r);
+    SetWindowPos(m_hwnd, nullptr, GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left),
+                 GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 PlayerRun::~PlayerRun() {
@@ -74,8 +81,8 @@ struct Overlapping {
 BOOL CALLBACK collectOverlapping(HWND hwnd, LPARAM lParam) {
     Overlapping* o = (Overlapping*)lParam;
     RECT r, common;
-    if (hwnd != o->player && IsWindowVisible(hwnd) && GetWindowRect(hwnd, &r) && IntersectRect(&common, &r, &o->rect))
-        o->text += "\n  " + describeWindow(hwnd);
+    if (hwnd != o->player && GetWindowRect(hwnd, &r) && IntersectRect(&common, &r, &o->rect))
+        o->text += std::string("\n  ") + (IsWindowVisible(hwnd) ? "" : "(hidden) ") + ((GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) ? "(topmost) " : "") + describeWindow(hwnd);
     return TRUE;
 }
 
@@ -88,7 +95,7 @@ bool PlayerRun::pictureOnScreen(const std::function<bool(const Picture&)>& shows
     bool shown = false;
     POINT at = {};
     std::unique_ptr<testkit::Canvas> shot;
-    for (;;) {
+    for (int round = 0; !shown && (round == 0 || GetTickCount() - start < ms); ++round) {
         // The player is brought above every window of the display.  Wine
         // raises a top-level window on the X server only when its z-order
         // changes: a window that another program showed later lies above
@@ -98,21 +105,23 @@ bool PlayerRun::pictureOnScreen(const std::function<bool(const Picture&)>& shows
         SetWindowPos(m_hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        testkit::Pump(300);
-        LRESULT origin = state(RTPLAYER_VIDEO_ORIGIN), size = state(RTPLAYER_VIDEO_SIZE);
-        at = {(short)LOWORD(origin), (short)HIWORD(origin)};
-        ClientToScreen(m_hwnd, &at);
-        last->width = origin < 0 ? 0 : LOWORD(size);
-        last->height = origin < 0 ? 0 : HIWORD(size);
-        shot.reset(new testkit::Canvas(last->width > 0 ? last->width : 1, last->height > 0 ? last->height : 1));
-        grab(shot.get(), at.x, at.y);
-        last->pixels.resize((size_t)shot->width() * shot->height());
-        for (int y = 0; y < shot->height(); ++y)
-            for (int x = 0; x < shot->width(); ++x) last->pixels[(size_t)y * shot->width() + x] = shot->pixel(x, y);
-        ++reads;
-        shown = last->width > 0 && last->height > 0 && shows(*last);
-        if (shown || GetTickCount() - start >= ms) break;
-        testkit::Pump(400);
+        // It paints what the raise bared in its own time; the screen is read
+        // as it does, before other programs show new windows over it again.
+        for (int look = 0; look < 6 && !shown; ++look) {
+            testkit::Pump(100);
+            LRESULT origin = state(RTPLAYER_VIDEO_ORIGIN), size = state(RTPLAYER_VIDEO_SIZE);
+            at = {(short)LOWORD(origin), (short)HIWORD(origin)};
+            ClientToScreen(m_hwnd, &at);
+            last->width = origin < 0 ? 0 : LOWORD(size);
+            last->height = origin < 0 ? 0 : HIWORD(size);
+            shot.reset(new testkit::Canvas(last->width > 0 ? last->width : 1, last->height > 0 ? last->height : 1));
+            grab(shot.get(), at.x, at.y);
+            last->pixels.resize((size_t)shot->width() * shot->height());
+            for (int y = 0; y < shot->height(); ++y)
+                for (int x = 0; x < shot->width(); ++x) last->pixels[(size_t)y * shot->width() + x] = shot->pixel(x, y);
+            ++reads;
+            shown = last->width > 0 && last->height > 0 && shows(*last);
+        }
     }
     if (!shown && why) {
         // What lay there, for the failure's message.
@@ -124,6 +133,9 @@ bool PlayerRun::pictureOnScreen(const std::function<bool(const Picture&)>& shows
         snprintf(line, sizeof line, "%d reads in %lu ms; the last: %dx%d at (%ld,%ld), mean colour %.0f,%.0f,%.0f", reads,
                  GetTickCount() - start, last->width, last->height, at.x, at.y, sum[0] / n, sum[1] / n, sum[2] / n);
         *why = line;
+        SYSTEMTIME st; GetSystemTime(&st);
+        snprintf(line, sizeof line, " at %02d:%02d:%02d.%03d", st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+        *why += line;
         snprintf(line, sizeof line, "\nthe player: frame %ld, paused %ld, notice %ld \"%s\"", (long)state(RTPLAYER_FRAME),
                  (long)state(RTPLAYER_PAUSED), (long)state(RTPLAYER_NOTICE), notice().c_str());
         *why += line;

@@ -239,8 +239,10 @@ TEST_F(RtPlayer, PlaysTheTitlesOfAnAuthoredFolderInOrder) {
     ASSERT_TRUE(player.waitFor(RTPLAYER_CHAPTER, 2, 10000));
     ASSERT_TRUE(player.waitFor(RTPLAYER_TITLE, 2, 10000));
     ASSERT_TRUE(player.waitFor(RTPLAYER_FINISHED, 1, 10000));
-    // Most frames of the 7 s were shown, whatever the machine's load.
-    EXPECT_GT(player.state(RTPLAYER_SHOWN), 40);
+    // Frames were shown all along the 7 s: most of the 175 on an idle
+    // machine, fewer on one loaded by a parallel test run (30 seen), where
+    // the player passes over more of them to keep time.
+    EXPECT_GT(player.state(RTPLAYER_SHOWN), 20) << player.state(RTPLAYER_DROPPED) << " passed over";
     player.screenshot("rtplayer-finished");
     EXPECT_EQ(0, player.close());
 }
@@ -251,6 +253,12 @@ TEST_F(RtPlayer, KeysMoveByChapterAndTitleAndPausedPictureIsTheChaptersFirstFram
     ASSERT_TRUE(player.waitFor(RTPLAYER_FRAME, 0, 10000, true));
     player.press(VK_SPACE);
     ASSERT_TRUE(player.waitFor(RTPLAYER_PAUSED, 1, 5000));
+    // Back to the first title's start, paused: on a loaded machine the
+    // player may be in the second chapter, or title, by the time it pauses.
+    player.press(VK_PRIOR);
+    ASSERT_TRUE(testkit::PumpUntil(
+        [&] { return player.state(RTPLAYER_TITLE) == 1 && player.state(RTPLAYER_FRAME) == 0; }, 5000));
+    EXPECT_EQ(1, player.state(RTPLAYER_PAUSED));
     player.press(VK_RIGHT);
     ASSERT_TRUE(player.waitFor(RTPLAYER_CHAPTER, 2, 5000));
     LRESULT frame = player.state(RTPLAYER_FRAME);
