@@ -19,12 +19,19 @@ struct Button {
     int id;
     const char* text;
     UINT key;
+    const char* face;  // its image in the player's skin
 };
 const Button kButtons[] = {
-    {kPrevTitle, "|<< Title", VK_PRIOR},     {kPrevChapter, "|< Chapter", VK_LEFT},
-    {kPlayPause, "Pause", VK_SPACE},         {kNextChapter, "Chapter >|", VK_RIGHT},
-    {kNextTitle, "Title >>|", VK_NEXT},
+    {kPrevTitle, "|<< Title", VK_PRIOR, "rtp_prev_title.bmp"},
+    {kPrevChapter, "|< Chapter", VK_LEFT, "rtp_prev_chapter.bmp"},
+    {kPlayPause, "Pause", VK_SPACE, "rtp_pause.bmp"},
+    {kNextChapter, "Chapter >|", VK_RIGHT, "rtp_next_chapter.bmp"},
+    {kNextTitle, "Title >>|", VK_NEXT, "rtp_next_title.bmp"},
 };
+// The play button's face while paused.
+const char* const kPlayFace = "rtp_play.bmp";
+const char* const kFaces[] = {"rtp_prev_title.bmp", "rtp_prev_chapter.bmp", "rtp_pause.bmp", "rtp_play.bmp",
+                              "rtp_next_chapter.bmp", "rtp_next_title.bmp"};
 
 std::string ansi(const std::wstring& w) {
     char buf[MAX_PATH * 2] = "";
@@ -58,9 +65,17 @@ bool PlayerWindow::create(const std::wstring& folder, int show) {
                            CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, this);
     if (!m_hwnd) return false;
     HFONT font = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
+    // The skin beside the player: a button with its face(s) is drawn with
+    // them, the others are plain.
+    char self[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string own(self, n < MAX_PATH ? n : 0);
+    own.resize(own.find_last_of('\\') + 1);
+    m_skin.load(own, kFaces, (int)(sizeof kFaces / sizeof kFaces[0]));
     for (const Button& b : kButtons) {
-        HWND h = CreateWindowA("BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10, m_hwnd,
-                               (HMENU)(INT_PTR)b.id, inst, nullptr);
+        bool drawn = m_skin.get(b.face) && (b.id != kPlayPause || m_skin.get(kPlayFace));
+        HWND h = CreateWindowA("BUTTON", b.text, WS_CHILD | WS_VISIBLE | (drawn ? BS_OWNERDRAW : BS_PUSHBUTTON), 0, 0,
+                               10, 10, m_hwnd, (HMENU)(INT_PTR)b.id, inst, nullptr);
         SendMessageA(h, WM_SETFONT, (WPARAM)font, FALSE);
     }
     m_notice = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, 0, 0, 10,
@@ -121,6 +136,12 @@ LRESULT PlayerWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
         break;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* d = (const DRAWITEMSTRUCT*)lParam;
+        for (const Button& b : kButtons)
+            if ((int)d->CtlID == b.id) drawFace(d, b.id == kPlayPause && m_paused ? kPlayFace : b.face);
+        return TRUE;
+    }
     case WM_CTLCOLORSTATIC:
         SetTextColor((HDC)wParam, RGB(255, 255, 255));
         SetBkColor((HDC)wParam, RGB(48, 48, 48));
@@ -133,6 +154,28 @@ LRESULT PlayerWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return DefWindowProcA(m_hwnd, msg, wParam, lParam);
+}
+
+void PlayerWindow::drawFace(const DRAWITEMSTRUCT* d, const char* face) {
+    HBITMAP bitmap = m_skin.get(face);
+    if (!bitmap) return;
+    BITMAP info;
+    GetObject(bitmap, sizeof info, &info);
+    HDC mem = CreateCompatibleDC(d->hDC);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    RECT r = d->rcItem;
+    // Pressed, the face moves down and right by a pixel.
+    if (d->itemState & ODS_SELECTED) OffsetRect(&r, 1, 1);
+    SetStretchBltMode(d->hDC, HALFTONE);
+    StretchBlt(d->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, 0, 0, info.bmWidth, info.bmHeight,
+               SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    if (d->itemState & ODS_FOCUS) {
+        RECT f = d->rcItem;
+        InflateRect(&f, -3, -3);
+        DrawFocusRect(d->hDC, &f);
+    }
 }
 
 void PlayerWindow::layout() {
@@ -347,6 +390,7 @@ void PlayerWindow::togglePause() {
     if (m_paused) {
         m_paused = false;
         SetDlgItemTextA(m_hwnd, kPlayPause, "Pause");
+        InvalidateRect(GetDlgItem(m_hwnd, kPlayPause), nullptr, FALSE);
         seek(m_shownFrame >= 0 ? (uint32_t)m_shownFrame : m_startFrame);
         return;
     }
@@ -359,6 +403,7 @@ void PlayerWindow::togglePause() {
     m_startMs = (uint32_t)((uint64_t)frame * 1000 * m_data.dwDurationNum / m_data.dwDurationDen);
     (void)ms;
     SetDlgItemTextA(m_hwnd, kPlayPause, "Play");
+    InvalidateRect(GetDlgItem(m_hwnd, kPlayPause), nullptr, FALSE);
 }
 
 void PlayerWindow::chapterStep(int step) {
@@ -391,6 +436,7 @@ LRESULT PlayerWindow::state(WPARAM field) {
         RECT v = videoRect();
         return MAKELONG(v.left, v.top);
     }
+    case RTPLAYER_SKIN_IMAGES: return m_skin.count();
     case RTPLAYER_VIDEO_SIZE: {
         RECT v = videoRect();
         return MAKELONG(v.right - v.left, v.bottom - v.top);

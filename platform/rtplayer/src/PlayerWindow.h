@@ -12,6 +12,7 @@
 #include <Q32VIDEO.h>
 #include <dvdvideo/DvdTables.h>
 
+#include "SkinImages.h"
 #include "TitleFrames.h"
 
 namespace rtplayer {
@@ -40,6 +41,7 @@ private:
     void setNotice(int kind, const std::string& text);
     LRESULT state(WPARAM field);
     RECT videoRect() const;
+    void drawFace(const DRAWITEMSTRUCT* d, const char* face);
 
     HWND m_hwnd = nullptr, m_notice = nullptr;
     std::wstring m_folder;
@@ -66,6 +68,7 @@ private:
     bool m_finished = false;
     uint32_t m_shown = 0, m_dropped = 0;
     UINT m_stateMessage = 0;
+    SkinImages m_skin;
 };
 
 }  // namespace rtplayer

@@ -1,0 +1,365 @@
+#include "RunnerWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <sliderunner/RunTimeFiles.h>
+#include <sliderunner/RunnerState.h>
+
+namespace sliderunner {
+
+namespace {
+
+const int kBarHeight = 34;
+const int kNoticeHeight = 22;
+const UINT_PTR kTimer = 1;
+
+enum ButtonId { kPrevSlide = 200, kPlayPause, kNextSlide };
+struct Button {
+    int id;
+    const char* text;
+    UINT key;
+};
+const Button kButtons[] = {
+    {kPrevSlide, "|< Slide", VK_LEFT},
+    {kPlayPause, "Pause", VK_SPACE},
+    {kNextSlide, "Slide >|", VK_RIGHT},
+};
+
+}  // namespace
+
+RunnerWindow::~RunnerWindow() {
+    m_sound.reset();
+    if (m_show) m_libs.snvEndRenderer(m_show);
+}
+
+bool RunnerWindow::create(const std::string& root, int show) {
+    m_root = root;
+    m_settings.read(root);
+    m_stateMessage = RegisterWindowMessageA(SLIDERUNNER_STATE_MESSAGE);
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = SLIDERUNNER_WINDOW_CLASS;
+    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    RegisterClassA(&wc);
+    RECT r = {0, 0, 640, 480 + kBarHeight + kNoticeHeight};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    m_hwnd = CreateWindowA(SLIDERUNNER_WINDOW_CLASS, m_settings.caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                           CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst,
+                           this);
+    if (!m_hwnd) return false;
+    HFONT font = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
+    for (const Button& b : kButtons) {
+        HWND h = CreateWindowA("BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10, m_hwnd,
+                               (HMENU)(INT_PTR)b.id, inst, nullptr);
+        SendMessageA(h, WM_SETFONT, (WPARAM)font, FALSE);
+    }
+    m_notice = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE | SS_ENDELLIPSIS, 0, 0, 10,
+                             10, m_hwnd, (HMENU)(INT_PTR)SLIDERUNNER_NOTICE_ID, inst, nullptr);
+    SendMessageA(m_notice, WM_SETFONT, (WPARAM)font, FALSE);
+    layout();
+    ShowWindow(m_hwnd, show);
+    UpdateWindow(m_hwnd);
+    open();
+    SetTimer(m_hwnd, kTimer, 20, nullptr);
+    return true;
+}
+
+void RunnerWindow::open() {
+    std::string why;
+    m_libsLoaded = m_libs.load(m_root + SLIDERUNNER_RUNTIME_FOLDER "\\", &why);
+    const std::string path = m_root + SLIDERUNNER_SHOW;
+    if (m_libsLoaded) {
+        RECT p = pictureRect();
+        m_show = m_libs.snvOpenDocument(path.c_str(), std::max(2L, p.right - p.left), std::max(2L, p.bottom - p.top), 0);
+        if (!m_show) why = m_libs.snvGetLastError();
+        else if (m_libs.snvGetSlideCount(m_show) <= 0) why = "it has no slides.";
+    }
+    if (!m_show || m_libs.snvGetSlideCount(m_show) <= 0) {
+        setNotice(SLIDERUNNER_NOTICE_NO_SHOW, "The slide show on this disc cannot be played: " + why);
+        m_finished = true;
+        for (const Button& b : kButtons) EnableWindow(GetDlgItem(m_hwnd, b.id), FALSE);
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return;
+    }
+    const int count = m_libs.snvGetSlideCount(m_show);
+    double at = 0;
+    for (int i = 0; i < count; ++i) {
+        m_starts.push_back(at);
+        at += m_libs.snvGetSlideDuration(m_show, i);
+    }
+    m_starts.push_back(at);
+    // What kind each slide is, and how it comes in.
+    m_kinds.assign(count, SNV_ITEM_PICTURE);
+    m_transitions.assign(count, 0);
+    if (HSNVSHOW doc = m_libs.snvLoadShow(path.c_str())) {
+        for (int i = 0; i < count && i < m_libs.snvGetItemCount(doc); ++i) {
+            SNVSLIDE_ITEM item = {};
+            item.cbSize = sizeof item;
+            if (!m_libs.snvGetItem(doc, i, &item)) continue;
+            m_kinds[i] = item.nKind;
+            if (item.nTransition != SNV_TRANSITION_CUT) m_transitions[i] = item.dTransitionTime;
+        }
+        m_libs.snvFreeShow(doc);
+    }
+    m_sound.reset(new SoundPlan(m_libs));
+    if (m_settings.playSound) m_sound->prepare(path, m_starts, &m_soundProblem);
+    if (!m_soundProblem.empty()) setNotice(SLIDERUNNER_NOTICE_NO_SOUND, m_soundProblem + " The show plays on without it.");
+    seek(0);
+}
+
+bool RunnerWindow::key(UINT vk) {
+    switch (vk) {
+    case VK_SPACE: togglePause(); return true;
+    case VK_RIGHT: slideStep(1); return true;
+    case VK_LEFT: slideStep(-1); return true;
+    case VK_HOME: seek(0); return true;
+    case VK_ESCAPE: DestroyWindow(m_hwnd); return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK RunnerWindow::proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        RunnerWindow* self = (RunnerWindow*)((CREATESTRUCTA*)lParam)->lpCreateParams;
+        self->m_hwnd = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)self);
+    }
+    RunnerWindow* self = (RunnerWindow*)GetWindowLongPtrA(hwnd, GWLP_USERDATA);
+    return self ? self->handle(msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT RunnerWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == m_stateMessage && m_stateMessage) return state(wParam);
+    switch (msg) {
+    case WM_SIZE:
+        layout();
+        m_drawnAt = -1;  // drawn again at the new size
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: paint(); return 0;
+    case WM_TIMER: tick(); return 0;
+    case WM_COMMAND:
+        for (const Button& b : kButtons)
+            if (LOWORD(wParam) == b.id) {
+                key(b.key);
+                if (IsWindow(m_hwnd)) SetFocus(m_hwnd);
+                return 0;
+            }
+        break;
+    case WM_CTLCOLORSTATIC:
+        SetTextColor((HDC)wParam, RGB(255, 255, 255));
+        SetBkColor((HDC)wParam, RGB(48, 48, 48));
+        SetDCBrushColor((HDC)wParam, RGB(48, 48, 48));
+        return (LRESULT)GetStockObject(DC_BRUSH);
+    case WM_DESTROY:
+        KillTimer(m_hwnd, kTimer);
+        if (m_sound) m_sound->stop();
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(m_hwnd, msg, wParam, lParam);
+}
+
+void RunnerWindow::layout() {
+    RECT c;
+    GetClientRect(m_hwnd, &c);
+    int count = (int)(sizeof kButtons / sizeof kButtons[0]);
+    int gap = 6, width = 100;
+    int x = (c.right - (count * width + (count - 1) * gap)) / 2;
+    for (const Button& b : kButtons) {
+        MoveWindow(GetDlgItem(m_hwnd, b.id), x, c.bottom - kBarHeight + 4, width, kBarHeight - 8, TRUE);
+        x += width + gap;
+    }
+    if (m_notice) MoveWindow(m_notice, 0, c.bottom - kBarHeight - kNoticeHeight, c.right, kNoticeHeight, TRUE);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+// The show's 4:3 screen, as large as the window allows.
+RECT RunnerWindow::pictureRect() const {
+    RECT c;
+    GetClientRect(m_hwnd, &c);
+    c.bottom -= kBarHeight + kNoticeHeight;
+    if (c.bottom < c.top) c.bottom = c.top;
+    int w = c.right, h = c.bottom;
+    if (w * 3 > h * 4) w = h * 4 / 3;
+    else h = w * 3 / 4;
+    RECT v = {(c.right - w) / 2, (c.bottom - h) / 2, (c.right - w) / 2 + w, (c.bottom - h) / 2 + h};
+    return v;
+}
+
+void RunnerWindow::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    RECT c;
+    GetClientRect(m_hwnd, &c);
+    c.bottom -= kBarHeight + kNoticeHeight;
+    RECT v = pictureRect();
+    HBRUSH black = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    RECT bands[4] = {{0, 0, c.right, v.top}, {0, v.bottom, c.right, c.bottom}, {0, v.top, v.left, v.bottom},
+                     {v.right, v.top, c.right, v.bottom}};
+    for (RECT& b : bands) FillRect(dc, &b, black);
+    RECT bar;
+    GetClientRect(m_hwnd, &bar);
+    bar.top = bar.bottom - kBarHeight;
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_BTNFACE));
+    if (!m_picture.empty()) {
+        const BITMAPINFOHEADER* h = (const BITMAPINFOHEADER*)m_picture.data();
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchDIBits(dc, v.left, v.top, v.right - v.left, v.bottom - v.top, 0, 0, h->biWidth, abs(h->biHeight),
+                      m_picture.data() + h->biSize, (const BITMAPINFO*)h, DIB_RGB_COLORS, SRCCOPY);
+    } else {
+        // No picture: what the runner has to say, in the middle of the screen.
+        SetDCBrushColor(dc, RGB(32, 32, 64));
+        FillRect(dc, &v, (HBRUSH)GetStockObject(DC_BRUSH));
+        char text[1024];
+        GetWindowTextA(m_notice, text, sizeof text);
+        SetTextColor(dc, RGB(255, 255, 255));
+        SetBkMode(dc, TRANSPARENT);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        RECT t = v;
+        InflateRect(&t, -24, -24);
+        RECT need = t;
+        DrawTextA(dc, text, -1, &need, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        t.top += std::max(0L, ((t.bottom - t.top) - (need.bottom - need.top)) / 2);
+        DrawTextA(dc, text, -1, &t, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, old);
+    }
+    EndPaint(m_hwnd, &ps);
+}
+
+void RunnerWindow::setNotice(int kind, const std::string& text) {
+    m_noticeKind = kind;
+    SetWindowTextA(m_notice, text.c_str());
+}
+
+double RunnerWindow::clock() const {
+    if (m_paused || m_finished) return m_startAt;
+    return m_startAt + (GetTickCount() - m_startTick) / 1000.0;
+}
+
+int RunnerWindow::slideAt(double seconds) const {
+    if (m_starts.size() < 2) return -1;
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end() - 1, seconds);
+    return it == m_starts.begin() ? 0 : (int)(it - m_starts.begin()) - 1;
+}
+
+void RunnerWindow::seek(double seconds) {
+    if (!m_show) return;
+    if (m_sound) m_sound->stop();
+    m_startAt = std::max(0.0, std::min(seconds, m_starts.back()));
+    m_startTick = GetTickCount();
+    m_finished = false;
+    m_drawnAt = -1;
+    m_failedSlide = -1;
+    tick();
+}
+
+void RunnerWindow::tick() {
+    if (!m_show || m_finished) return;
+    double at = clock();
+    if (at >= m_starts.back()) {
+        // The show has played to its end: its last picture stays.
+        m_startAt = m_starts.back();
+        m_finished = true;
+        if (m_sound) m_sound->stop();
+        setNotice(SLIDERUNNER_NOTICE_NONE, "The slide show has ended. Press Esc to close.");
+        if (m_picture.empty()) InvalidateRect(m_hwnd, nullptr, FALSE);
+        return;
+    }
+    if (!m_paused && m_sound) m_sound->update(at);
+    int slide = slideAt(at);
+    // A picture for every 40 ms of the show at most, and at once on a new slide.
+    if (m_drawnAt >= 0 && at >= m_drawnAt && at - m_drawnAt < 0.035 && slideAt(m_drawnAt) == slide) return;
+    draw(at, slide);
+}
+
+void RunnerWindow::draw(double at, int slide) {
+    // A clip that is not to move stands on its first picture.
+    double frameAt = at;
+    if (!m_settings.playVideo && m_kinds[slide] == SNV_ITEM_VIDEO)
+        frameAt = std::min(at, m_starts[slide] + std::min(m_transitions[slide], m_starts[slide + 1] - m_starts[slide]));
+    if (slide == m_failedSlide) return;  // named already, for its time
+    RECT p = pictureRect();
+    const int w = p.right - p.left, h = p.bottom - p.top;
+    if (w < 2 || h < 2) return;
+    BITMAPINFOHEADER* dib = m_libs.snvGetFrameAt(m_show, frameAt, w, h);
+    m_drawnAt = at;
+    if (!dib) {
+        char why[MAX_PATH + 128] = "";
+        m_libs.snvGetRenderError(m_show, why, sizeof why);
+        char text[MAX_PATH + 256];
+        snprintf(text, sizeof text, "Slide %d cannot be shown: %s", slide + 1,
+                 why[0] ? why : "its file cannot be read.");
+        m_failedSlide = slide;
+        m_picture.clear();
+        setNotice(SLIDERUNNER_NOTICE_CANNOT_SHOW, text);
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return;
+    }
+    if (m_noticeKind == SLIDERUNNER_NOTICE_CANNOT_SHOW) setNotice(SLIDERUNNER_NOTICE_NONE, "");
+    m_failedSlide = -1;
+    const size_t stride = ((size_t)dib->biWidth * dib->biBitCount / 8 + 3) & ~(size_t)3;
+    m_picture.assign((const BYTE*)dib, (const BYTE*)dib + dib->biSize + stride * (size_t)abs(dib->biHeight));
+    ++m_shown;
+    InvalidateRect(m_hwnd, &p, FALSE);
+}
+
+void RunnerWindow::togglePause() {
+    if (!m_show || m_finished) return;
+    if (m_paused) {
+        m_paused = false;
+        SetDlgItemTextA(m_hwnd, kPlayPause, "Pause");
+        seek(m_startAt);
+        return;
+    }
+    m_startAt = clock();
+    m_paused = true;
+    if (m_sound) m_sound->stop();
+    SetDlgItemTextA(m_hwnd, kPlayPause, "Play");
+    // The picture of the moment it stopped.
+    draw(m_startAt, slideAt(m_startAt));
+}
+
+void RunnerWindow::slideStep(int step) {
+    if (!m_show) return;
+    const int count = (int)m_starts.size() - 1;
+    int slide = m_finished ? count : slideAt(clock());
+    slide = std::max(0, std::min(count, slide + step));
+    if (slide >= count) {
+        seek(m_starts.back());
+        return;
+    }
+    seek(m_starts[slide]);
+}
+
+LRESULT RunnerWindow::state(WPARAM field) {
+    const double at = m_show ? clock() : 0;
+    switch (field) {
+    case SLIDERUNNER_SLIDE: return m_show ? slideAt(std::min(at, m_starts.back() - 1e-6)) + 1 : 0;
+    case SLIDERUNNER_POSITION: return (LRESULT)std::llround(at * 1000);
+    case SLIDERUNNER_PAUSED: return m_paused ? 1 : 0;
+    case SLIDERUNNER_SLIDES: return m_show ? (LRESULT)m_starts.size() - 1 : 0;
+    case SLIDERUNNER_LENGTH: return m_show ? (LRESULT)std::llround(m_starts.back() * 1000) : 0;
+    case SLIDERUNNER_FINISHED: return m_finished ? 1 : 0;
+    case SLIDERUNNER_NOTICE: return m_noticeKind;
+    case SLIDERUNNER_SOUNDS: return m_sound ? m_sound->playing() : 0;
+    case SLIDERUNNER_SHOWN: return m_shown;
+    case SLIDERUNNER_PICTURE_ORIGIN: {
+        RECT v = pictureRect();
+        return MAKELONG(v.left, v.top);
+    }
+    case SLIDERUNNER_PICTURE_SIZE: {
+        RECT v = pictureRect();
+        return MAKELONG(v.right - v.left, v.bottom - v.top);
+    }
+    }
+    return 0;
+}
+
+}  // namespace sliderunner
