@@ -11,17 +11,8 @@ namespace sliderunner {
 
 namespace {
 
-const int kBarHeight = 34;
-const int kNoticeHeight = 22;
-const UINT_PTR kTimer = 1;
-
 enum ButtonId { kPrevSlide = 200, kPlayPause, kNextSlide };
-struct Button {
-    int id;
-    const char* text;
-    UINT key;
-};
-const Button kButtons[] = {
+const playerframe::FrameButton kButtons[] = {
     {kPrevSlide, "|< Slide", VK_LEFT},
     {kPlayPause, "Pause", VK_SPACE},
     {kNextSlide, "Slide >|", VK_RIGHT},
@@ -37,35 +28,10 @@ RunnerWindow::~RunnerWindow() {
 bool RunnerWindow::create(const std::string& root, int show) {
     m_root = root;
     m_settings.read(root);
-    m_stateMessage = RegisterWindowMessageA(SLIDERUNNER_STATE_MESSAGE);
-    HINSTANCE inst = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = SLIDERUNNER_WINDOW_CLASS;
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-    RegisterClassA(&wc);
-    RECT r = {0, 0, 640, 480 + kBarHeight + kNoticeHeight};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    m_hwnd = CreateWindowA(SLIDERUNNER_WINDOW_CLASS, m_settings.caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                           CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst,
-                           this);
-    if (!m_hwnd) return false;
-    HFONT font = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
-    for (const Button& b : kButtons) {
-        HWND h = CreateWindowA("BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10, m_hwnd,
-                               (HMENU)(INT_PTR)b.id, inst, nullptr);
-        SendMessageA(h, WM_SETFONT, (WPARAM)font, FALSE);
-    }
-    m_notice = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE | SS_ENDELLIPSIS, 0, 0, 10,
-                             10, m_hwnd, (HMENU)(INT_PTR)SLIDERUNNER_NOTICE_ID, inst, nullptr);
-    SendMessageA(m_notice, WM_SETFONT, (WPARAM)font, FALSE);
-    layout();
-    ShowWindow(m_hwnd, show);
-    UpdateWindow(m_hwnd);
+    Setup setup = {SLIDERUNNER_WINDOW_CLASS, m_settings.caption, 640, 480, kButtons,
+                   (int)(sizeof kButtons / sizeof kButtons[0]), SLIDERUNNER_NOTICE_ID, SLIDERUNNER_STATE_MESSAGE, show};
+    if (!createFrame(setup)) return false;
     open();
-    SetTimer(m_hwnd, kTimer, 20, nullptr);
     return true;
 }
 
@@ -74,7 +40,7 @@ void RunnerWindow::open() {
     m_libsLoaded = m_libs.load(m_root + SLIDERUNNER_RUNTIME_FOLDER "\\", &why);
     const std::string path = m_root + SLIDERUNNER_SHOW;
     if (m_libsLoaded) {
-        RECT p = pictureRect();
+        RECT p = showRect();
         m_show = m_libs.snvOpenDocument(path.c_str(), std::max(2L, p.right - p.left), std::max(2L, p.bottom - p.top), 0);
         if (!m_show) why = m_libs.snvGetLastError();
         else if (m_libs.snvGetSlideCount(m_show) <= 0) why = "it has no slides.";
@@ -82,7 +48,7 @@ void RunnerWindow::open() {
     if (!m_show || m_libs.snvGetSlideCount(m_show) <= 0) {
         setNotice(SLIDERUNNER_NOTICE_NO_SHOW, "The slide show on this disc cannot be played: " + why);
         m_finished = true;
-        for (const Button& b : kButtons) EnableWindow(GetDlgItem(m_hwnd, b.id), FALSE);
+        enableButtons(false);
         InvalidateRect(m_hwnd, nullptr, FALSE);
         return;
     }
@@ -123,120 +89,19 @@ bool RunnerWindow::key(UINT vk) {
     return false;
 }
 
-LRESULT CALLBACK RunnerWindow::proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        RunnerWindow* self = (RunnerWindow*)((CREATESTRUCTA*)lParam)->lpCreateParams;
-        self->m_hwnd = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)self);
-    }
-    RunnerWindow* self = (RunnerWindow*)GetWindowLongPtrA(hwnd, GWLP_USERDATA);
-    return self ? self->handle(msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 LRESULT RunnerWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == m_stateMessage && m_stateMessage) return state(wParam);
-    switch (msg) {
-    case WM_SIZE:
-        layout();
-        m_drawnAt = -1;  // drawn again at the new size
-        return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: paint(); return 0;
-    case WM_TIMER: tick(); return 0;
-    case WM_COMMAND:
-        for (const Button& b : kButtons)
-            if (LOWORD(wParam) == b.id) {
-                key(b.key);
-                if (IsWindow(m_hwnd)) SetFocus(m_hwnd);
-                return 0;
-            }
-        break;
-    case WM_CTLCOLORSTATIC:
-        SetTextColor((HDC)wParam, RGB(255, 255, 255));
-        SetBkColor((HDC)wParam, RGB(48, 48, 48));
-        SetDCBrushColor((HDC)wParam, RGB(48, 48, 48));
-        return (LRESULT)GetStockObject(DC_BRUSH);
-    case WM_DESTROY:
-        KillTimer(m_hwnd, kTimer);
-        if (m_sound) m_sound->stop();
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(m_hwnd, msg, wParam, lParam);
+    if (msg == WM_SIZE) m_drawnAt = -1;  // drawn again at the new size
+    return PlayerFrame::handle(msg, wParam, lParam);
 }
 
-void RunnerWindow::layout() {
-    RECT c;
-    GetClientRect(m_hwnd, &c);
-    int count = (int)(sizeof kButtons / sizeof kButtons[0]);
-    int gap = 6, width = 100;
-    int x = (c.right - (count * width + (count - 1) * gap)) / 2;
-    for (const Button& b : kButtons) {
-        MoveWindow(GetDlgItem(m_hwnd, b.id), x, c.bottom - kBarHeight + 4, width, kBarHeight - 8, TRUE);
-        x += width + gap;
-    }
-    if (m_notice) MoveWindow(m_notice, 0, c.bottom - kBarHeight - kNoticeHeight, c.right, kNoticeHeight, TRUE);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+void RunnerWindow::closing() {
+    if (m_sound) m_sound->stop();
 }
 
-// The show's 4:3 screen, as large as the window allows.
-RECT RunnerWindow::pictureRect() const {
-    RECT c;
-    GetClientRect(m_hwnd, &c);
-    c.bottom -= kBarHeight + kNoticeHeight;
-    if (c.bottom < c.top) c.bottom = c.top;
-    int w = c.right, h = c.bottom;
-    if (w * 3 > h * 4) w = h * 4 / 3;
-    else h = w * 3 / 4;
-    RECT v = {(c.right - w) / 2, (c.bottom - h) / 2, (c.right - w) / 2 + w, (c.bottom - h) / 2 + h};
-    return v;
-}
+// The show's 4:3 screen.
+RECT RunnerWindow::showRect() const { return pictureRect(4, 3); }
 
-void RunnerWindow::paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hwnd, &ps);
-    RECT c;
-    GetClientRect(m_hwnd, &c);
-    c.bottom -= kBarHeight + kNoticeHeight;
-    RECT v = pictureRect();
-    HBRUSH black = (HBRUSH)GetStockObject(BLACK_BRUSH);
-    RECT bands[4] = {{0, 0, c.right, v.top}, {0, v.bottom, c.right, c.bottom}, {0, v.top, v.left, v.bottom},
-                     {v.right, v.top, c.right, v.bottom}};
-    for (RECT& b : bands) FillRect(dc, &b, black);
-    RECT bar;
-    GetClientRect(m_hwnd, &bar);
-    bar.top = bar.bottom - kBarHeight;
-    FillRect(dc, &bar, GetSysColorBrush(COLOR_BTNFACE));
-    if (!m_picture.empty()) {
-        const BITMAPINFOHEADER* h = (const BITMAPINFOHEADER*)m_picture.data();
-        SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchDIBits(dc, v.left, v.top, v.right - v.left, v.bottom - v.top, 0, 0, h->biWidth, abs(h->biHeight),
-                      m_picture.data() + h->biSize, (const BITMAPINFO*)h, DIB_RGB_COLORS, SRCCOPY);
-    } else {
-        // No picture: what the runner has to say, in the middle of the screen.
-        SetDCBrushColor(dc, RGB(32, 32, 64));
-        FillRect(dc, &v, (HBRUSH)GetStockObject(DC_BRUSH));
-        char text[1024];
-        GetWindowTextA(m_notice, text, sizeof text);
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        RECT t = v;
-        InflateRect(&t, -24, -24);
-        RECT need = t;
-        DrawTextA(dc, text, -1, &need, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-        t.top += std::max(0L, ((t.bottom - t.top) - (need.bottom - need.top)) / 2);
-        DrawTextA(dc, text, -1, &t, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-    }
-    EndPaint(m_hwnd, &ps);
-}
-
-void RunnerWindow::setNotice(int kind, const std::string& text) {
-    m_noticeKind = kind;
-    SetWindowTextA(m_notice, text.c_str());
-}
+void RunnerWindow::paint() { paintFrame(showRect(), m_picture); }
 
 double RunnerWindow::clock() const {
     if (m_paused || m_finished) return m_startAt;
@@ -285,7 +150,7 @@ void RunnerWindow::draw(double at, int slide) {
     if (!m_settings.playVideo && m_kinds[slide] == SNV_ITEM_VIDEO)
         frameAt = std::min(at, m_starts[slide] + std::min(m_transitions[slide], m_starts[slide + 1] - m_starts[slide]));
     if (slide == m_failedSlide) return;  // named already, for its time
-    RECT p = pictureRect();
+    RECT p = showRect();
     const int w = p.right - p.left, h = p.bottom - p.top;
     if (w < 2 || h < 2) return;
     BITMAPINFOHEADER* dib = m_libs.snvGetFrameAt(m_show, frameAt, w, h);
@@ -302,7 +167,7 @@ void RunnerWindow::draw(double at, int slide) {
         InvalidateRect(m_hwnd, nullptr, FALSE);
         return;
     }
-    if (m_noticeKind == SLIDERUNNER_NOTICE_CANNOT_SHOW) setNotice(SLIDERUNNER_NOTICE_NONE, "");
+    if (noticeKind() == SLIDERUNNER_NOTICE_CANNOT_SHOW) setNotice(SLIDERUNNER_NOTICE_NONE, "");
     m_failedSlide = -1;
     const size_t stride = ((size_t)dib->biWidth * dib->biBitCount / 8 + 3) & ~(size_t)3;
     m_picture.assign((const BYTE*)dib, (const BYTE*)dib + dib->biSize + stride * (size_t)abs(dib->biHeight));
@@ -314,14 +179,14 @@ void RunnerWindow::togglePause() {
     if (!m_show || m_finished) return;
     if (m_paused) {
         m_paused = false;
-        SetDlgItemTextA(m_hwnd, kPlayPause, "Pause");
+        setButtonText(kPlayPause, "Pause");
         seek(m_startAt);
         return;
     }
     m_startAt = clock();
     m_paused = true;
     if (m_sound) m_sound->stop();
-    SetDlgItemTextA(m_hwnd, kPlayPause, "Play");
+    setButtonText(kPlayPause, "Play");
     // The picture of the moment it stopped.
     draw(m_startAt, slideAt(m_startAt));
 }
@@ -347,15 +212,15 @@ LRESULT RunnerWindow::state(WPARAM field) {
     case SLIDERUNNER_SLIDES: return m_show ? (LRESULT)m_starts.size() - 1 : 0;
     case SLIDERUNNER_LENGTH: return m_show ? (LRESULT)std::llround(m_starts.back() * 1000) : 0;
     case SLIDERUNNER_FINISHED: return m_finished ? 1 : 0;
-    case SLIDERUNNER_NOTICE: return m_noticeKind;
+    case SLIDERUNNER_NOTICE: return noticeKind();
     case SLIDERUNNER_SOUNDS: return m_sound ? m_sound->playing() : 0;
     case SLIDERUNNER_SHOWN: return m_shown;
     case SLIDERUNNER_PICTURE_ORIGIN: {
-        RECT v = pictureRect();
+        RECT v = showRect();
         return MAKELONG(v.left, v.top);
     }
     case SLIDERUNNER_PICTURE_SIZE: {
-        RECT v = pictureRect();
+        RECT v = showRect();
         return MAKELONG(v.right - v.left, v.bottom - v.top);
     }
     }

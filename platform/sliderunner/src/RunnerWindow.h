@@ -10,39 +10,36 @@
 #include <string>
 #include <vector>
 
+#include <playerframe/PlayerFrame.h>
+
 #include "DiscSettings.h"
 #include "RunnerLibraries.h"
 #include "SoundPlan.h"
 
 namespace sliderunner {
 
-class RunnerWindow {
+class RunnerWindow : public playerframe::PlayerFrame {
 public:
-    ~RunnerWindow();
+    ~RunnerWindow() override;
     // root: the disc's root folder, with its trailing backslash.
     bool create(const std::string& root, int show);
-    HWND hwnd() const { return m_hwnd; }
-    // Keys of the runner, whichever of its windows has the focus.
-    bool key(UINT vk);
+    bool key(UINT vk) override;
 
 private:
-    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void paint() override;
+    void tick() override;
+    LRESULT state(WPARAM field) override;
+    void closing() override;
     void open();
-    void layout();
-    void paint();
-    void tick();
     void draw(double seconds, int slide);
     void seek(double seconds);
     void togglePause();
     void slideStep(int step);
     double clock() const;
     int slideAt(double seconds) const;
-    void setNotice(int kind, const std::string& text);
-    LRESULT state(WPARAM field);
-    RECT pictureRect() const;
+    RECT showRect() const;
 
-    HWND m_hwnd = nullptr, m_notice = nullptr;
     std::string m_root;
     DiscSettings m_settings;
     RunnerLibraries m_libs;
@@ -59,11 +56,8 @@ private:
     double m_drawnAt = -1;         // the show's time of the picture shown
     int m_failedSlide = -1;        // the slide named as not shown
     std::vector<BYTE> m_picture;   // the DIB shown
-    int m_noticeKind = 0;
-    int m_soundNotice = 0;         // a sound problem, said once the slide's own notice is gone
     std::string m_soundProblem;
     unsigned m_shown = 0;
-    UINT m_stateMessage = 0;
 };
 
 }  // namespace sliderunner

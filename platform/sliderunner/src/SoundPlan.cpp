@@ -78,12 +78,16 @@ void SoundPlan::update(double seconds) {
         }
         if (file == s.current) continue;
         end(s);
-        if (file < 0) continue;
+        if (file < 0 || file == s.refused) continue;
         MEDIA_FILE_INFO* info = s.files[file].info.get();
-        if (!m_libs.uVideoPlayBegin(info, nullptr, nullptr)) continue;
         const DWORD sample = (DWORD)(at * info->dwSampleRate);
+        if (!m_libs.uVideoPlayBegin(info, nullptr, nullptr)) {
+            s.refused = file;
+            continue;
+        }
         if (!m_libs.uVideoPlayAction(info, 1, 0, 0, (DWORD_PTR)sample, 0)) {
             m_libs.uVideoPlayEnd(info, 0);
+            s.refused = file;
             continue;
         }
         s.current = file;

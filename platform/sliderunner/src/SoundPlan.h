@@ -42,6 +42,7 @@ private:
         double start = 0, limit = 0;  // seconds of the show
         std::vector<File> files;
         int current = -1;             // the file playing, -1: none
+        int refused = -1;             // a file the player would not start, not tried again
     };
     void end(Source& s);
 

@@ -18,11 +18,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     sliderunner::RunnerWindow runner;
     if (!runner.create(root, show)) return 1;
-    MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == WM_KEYDOWN && runner.key((UINT)msg.wParam)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return 0;
+    return runner.run();
 }
