@@ -19,16 +19,17 @@ CString ownFolder() {
     return folder.Left(folder.ReverseFind('\\') + 1);
 }
 
-// Every file below `folder` (with its trailing backslash), depth first.
-void filesBelow(const CString& folder, CStringArray* out) {
+// The files directly in `folder` (with its trailing backslash) into
+// `here`, those of its sub-folders, at any depth, into `below`.
+void collect(const CString& folder, CStringArray* here, CStringArray* below) {
     WIN32_FIND_DATAA fd;
     HANDLE find = FindFirstFileA(folder + "*.*", &fd);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
         CString name = fd.cFileName;
         if (name == "." || name == "..") continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) filesBelow(folder + name + "\\", out);
-        else out->Add(folder + name);
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) collect(folder + name + "\\", below, below);
+        else here->Add(folder + name);
     } while (FindNextFileA(find, &fd));
     FindClose(find);
 }
@@ -42,16 +43,7 @@ extern "C" __declspec(dllexport) BOOL IncludeRunTimePlayer(CString, CString, int
     rootFiles->RemoveAll();
     const CString set = ownFolder() + "Player\\";
     if (GetFileAttributesA(set + "RTPlayer.exe") == INVALID_FILE_ATTRIBUTES) return FALSE;
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA(set + "*.*", &fd);
-    if (find == INVALID_HANDLE_VALUE) return FALSE;
-    do {
-        CString name = fd.cFileName;
-        if (name == "." || name == "..") continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) filesBelow(set + name + "\\", folderFiles);
-        else rootFiles->Add(set + name);
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
+    collect(set, rootFiles, folderFiles);
     return TRUE;
 }
 
