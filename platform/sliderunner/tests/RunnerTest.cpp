@@ -8,6 +8,7 @@
 #include <SnvSlide.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,18 +140,26 @@ std::vector<uint32_t> rendered(const std::string& root, double seconds, int w, i
     return pixels;
 }
 
-// The shown picture against the renderer's at the runner's position
-// (paused), read from the screen up to three times: a loaded display may
-// not have shown the last paint yet.
-double shownAgainstRenderer(const RunnerRun& run, const std::string& root) {
+// The shown picture against a reference of its size, read from the screen
+// up to three times: a loaded display may not have shown the last paint
+// yet, or another program's window may have stood over it a moment.
+double shownAgainst(const RunnerRun& run, const std::function<std::vector<uint32_t>(int, int)>& reference) {
     double best = 0;
     for (int attempt = 0; attempt < 3 && best < 30; ++attempt) {
         int w = 0, h = 0;
         std::vector<uint32_t> shown = run.picture(&w, &h);
-        std::vector<uint32_t> ref = rendered(root, run.state(SLIDERUNNER_POSITION) / 1000.0, w, h);
+        std::vector<uint32_t> ref = reference(w, h);
         if (ref.size() == shown.size()) best = std::max(best, psnr(shown, ref));
     }
     return best;
+}
+
+// The shown picture against the renderer's at the runner's position
+// (paused).
+double shownAgainstRenderer(const RunnerRun& run, const std::string& root) {
+    return shownAgainst(run, [&](int w, int h) {
+        return rendered(root, run.state(SLIDERUNNER_POSITION) / 1000.0, w, h);
+    });
 }
 
 // A writable copy of the disc (the libraries, the runner, the show's
@@ -255,21 +264,21 @@ TEST(SlideRunner, ClipsStandAndTheShowIsSilentWhereTheDiscsSettingsSaySo) {
     RunnerRun run;
     ASSERT_TRUE(run.start(copy));
     ASSERT_TRUE(run.waitFor(SLIDERUNNER_SLIDE, 3, 10000));
-    testkit::Pump(300);
-    EXPECT_EQ(0, run.state(SLIDERUNNER_SOUNDS));
-    // Held twice half a second apart in the clip: the same picture, its
-    // first, against the renderer's at the slide's start.
-    int w = 0, h = 0;
+    // Held twice, a moment apart, in the clip: both times its first
+    // picture, the renderer's at the slide's start; nothing sounds.
+    auto first = [&](int w, int h) { return rendered(copy, 2.5, w, h); };
     run.press(VK_SPACE);
     ASSERT_TRUE(run.waitFor(SLIDERUNNER_PAUSED, 1, 5000));
-    std::vector<uint32_t> first = run.picture(&w, &h);
-    EXPECT_GE(psnr(first, rendered(copy, 2.5, w, h)), 30.0);
+    EXPECT_GE(shownAgainst(run, first), 30.0);
+    const LRESULT held = run.state(SLIDERUNNER_POSITION);
     run.press(VK_SPACE);
-    testkit::Pump(500);
+    testkit::Pump(300);
+    EXPECT_EQ(0, run.state(SLIDERUNNER_SOUNDS));
     run.press(VK_SPACE);
     ASSERT_TRUE(run.waitFor(SLIDERUNNER_PAUSED, 1, 5000));
     ASSERT_EQ(3, run.state(SLIDERUNNER_SLIDE));
-    EXPECT_GE(psnr(first, run.picture(&w, &h)), 40.0);
+    EXPECT_GT(run.state(SLIDERUNNER_POSITION), held + 200) << "held later in the clip";
+    EXPECT_GE(shownAgainst(run, first), 30.0);
     EXPECT_EQ(0, run.close());
 }
 

@@ -18,7 +18,10 @@ photo() {  # <output> <pattern>
 photo "$media/harbour.jpg" "testsrc2=size=1024x768:rate=1"
 photo "$media/field.jpg" "mandelbrot=size=1024x768:rate=1"
 photo "$media/portrait.jpg" "smptehdbars=size=768x1024:rate=1"
-ffmpeg -v error -f lavfi -i "testsrc=size=352x288:rate=25" -f lavfi -i "sine=frequency=660:sample_rate=44100" \
+# The clip moves 8 pixels a frame, so that a held picture shows whether it
+# stood still.
+ffmpeg -v error -f lavfi -i "nullsrc=s=352x288:r=25,format=rgb24,geq=r='128+100*sin((X+N*8)/40)':g='128+90*cos(Y/30)':b='128+80*sin((X+Y)/50+N/5)'" \
+       -f lavfi -i "sine=frequency=660:sample_rate=44100" \
        -t 2 -c:v mpeg1video -b:v 1500k -c:a mp2 -b:a 192k -f mpeg "$media/clip.mpg"
 ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100" -t 8 -ac 2 "$media/music.wav"
 
