@@ -38,7 +38,8 @@ bool start(const std::string& exe, Started* run) {
     const std::string dvd = testkit::windowsPathFromEnv("RTPLAYER_DVDS") + "\\two";
     if (!testkit::Start(exe, "\"" + dvd + "\"", &run->process)) return false;
     run->hwnd = testkit::WaitForWindow(run->process.pid, RTPLAYER_WINDOW_CLASS, 20000);
-    return run->hwnd != nullptr;
+    // Answering once it has opened the disc (a loaded machine takes its time).
+    return run->hwnd && testkit::PumpUntil([&] { return run->state(RTPLAYER_TITLE) >= 1; }, 30000);
 }
 
 LONG buttonKind(HWND player) { return GetWindowLongA(GetDlgItem(player, kPrevTitleButton), GWL_STYLE) & BS_TYPEMASK; }

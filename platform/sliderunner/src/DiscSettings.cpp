@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <sliderunner/RunTimeFiles.h>
+#include <sliderunner/DiscPaths.h>
 
 namespace sliderunner {
 

@@ -1,8 +1,29 @@
 #include "RunnerLibraries.h"
 
+#include <pcviewer/ViewerFiles.h>
+#include <sliderunner/DiscPaths.h>
+
 namespace sliderunner {
 
 namespace {
+
+constexpr bool sameName(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        const char x = *a >= 'a' && *a <= 'z' ? *a - 32 : *a, y = *b >= 'a' && *b <= 'z' ? *b - 32 : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+constexpr bool onTheDisc(const char* name) {
+    for (const char* file : pcviewer::kRuntimeFiles)
+        if (sameName(file, name)) return true;
+    return false;
+}
+
+// The picture-disc writer puts the runner's libraries on the disc.
+static_assert(onTheDisc(SLIDERUNNER_SLIDE_LIBRARY) && onTheDisc(SLIDERUNNER_VIDEO_LIBRARY),
+              "the run-time table names the runner's libraries");
 
 template <typename T>
 bool bind(HMODULE module, const char* name, T* call) {
@@ -15,7 +36,7 @@ bool bind(HMODULE module, const char* name, T* call) {
 bool RunnerLibraries::load(const std::string& folder, std::string* error) {
     // The video library first, from the same folder the slide-show library
     // loads it from.
-    const std::string video = folder + "Q32VIDEO.dll", slides = folder + "SnvSlide.dll";
+    const std::string video = folder + SLIDERUNNER_VIDEO_LIBRARY, slides = folder + SLIDERUNNER_SLIDE_LIBRARY;
     m_video = LoadLibraryExA(video.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!m_video) {
         *error = "The file " + video + " is missing or cannot be loaded.";

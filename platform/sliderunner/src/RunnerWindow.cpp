@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include <sliderunner/RunTimeFiles.h>
+#include <sliderunner/DiscPaths.h>
 #include <sliderunner/RunnerState.h>
 
 namespace sliderunner {
@@ -21,6 +21,7 @@ const playerframe::FrameButton kButtons[] = {
 }  // namespace
 
 RunnerWindow::~RunnerWindow() {
+    if (m_capture) CloseHandle(m_capture);
     m_sound.reset();
     if (m_show) m_libs.snvEndRenderer(m_show);
 }
@@ -219,12 +220,55 @@ LRESULT RunnerWindow::state(WPARAM field) {
         RECT v = showRect();
         return MAKELONG(v.left, v.top);
     }
+    case SLIDERUNNER_CAPTURE: return capture();
     case SLIDERUNNER_PICTURE_SIZE: {
         RECT v = showRect();
         return MAKELONG(v.right - v.left, v.bottom - v.top);
     }
     }
     return 0;
+}
+
+LRESULT RunnerWindow::capture() {
+    RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT v = showRect();
+    const int w = v.right - v.left, h = v.bottom - v.top;
+    if (w < 1 || h < 1) return 0;
+    char name[64];
+    snprintf(name, sizeof name, SLIDERUNNER_CAPTURE_MAPPING "%lu", GetCurrentProcessId());
+    if (m_capture) CloseHandle(m_capture);
+    const DWORD bytes = 8 + (DWORD)w * h * 4;
+    m_capture = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, bytes, name);
+    if (!m_capture) return 0;
+    DWORD* out = (DWORD*)MapViewOfFile(m_capture, FILE_MAP_WRITE, 0, 0, bytes);
+    if (!out) return 0;
+    out[0] = (DWORD)w;
+    out[1] = (DWORD)h;
+    // The window's own pixels, whatever stands over it on the screen.
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = GetDC(m_hwnd);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = dib && bits;
+    if (ok) {
+        HGDIOBJ old = SelectObject(mem, dib);
+        ok = BitBlt(mem, 0, 0, w, h, dc, v.left, v.top, SRCCOPY) != FALSE;
+        GdiFlush();
+        for (size_t i = 0; ok && i < (size_t)w * h; ++i) out[2 + i] = ((const DWORD*)bits)[i] & 0xFFFFFF;
+        SelectObject(mem, old);
+        DeleteObject(dib);
+    }
+    DeleteDC(mem);
+    ReleaseDC(m_hwnd, dc);
+    UnmapViewOfFile(out);
+    return ok ? 1 : 0;
 }
 
 }  // namespace sliderunner

@@ -39,6 +39,7 @@ private:
     double clock() const;
     int slideAt(double seconds) const;
     RECT showRect() const;
+    LRESULT capture();
 
     std::string m_root;
     DiscSettings m_settings;
@@ -58,6 +59,7 @@ private:
     std::vector<BYTE> m_picture;   // the DIB shown
     std::string m_soundProblem;
     unsigned m_shown = 0;
+    HANDLE m_capture = nullptr;    // the memory of the last capture
 };
 
 }  // namespace sliderunner

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <sliderunner/RunTimeFiles.h>
+#include <sliderunner/DiscPaths.h>
 #include <sliderunner/RunnerState.h>
 #include <testkit/Canvas.h>
 #include <testkit/EnvPath.h>
@@ -58,24 +58,22 @@ public:
         GetWindowTextA(m_hwnd, text, sizeof text);
         return text;
     }
-    // The show's picture as the screen shows it (0xRRGGBB, rows from the
-    // top), the runner brought above other windows and painted first.
+    // The show's picture as the runner's window holds it (0xRRGGBB, rows
+    // from the top), painted just before.
     std::vector<uint32_t> picture(int* width, int* height) const {
-        LRESULT origin = state(SLIDERUNNER_PICTURE_ORIGIN), size = state(SLIDERUNNER_PICTURE_SIZE);
-        POINT at = {(short)LOWORD(origin), (short)HIWORD(origin)};
-        ClientToScreen(m_hwnd, &at);
-        *width = LOWORD(size);
-        *height = HIWORD(size);
-        SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        testkit::Pump(300);
-        testkit::Canvas shot(*width, *height);
-        HDC screen = GetDC(nullptr);
-        BitBlt(shot.dc(), 0, 0, *width, *height, screen, at.x, at.y, SRCCOPY);
-        ReleaseDC(nullptr, screen);
-        std::vector<uint32_t> pixels((size_t)*width * *height);
-        for (int y = 0; y < *height; ++y)
-            for (int x = 0; x < *width; ++x) pixels[(size_t)y * *width + x] = shot.pixel(x, y);
+        std::vector<uint32_t> pixels;
+        *width = *height = 0;
+        if (state(SLIDERUNNER_CAPTURE) != 1) return pixels;
+        const std::string name = SLIDERUNNER_CAPTURE_MAPPING + std::to_string(m_process.pid);
+        HANDLE map = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
+        if (!map) return pixels;
+        if (const DWORD* view = (const DWORD*)MapViewOfFile(map, FILE_MAP_READ, 0, 0, 0)) {
+            *width = (int)view[0];
+            *height = (int)view[1];
+            pixels.assign(view + 2, view + 2 + (size_t)*width * *height);
+            UnmapViewOfFile(view);
+        }
+        CloseHandle(map);
         return pixels;
     }
     // With SLIDERUNNER_SCREENSHOTS set, the window as <name>.bmp there.
@@ -140,18 +138,12 @@ std::vector<uint32_t> rendered(const std::string& root, double seconds, int w, i
     return pixels;
 }
 
-// The shown picture against a reference of its size, read from the screen
-// up to three times: a loaded display may not have shown the last paint
-// yet, or another program's window may have stood over it a moment.
+// The shown picture against a reference of its size.
 double shownAgainst(const RunnerRun& run, const std::function<std::vector<uint32_t>(int, int)>& reference) {
-    double best = 0;
-    for (int attempt = 0; attempt < 3 && best < 30; ++attempt) {
-        int w = 0, h = 0;
-        std::vector<uint32_t> shown = run.picture(&w, &h);
-        std::vector<uint32_t> ref = reference(w, h);
-        if (ref.size() == shown.size()) best = std::max(best, psnr(shown, ref));
-    }
-    return best;
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown = run.picture(&w, &h);
+    std::vector<uint32_t> ref = reference(w, h);
+    return !shown.empty() && ref.size() == shown.size() ? psnr(shown, ref) : 0;
 }
 
 // The shown picture against the renderer's at the runner's position
@@ -282,14 +274,32 @@ TEST(SlideRunner, ClipsStandAndTheShowIsSilentWhereTheDiscsSettingsSaySo) {
     EXPECT_EQ(0, run.close());
 }
 
+TEST(SlideRunner, AMissingClipIsNamedForItsTimeAndTheShowGoesOn) {
+    testkit::TempDir temp;
+    const std::string copy = temp.file("disc");
+    copyTree(disc(), copy);
+    ASSERT_TRUE(DeleteFileA((copy + "\\Media\\clip.mpg").c_str()));
+    RunnerRun run;
+    ASSERT_TRUE(run.start(copy));
+    EXPECT_EQ(6000, run.state(SLIDERUNNER_LENGTH)) << "the clip keeps its time";
+    run.press(VK_RIGHT);
+    run.press(VK_RIGHT);
+    ASSERT_TRUE(run.waitFor(SLIDERUNNER_SLIDE, 3, 5000));
+    ASSERT_TRUE(run.waitFor(SLIDERUNNER_NOTICE, SLIDERUNNER_NOTICE_CANNOT_SHOW, 3000));
+    EXPECT_NE(std::string::npos, run.notice().find("clip.mpg")) << run.notice();
+    ASSERT_TRUE(run.waitFor(SLIDERUNNER_SLIDE, 5, 10000));
+    EXPECT_TRUE(run.waitFor(SLIDERUNNER_NOTICE, SLIDERUNNER_NOTICE_NONE, 3000)) << run.notice();
+    EXPECT_EQ(0, run.close());
+}
+
 TEST(SlideRunner, ADiscWithoutItsLibrariesOrShowSaysWhatIsMissing) {
     testkit::TempDir temp;
     struct Case {
         const char* leftOut;   // the file the copy of the disc lacks
         const char* named;     // what the runner's notice names
     } cases[] = {
-        {SLIDERUNNER_RUNTIME_FOLDER "\\Q32VIDEO.dll", "Q32VIDEO.dll"},
-        {SLIDERUNNER_RUNTIME_FOLDER "\\SnvSlide.dll", "SnvSlide.dll"},
+        {SLIDERUNNER_RUNTIME_FOLDER "\\" SLIDERUNNER_VIDEO_LIBRARY, SLIDERUNNER_VIDEO_LIBRARY},
+        {SLIDERUNNER_RUNTIME_FOLDER "\\" SLIDERUNNER_SLIDE_LIBRARY, SLIDERUNNER_SLIDE_LIBRARY},
         {SLIDERUNNER_SHOW, "AutoSlideShow.sls"},
     };
     int n = 0;

@@ -20,7 +20,14 @@ enum SlideRunnerField {
     SLIDERUNNER_SHOWN = 8,           // pictures drawn since the start
     SLIDERUNNER_PICTURE_ORIGIN = 9,  // where the show is drawn: MAKELONG(left, top) in the client area
     SLIDERUNNER_PICTURE_SIZE = 10,   // and its MAKELONG(width, height)
+    SLIDERUNNER_CAPTURE = 11,        // paints, then copies the show's area as the window holds it
+                                     // into SLIDERUNNER_CAPTURE_MAPPING; 1 when done
 };
+
+// The named memory a capture fills: width, height (32-bit each), then the
+// pixels as 0x00RRGGBB, rows from the top.  Its name is this prefix and the
+// runner's process id in decimal.
+#define SLIDERUNNER_CAPTURE_MAPPING "SlideRunnerPicture"
 
 #define SLIDERUNNER_NOTICE_NONE 0
 #define SLIDERUNNER_NOTICE_CANNOT_SHOW 1  // the slide's file cannot be shown; it is named for its time
