@@ -3,6 +3,7 @@
 // freed.
 
 #include "DvdClient.h"
+#include "comserver/ClassKeys.h"
 
 #include <cctype>
 #include <cstdio>
@@ -17,19 +18,11 @@ std::mutex g_lock;
 std::set<void*> g_live;                    // under g_lock
 std::map<std::string, HMODULE> g_modules;  // by the lower-case path, under g_lock
 
-std::string guidText(const GUID& g) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", (unsigned long)g.Data1,
-                  g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
-                  g.Data4[6], g.Data4[7]);
-    return buf;
-}
-
 // A GUID of this module that stays valid (detail identifiers are kept by
 // pointer).
 const GUID* keptClassId(const GUID& clsid) {
     static std::map<std::string, GUID> copies;  // under g_lock by the callers
-    const std::string key = guidText(clsid);
+    const std::string key = comserver::GuidText(clsid);
     auto it = copies.find(key);
     if (it == copies.end()) it = copies.emplace(key, clsid).first;
     return &it->second;
@@ -51,7 +44,7 @@ bool isFullPath(const std::string& p) {
 
 // The module of a service class, loaded; NULL with the failure's code.
 HMODULE moduleOf(const GUID& clsid, DWORD* code, DWORD* system) {
-    const std::string key = "CLSID\\" + guidText(clsid);
+    const std::string key = "CLSID\\" + comserver::GuidText(clsid);
     HKEY h;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, (key + "\\" AF_SERVICE_KEY).c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) {
         *code = AF_E_CLASS_UNKNOWN;

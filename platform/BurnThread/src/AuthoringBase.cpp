@@ -5,6 +5,7 @@
 
 #include <TraceLog.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -65,6 +66,10 @@ public:
     AuthoringHooks(CuBurnThreadBase& base, IBurnCallBack* callback) : m_base(base), m_callback(callback) {}
 
     bool Progress(int percent) override {
+        // -1 (a wait) repeats the last percent, which the caller's callback
+        // answers with its cancel flag.
+        if (percent < 0) percent = m_last < 0 ? 0 : m_last;
+        m_last = percent;
         long cancel = 0;
         if (m_callback) m_callback->Progress(percent, &cancel);
         if (m_base.m_pBurnCallBack && m_base.m_pBurnCallBack->IsAbort()) cancel = 1;
@@ -90,14 +95,32 @@ public:
         Send(BURNTHREAD_WM_VTS_SIZE_LOW, (WPARAM)set, (LPARAM)(DWORD)bytes);
         Send(BURNTHREAD_WM_VTS_SIZE_HIGH, (WPARAM)set, (LPARAM)(DWORD)(bytes >> 32));
     }
+    // Records the image as the device option record says (filled from the
+    // option set): speed, burn-proof, a test write first, the copies (each
+    // after the first on the next blank disc) and the eject at the end.
     HRESULT Record(const std::string& image, int, int from, int to) override {
         const char drive = ActiveDrive(m_base.m_pDeviceCtrl);
         if (!drive) return ENGINE_E_NOT_BOUND;
-        IBurnRecorderAdvGrpUIParam* adv = gfnRecorderAdvFace(m_base.GetBurnUIparamSetting());
-        const bool test = adv && adv->IsWriteTest();
+        CBurnDevUIParamRecord record;
+        if (IBurnUIParamSetting* set = m_base.GetBurnUIparamSetting()) m_base.SetUIParamToBurnMgr(set, &record);
+        btcore::RecordSettings settings;
+        settings.speedKBps = record.m_lSpeed;
+        settings.burnProof = record.m_bBurnProof != 0;
+        const int copies = std::max(1, std::min(999, record.m_nCopies));
         HRESULT hr = S_OK;
-        if (test) hr = btcore::RecordImage(image, drive, *this, from, from + (to - from) / 2, true);
-        if (SUCCEEDED(hr)) hr = btcore::RecordImage(image, drive, *this, test ? from + (to - from) / 2 : from, to, false);
+        for (int copy = 0; SUCCEEDED(hr) && copy < copies; ++copy) {
+            const int start = from + (to - from) * copy / copies, end = from + (to - from) * (copy + 1) / copies;
+            if (copy > 0) {
+                hr = btcore::WaitForBlankDisc(drive, *this);
+                if (FAILED(hr)) break;
+                Status("Recording copy " + std::to_string(copy + 1) + " of " + std::to_string(copies));
+            }
+            const int middle = record.m_bWriteTest ? start + (end - start) / 2 : start;
+            if (record.m_bWriteTest) hr = btcore::RecordImage(image, drive, *this, start, middle, true, settings);
+            if (SUCCEEDED(hr)) hr = btcore::RecordImage(image, drive, *this, middle, end, false, settings);
+            if (SUCCEEDED(hr)) Log("Copy " + std::to_string(copy + 1) + " of " + std::to_string(copies) + " recorded");
+        }
+        if (SUCCEEDED(hr) && record.m_bEject) btcore::SetTray(drive, true);
         return hr;
     }
     std::string ResultText(HRESULT hr) override {
@@ -124,6 +147,7 @@ private:
 
     CuBurnThreadBase& m_base;
     IBurnCallBack* m_callback;
+    int m_last = -1;
 };
 
 CuBurnThreadBase::CuBurnThreadBase()
@@ -284,6 +308,12 @@ long CuBurnThreadBase::CreateDVD(IBurnCallBack* callback, int burn, unsigned lon
     job.image = m_pUIParam->IsBuildImage() != 0;
     job.imagePath = Text(m_pUIParam, &IBurnUIParamSetting::GetImagePath);
     job.disc = m_pUIParam->IsRecordToDisc() != 0;
+    if (job.disc && !burn) {
+        // The disc is recorded later (Burn): its image is kept.
+        job.disc = false;
+        job.keepImage = true;
+        btcore::WriteLog(m_pLog, "The disc is left for Burn: its image is kept");
+    }
     job.takeCache = reuse != 0;
     job.scratch = m_strWorkFolder.IsEmpty() ? std::string(working) : Str(m_strWorkFolder);
     job.label = Text(m_pUIParam, &IBurnUIParamSetting::GetDiscLabel);
@@ -332,6 +362,8 @@ static HRESULT RunErase(CuBurnThreadBase& base, bool full, bool postEnd) {
     wsprintfA(line, "Erase ends: 0x%08lX", (unsigned long)hr);
     btcore::WriteLog(base.m_pLog, line);
     if (SUCCEEDED(hr)) {
+        IBurnEjectGrpUIParam* eject = gfnEjectFace(base.GetBurnUIparamSetting());
+        if (eject && eject->IsEjectAfterErasing()) btcore::SetTray(drive, true);
         if (base.m_pDeviceCtrl) base.m_pDeviceCtrl->Refresh();
         hooks.Post(BURN_NOTIFY_FINISHED, 0);
     }

@@ -87,6 +87,7 @@ private:
     std::unique_ptr<PlannedTitle> m_firstPlay;
     int m_conversions = 0;
     std::vector<std::unique_ptr<FileSound>> m_menuMusic;
+    std::unique_ptr<dvdvideo::MotionFrames> m_heldPages;  // still pages with music
 };
 
 HRESULT Build::Refusals() {
@@ -409,6 +410,26 @@ private:
     int m_w, m_h;
 };
 
+// Still pages with music: each page's picture held for as long as the
+// longest music plays, so that the music has pictures to play under; the
+// pages loop as motion pages do.
+class HeldPages : public dvdvideo::MotionFrames {
+public:
+    void Add(int menu, int page, const std::vector<uint32_t>& pixels) { m_pages[{menu, page}] = pixels; }
+    HRESULT pageStart(int, int) override { return S_OK; }
+    HRESULT frame(int menu, int page, uint32_t, std::vector<uint32_t>* pixels) override {
+        auto it = m_pages.find({menu, page});
+        if (it == m_pages.end()) return E_UNEXPECTED;
+        *pixels = it->second;
+        return S_OK;
+    }
+    HRESULT frameDone(int, int, uint32_t) override { return S_OK; }
+    HRESULT pageEnd(int, int) override { return S_OK; }
+
+private:
+    std::map<std::pair<int, int>, std::vector<uint32_t>> m_pages;
+};
+
 // The menu pages under the menu root, by menu and page.
 std::map<int, std::vector<CMenuPlayList*>> MenuPages(CPlayListComposite* root) {
     std::map<int, std::vector<CMenuPlayList*>> menus;
@@ -432,6 +453,7 @@ HRESULT Build::PlanDvdMenus(dvdvideo::DvdProject* project) {
         Fail("Motion menus need the builder's frame callback");
         return E_NOINTERFACE;
     }
+    uint32_t stillMusicFrames = 0;
     for (const auto& m : menus) {
         const int track = m.first;
         if (track < 0 || track > (int)m_titles.size()) continue;
@@ -529,22 +551,39 @@ HRESULT Build::PlanDvdMenus(dvdvideo::DvdProject* project) {
                 }
                 page.buttons.push_back(button);
             }
-            if (!list->fnIsStill()) {
-                const std::string music = Str(list->fnGetAudioBKFileName(0));
-                if (!music.empty() && FileExists(music)) {
-                    std::unique_ptr<FileSound> sound(new FileSound());
-                    std::string error;
-                    if (sound->Open(music, &error)) {
-                        page.music = sound.get();
-                        page.musicSamples = (uint64_t)(sound->Seconds() * 48000.0);
-                        m_menuMusic.push_back(std::move(sound));
-                    }
+            const std::string music = Str(list->fnGetAudioBKFileName(0));
+            if (!music.empty() && FileExists(music)) {
+                std::unique_ptr<FileSound> sound(new FileSound());
+                std::string error;
+                if (sound->Open(music, &error)) {
+                    page.music = sound.get();
+                    page.musicSamples = (uint64_t)(sound->Seconds() * 48000.0);
+                    m_menuMusic.push_back(std::move(sound));
+                } else {
+                    m_hooks.Log("The menu music cannot be read: " + music + " (" + error + ")");
                 }
+            }
+            if (!list->fnIsStill()) {
                 const uint32_t frames = (uint32_t)std::lround(list->fnGetMotionLength() * m_tv.fps);
                 project->motionFrames = std::max(project->motionFrames, std::max<uint32_t>(frames, 1));
+            } else if (page.music) {
+                const uint32_t frames = (uint32_t)std::ceil(page.musicSamples / 48000.0 * m_tv.fps);
+                stillMusicFrames = std::max(stillMusicFrames, std::max<uint32_t>(frames, 1));
             }
             input->pages.push_back(std::move(page));
         }
+    }
+    // Still menus with music play it under their pictures.
+    if (!motion && stillMusicFrames) {
+        std::unique_ptr<HeldPages> held(new HeldPages());
+        for (size_t p = 0; p < project->mainMenu.pages.size(); ++p)
+            held->Add(0, (int)p, project->mainMenu.pages[p].pixels);
+        for (size_t m = 0; m < project->chapterMenus.size(); ++m)
+            for (size_t p = 0; p < project->chapterMenus[m].pages.size(); ++p)
+                held->Add((int)m + 1, (int)p, project->chapterMenus[m].pages[p].pixels);
+        project->motionFrames = stillMusicFrames;
+        m_heldPages = std::move(held);
+        m_hooks.Log("Still menu pages are held for " + std::to_string(stillMusicFrames) + " frames of their music");
     }
     return S_OK;
 }
@@ -570,7 +609,8 @@ HRESULT Build::WriteDvdFolder(const std::string& root) {
     HRESULT hr = PlanDvdMenus(&project);
     if (FAILED(hr)) return hr;
     MotionPages motion(m_hooks, m_tv.width, m_tv.height);
-    if (project.motionFrames) project.motion = &motion;
+    if (project.motionFrames)
+        project.motion = m_heldPages ? static_cast<dvdvideo::MotionFrames*>(m_heldPages.get()) : &motion;
     m_hooks.Status("Writing the DVD folder");
     m_hooks.Log("Write DVD folder " + root);
     std::string problem;
@@ -788,10 +828,13 @@ HRESULT Build::Run(CoreResult* result) {
     const bool dvd = m_job.format == 1;
     const bool wantFolder = dvd && m_job.folder && !m_job.folderRoot.empty();
     const bool wantImage = m_job.image && !m_job.imagePath.empty();
-    if (!wantFolder && !wantImage && !m_job.disc) {
-        Fail("Nothing to build: no folder, image or disc is asked for");
+    if (!wantFolder && !wantImage && !m_job.disc && !m_job.keepImage) {
+        // A Video CD's tracks are Mode 2 sectors: it has no folder form.
+        Fail(!dvd && m_job.folder ? "A Video CD or Super Video CD is written as an image or to a disc, not as a folder"
+                                  : "Nothing to build: no folder, image or disc is asked for");
         return E_INVALIDARG;
     }
+    if (!dvd && m_job.folder) m_hooks.Log("No folder for a Video CD or Super Video CD: only its image is written");
     std::string imagePath = wantImage ? m_job.imagePath : WithSlash(m_job.scratch) + "BurnImage.iso";
     if (!dvd) imagePath = VcdImagePath(imagePath);
 
@@ -811,7 +854,8 @@ HRESULT Build::Run(CoreResult* result) {
         m_hooks.Log(std::string("Reuse: folder ") + (folderReady ? "yes" : "no") + ", image " +
                     (imageReady ? "yes" : "no"));
     }
-    const bool needImage = (wantImage || m_job.disc) && !imageReady;
+    const bool anImage = wantImage || m_job.disc || m_job.keepImage;
+    const bool needImage = anImage && !imageReady;
     const bool needFolder = dvd && ((wantFolder && !folderReady) || (needImage && !folderReady));
     const bool build = needFolder || (!dvd && needImage);
 
@@ -880,7 +924,7 @@ HRESULT Build::Run(CoreResult* result) {
     }
     if (result) {
         result->folder = wantFolder ? m_job.folderRoot : "";
-        result->image = (wantImage || m_job.disc) ? imagePath : "";
+        result->image = anImage ? imagePath : "";
         WIN32_FILE_ATTRIBUTE_DATA a;
         if (!result->image.empty() && GetFileAttributesExA(result->image.c_str(), GetFileExInfoStandard, &a))
             result->bytes = ((ULONGLONG)a.nFileSizeHigh << 32) | a.nFileSizeLow;

@@ -30,7 +30,8 @@ const int kPhaseRecorded = 6;
 class CoreHooks {
 public:
     virtual ~CoreHooks() {}
-    // Overall percent (0 to 100); true: the user cancelled.
+    // Overall percent (0 to 100; -1 asks only whether the user cancelled);
+    // true: the user cancelled.
     virtual bool Progress(int percent) = 0;
     virtual void Status(const std::string& text) = 0;
     virtual void Phase(int phase) = 0;
@@ -67,6 +68,7 @@ struct CoreJob {
     bool image = false;      // an image file at imagePath
     std::string imagePath;
     bool disc = false;       // record to the disc
+    bool keepImage = false;  // make an image for a later recording (at imagePath, else in scratch)
     bool takeCache = false;  // ask the cache (types 0 to 3) first
     std::string scratch;     // the scratch folder for intermediate outputs
     std::string label;
@@ -93,7 +95,19 @@ HRESULT EraseDisc(char drive, bool full, CoreHooks& hooks);
 
 // Records an image file with the engine's image burner to the recorder
 // with this drive letter.
-HRESULT RecordImage(const std::string& image, char drive, CoreHooks& hooks, int from, int to, bool simulate);
+struct RecordSettings {
+    long speedKBps = 0;  // 0 the highest
+    bool burnProof = true;
+};
+HRESULT RecordImage(const std::string& image, char drive, CoreHooks& hooks, int from, int to, bool simulate,
+                    const RecordSettings& settings);
+
+// Opens (true) or closes the recorder's tray.
+HRESULT SetTray(char drive, bool open);
+
+// Opens the recorder's tray, tells the user to insert a blank disc and
+// waits until one is there (S_OK) or the user cancels (E_ABORT).
+HRESULT WaitForBlankDisc(char drive, CoreHooks& hooks);
 
 // Deletes a folder with everything in it (refuses "", a root, a relative path).
 void DeleteTree(const std::string& folder);

@@ -56,12 +56,20 @@ HRESULT EraseDisc(char drive, bool full, CoreHooks& hooks) {
     return hr;
 }
 
-HRESULT RecordImage(const std::string& image, char drive, CoreHooks& hooks, int from, int to, bool simulate) {
+HRESULT RecordImage(const std::string& image, char drive, CoreHooks& hooks, int from, int to, bool simulate,
+                    const RecordSettings& settings) {
     IEngineDevice* device = nullptr;
     HRESULT hr = FindDevice(drive, &device);
     if (FAILED(hr)) return hr;
     IEngineDeviceControl* control = nullptr;
     IEngineImageBurner* burner = nullptr;
+    IEngineSpeed* speed = nullptr;
+    if (SUCCEEDED(device->QueryInterface(IID_IEngineSpeed, (void**)&speed))) {
+        if (settings.speedKBps > 0) speed->SelectSpeed((int)settings.speedKBps);
+        else speed->SelectMaxSpeed(-1);
+        speed->Release();
+    }
+    device->SetBurnProof(settings.burnProof ? 1 : 0);
     hr = device->QueryInterface(IID_IEngineDeviceControl, (void**)&control);
     if (SUCCEEDED(hr))
         hr = CoCreateInstance(CLSID_EngineDeviceClient, nullptr, CLSCTX_INPROC_SERVER, IID_IEngineImageBurner,
@@ -79,6 +87,43 @@ HRESULT RecordImage(const std::string& image, char drive, CoreHooks& hooks, int 
     if (control) control->Release();
     device->Release();
     return hr;
+}
+
+HRESULT SetTray(char drive, bool open) {
+    IEngineDevice* device = nullptr;
+    HRESULT hr = FindDevice(drive, &device);
+    if (FAILED(hr)) return hr;
+    IEngineDeviceControl* control = nullptr;
+    hr = device->QueryInterface(IID_IEngineDeviceControl, (void**)&control);
+    if (SUCCEEDED(hr)) {
+        hr = control->SetTray(open ? 1 : 0);
+        control->Release();
+    }
+    device->Release();
+    return hr;
+}
+
+HRESULT WaitForBlankDisc(char drive, CoreHooks& hooks) {
+    SetTray(drive, true);
+    hooks.Status("Insert a blank disc for the next copy");
+    hooks.Log("Waiting for a blank disc");
+    // A drive that stays gone for 5 s ends the wait.
+    for (int gone = 0;;) {
+        if (hooks.Progress(-1)) return E_ABORT;
+        IEngineDevice* device = nullptr;
+        HRESULT hr = FindDevice(drive, &device);
+        DWORD flags = 0;
+        if (SUCCEEDED(hr)) {
+            hr = device->GetDiscFlags(&flags, nullptr);
+            device->Release();
+        }
+        gone = hr == ENGINE_E_DEVICE_GONE ? gone + 1 : 0;
+        if (gone > 50) return hr;
+        if (SUCCEEDED(hr) && (flags & ENGINE_DISC_WRITABLE) && !(flags & ENGINE_DISC_HOLDS_DATA) &&
+            !(flags & ENGINE_DISC_NOT_WRITABLE_HERE))
+            return S_OK;
+        Sleep(100);
+    }
 }
 
 }  // namespace btcore

@@ -82,7 +82,8 @@ CImgPlayList* AuthoringBuilder::AddImages(const std::vector<std::string>& pictur
     return list;
 }
 
-CMenuPlayList* AuthoringBuilder::AddMenuPage(int track, int page, const std::vector<int>& types, bool still) {
+CMenuPlayList* AuthoringBuilder::AddMenuPage(int track, int page, const std::vector<int>& types, bool still,
+                                             const std::string& music) {
     const bool dvd = options()->GetDiscFormat() == DISC_DVD;
     const int width = dvd ? 720 : 352, height = dvd ? 576 : 288;
     CMenuPlayList* list = new CMenuPlayList();
@@ -110,7 +111,7 @@ CMenuPlayList* AuthoringBuilder::AddMenuPage(int track, int page, const std::vec
             list->fnSetHLColor(type, selected, activated);
         }
     }
-    list->fnAddAudioBKFileName("");
+    list->fnAddAudioBKFileName(music.c_str());
     list->fnAddToPlayList(m_pMenuPlayList);
     for (size_t b = 0; b < types.size(); ++b) {
         CBtnPlayList* btn = new CBtnPlayList();

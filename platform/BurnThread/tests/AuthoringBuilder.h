@@ -38,7 +38,8 @@ public:
     CImgPlayList* AddImages(const std::vector<std::string>& pictures, double seconds, const std::string& music,
                             int rotation = 0);
     // A menu page of menu track with buttons: types 1 (scene), 2, 3, 4.
-    CMenuPlayList* AddMenuPage(int track, int page, const std::vector<int>& types, bool still = true);
+    CMenuPlayList* AddMenuPage(int track, int page, const std::vector<int>& types, bool still = true,
+                               const std::string& music = "");
 
     std::vector<std::string> extraFiles;   // added at the root by GetRomData
     int romDataCalls = 0;

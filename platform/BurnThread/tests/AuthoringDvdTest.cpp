@@ -138,6 +138,23 @@ TEST(AuthoringDvd, FolderImageAndDiscOfAWholeProject) {
     EXPECT_NE(std::string::npos, log.find("CreateDVD ends: 0x00000000"));
 }
 
+// Still menu pages with music: each page is held for as long as the
+// longest music plays, with the music under it (readback.sh reads the
+// menu's sound and length).
+TEST(AuthoringDvd, StillMenuPagesPlayTheirMusic) {
+    DvdProjectSetup s;
+    s.builder.AddVideo(Source("dvd-pal.mpg"), 0, 0, {0}, false);
+    s.builder.AddMenuPage(0, 0, {1, 3}, true, Source("music.wav"));
+    s.builder.AddMenuPage(0, 1, {2});
+    const std::string folder = OutputFolder("still-music") + "\\folder";
+    s.builder.options()->SetBuildVOBFolder(TRUE);
+    s.builder.options()->SetVOBFolderPath(folder.c_str());
+    ASSERT_EQ(S_OK, s.builder.CreateDVD(nullptr, 0, 0)) << s.window.Texts();
+    EXPECT_TRUE(testkit::fileExists(folder + "\\VIDEO_TS\\VIDEO_TS.VOB"));
+    // 4 s of music: 100 PAL frames a page.
+    EXPECT_NE(std::string::npos, ReadText(s.work.file("BurnThread.log")).find("held for 100 frames"));
+}
+
 // +VR output types end in the engine's refusal and its text before
 // anything is written.
 TEST(AuthoringDvd, PlusVROutputIsRefusedBeforeAnythingIsWritten) {

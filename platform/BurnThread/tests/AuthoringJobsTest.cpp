@@ -325,6 +325,104 @@ TEST(AuthoringJobs, CacheAnswersDecideWhatIsBuiltAgain) {
     EXPECT_EQ((std::vector<unsigned>{4}), fourth.CacheTypes());
 }
 
+// ------------------------------------------------------------- recording
+
+// burn 0 records nothing: the disc's image is kept (cache type 7) and Burn
+// records it later.
+TEST(AuthoringJobs, BurnArgumentZeroKeepsTheDiscForBurn) {
+    World world;
+    Job job;
+    job.builder.AddVideo(Source("dvd-pal.mpg"), 0, 0, {0}, false);
+    job.builder.options()->SetRecordToDisc(TRUE);
+    ASSERT_EQ(S_OK, job.builder.CreateDVD(nullptr, 0, 0)) << job.window.Texts();
+    job.window.Pump();
+    EXPECT_EQ("blank", world.world.key('E', "State"));
+    const std::vector<std::pair<int, long>> built = {{5, 1}, {4, 2}, {4, 3}, {11, 0}, {5, 3}};
+    EXPECT_EQ(built, job.window.Frame());
+    ASSERT_EQ((std::vector<unsigned>{7}), job.CacheTypes());
+    const std::string kept = job.builder.cacheCalls[0].second;
+    ASSERT_TRUE(testkit::fileExists(kept));
+    ASSERT_EQ(S_OK, job.builder.Burn(DISC_DVD, 0));
+    EXPECT_EQ(testkit::readFile(kept), testkit::readFile(world.world.folder() + "\\disc-E.img"));
+}
+
+// The world file is rewritten by the engine at every call: a change from
+// the test may meet it locked for a moment.
+void SetKeyWhileRunning(testkit::EngineWorld& world, char letter, const std::string& key, const std::string& value) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            world.setKey(letter, key, value);
+            return;
+        } catch (const std::exception&) {
+            if (attempt == 100) throw;
+            Sleep(20);
+        }
+    }
+}
+
+// Two copies: after the first the tray opens and a record asks for a blank
+// disc; the next one inserted is recorded the same, and the tray opens at
+// the end as the option set says.  A user who stops at the prompt ends the
+// job with E_ABORT.
+TEST(AuthoringJobs, CopiesWaitForTheNextBlankDisc) {
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped at the prompt" : "two copies");
+        World world;
+        Job job;
+        job.builder.AddVideo(Source("dvd-pal.mpg"), 0, 0, {0}, false);
+        const std::string image = job.work.file("copies.iso");
+        job.Image(image);
+        Options* o = job.builder.options();
+        o->SetRecordToDisc(TRUE);
+        gfnRecorderFace(o)->SetCopies(2);
+        gfnEjectFace(o)->SetEjectAfterRecording(TRUE);
+        // On a worker, as the host runs it.
+        struct Run {
+            AuthoringBuilder* builder;
+            HRESULT hr;
+            static DWORD WINAPI Worker(void* p) {
+                Run* r = static_cast<Run*>(p);
+                const HRESULT co = CoInitialize(nullptr);
+                r->hr = r->builder->CreateDVD(nullptr, 1, 0);
+                if (SUCCEEDED(co)) CoUninitialize();
+                return 0;
+            }
+        } run = {&job.builder, E_PENDING};
+        HANDLE thread = CreateThread(nullptr, 0, Run::Worker, &run, 0, nullptr);
+        ASSERT_NE(nullptr, thread);
+        const std::string disc = world.world.folder() + "\\disc-E.img";
+        const bool prompted = job.window.PumpUntil(
+            [&] { return job.window.Texts().find("Insert a blank disc") != std::string::npos; });
+        EXPECT_TRUE(prompted);
+        EXPECT_EQ("open", world.world.key('E', "Tray"));
+        const std::string first = testkit::readFile(disc);
+        if (stop) {
+            job.builder.m_pBurnCallBack->SetUserAbort(1);
+        } else {
+            DeleteFileA(disc.c_str());
+            for (const char* key : {"Used", "Sessions", "Tracks"}) SetKeyWhileRunning(world.world, 'E', key, "0");
+            SetKeyWhileRunning(world.world, 'E', "TrackTable", "");
+            SetKeyWhileRunning(world.world, 'E', "FileSystem", "none");
+            SetKeyWhileRunning(world.world, 'E', "State", "blank");
+            SetKeyWhileRunning(world.world, 'E', "Tray", "closed");
+        }
+        EXPECT_TRUE(job.window.PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }));
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        job.window.Pump();
+        const std::string written = testkit::readFile(image);
+        EXPECT_EQ(written, first) << "the first copy";
+        if (stop) {
+            EXPECT_EQ(E_ABORT, run.hr);
+            continue;
+        }
+        ASSERT_EQ(S_OK, run.hr) << job.window.Texts();
+        EXPECT_EQ(written, testkit::readFile(disc)) << "the second copy";
+        EXPECT_EQ("open", world.world.key('E', "Tray")) << "ejected at the end";
+        EXPECT_NE(std::string::npos, testkit::readFile(job.work.file("BurnThread.log")).find("Copy 2 of 2 recorded"));
+    }
+}
+
 // ------------------------------------------------------ erase and failures
 
 TEST(AuthoringJobs, EraseOnAWorkerAndOnTheCallersThread) {
@@ -348,10 +446,12 @@ TEST(AuthoringJobs, EraseOnAWorkerAndOnTheCallersThread) {
     }
     world.world.setKey('E', "State", "appendable");
     Job job;
+    gfnEjectFace(job.builder.options())->SetEjectAfterErasing(TRUE);
     EXPECT_EQ(S_OK, job.builder.StartEraseTrdEx(0));
     job.window.Pump();
     const std::vector<std::pair<int, long>> expected = {{5, 1}, {4, 5}, {4, 6}, {11, 0}, {5, 3}};
     EXPECT_EQ(expected, job.window.Frame());
+    EXPECT_EQ("open", world.world.key('E', "Tray")) << "ejected after erasing, as the option set says";
 }
 
 // The engine fails the recording half-way: the build reports its HRESULT,

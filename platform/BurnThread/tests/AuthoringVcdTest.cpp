@@ -58,6 +58,37 @@ void BuildVideoCd(_DISC_tag format, const std::string& name, const std::string& 
     EXPECT_TRUE(CopyFileA(burned.c_str(), (out + "\\disc-F.img.ixa").c_str(), FALSE)) << "the CD-R keeps the image";
 }
 
+// A Video CD has no folder form: a build that asks only for a folder is
+// refused with a text that says so, and one that also asks for an image
+// writes the image.
+TEST(AuthoringVcd, FolderIsNoFormOfAVideoCd) {
+    CdWorld w;
+    testkit::TempDir work;
+    AuthoringBuilder builder;
+    JobWindow window(true);
+    builder.working = work.path();
+    Options* o = builder.options();
+    o->SetDiscFormat(DISC_VCD);
+    o->SetOutputType(IBurnOutGrpUIParam::OUT_VCD);
+    gfnOutAdvFace(o)->SetWorkingFolder(work.path().c_str());
+    builder.SetProfile(true);
+    builder.m_pBurnCallBack->SetTargetWindow(window.hwnd());
+    builder.AddVideo(Source("vcd-pal.mpg"), 0, 0, {0}, false);
+    o->SetRecordToDisc(FALSE);
+    o->SetBuildImage(FALSE);
+    o->SetBuildVOBFolder(TRUE);
+    o->SetVOBFolderPath(work.file("folder").c_str());
+    EXPECT_EQ(E_INVALIDARG, builder.CreateDVD(nullptr, 0, 0));
+    window.Pump();
+    EXPECT_NE(std::string::npos, window.Texts().find("not as a folder"));
+    EXPECT_FALSE(testkit::dirExists(work.file("folder")));
+    o->SetBuildImage(TRUE);
+    o->SetImagePath(work.file("vcd.ixa").c_str());
+    ASSERT_EQ(S_OK, builder.CreateDVD(nullptr, 0, 0)) << window.Texts();
+    EXPECT_TRUE(testkit::fileExists(work.file("vcd.ixa")));
+    EXPECT_FALSE(testkit::dirExists(work.file("folder")));
+}
+
 TEST(AuthoringVcd, VideoCdImageAndCdR) { BuildVideoCd(DISC_VCD, "vcd", "vcd-pal.mpg"); }
 
 TEST(AuthoringVcd, SuperVideoCdImageAndCdR) { BuildVideoCd(DISC_SVCD, "svcd", "svcd-pal.mpg"); }

@@ -76,6 +76,18 @@ fi
 # motion menus' (two titles of one chapter).
 check_dvd_folder wizard-dvd "$out/wizard-dvd/folder" 1 2 0
 check_dvd_folder motion "$out/motion/folder" 2 1 1
+# Still menu pages with 4 s of music: the menu carries the sound, and each
+# of its two pages lasts the music's 100 PAL frames (each page's clock
+# starts at 0).
+check_dvd_folder still-music "$out/still-music/folder" 1 1 1
+menu=$out/still-music/folder/VIDEO_TS/VIDEO_TS.VOB
+if [ -f "$menu" ]; then
+    ffprobe -v error -show_entries stream=codec_type -of csv=p=0 "$menu" 2>/dev/null | grep -q audio \
+        || fail "still-music: the menu has no sound"
+    frames=$(ffprobe -v error -select_streams v -count_frames -show_entries stream=nb_read_frames -of csv=p=0 \
+             "$menu" 2>/dev/null | tr -d ',')
+    [ "$frames" = 200 ] || fail "still-music: the menu's two pages have $frames frames, not 2 x 100"
+fi
 
 # ------------------------------------------------------- Video CD, SVCD
 check_vcd() {  # <name> <image .ixa> <kind VCD|SVCD>

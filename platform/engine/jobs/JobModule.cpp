@@ -8,9 +8,10 @@
 #include "ServiceClasses.h"
 #include "SlideShowProject.h"
 
+#include "comserver/ClassKeys.h"
+
 #include <olectl.h>
 
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -38,40 +39,6 @@ const ServiceClass kServiceClasses[] = {
 };
 const int kServiceClassCount = sizeof kServiceClasses / sizeof kServiceClasses[0];
 
-namespace {
-
-std::string guidText(const GUID& g) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", (unsigned long)g.Data1,
-                  g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
-                  g.Data4[6], g.Data4[7]);
-    return buf;
-}
-
-bool setValue(const std::string& key, const std::string& value) {
-    HKEY h;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    LONG rc = RegSetValueExA(h, nullptr, 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)value.size() + 1);
-    RegCloseKey(h);
-    return rc == ERROR_SUCCESS;
-}
-
-void deleteTree(HKEY root, const std::string& key) {
-    HKEY h;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_ALL_ACCESS, &h) != ERROR_SUCCESS) return;
-    char name[256];
-    for (;;) {
-        DWORD n = sizeof name;
-        if (RegEnumKeyExA(h, 0, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        deleteTree(h, name);
-    }
-    RegCloseKey(h);
-    RegDeleteKeyA(root, key.c_str());
-}
-
-}  // namespace
 }  // namespace jobs
 
 using namespace jobs;
@@ -102,9 +69,10 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
     char path[MAX_PATH];
     if (!GetModuleFileNameA(g_instance, path, MAX_PATH)) return HRESULT_FROM_WIN32(GetLastError());
     for (int i = 0; i < kServiceClassCount; ++i) {
-        const std::string key = "CLSID\\" + guidText(*kServiceClasses[i].id);
-        if (!setValue(key, kServiceClasses[i].name) || !setValue(key + "\\InProcServer32", path) ||
-            !setValue(key + "\\" AF_SERVICE_KEY, ""))
+        const std::string key = "CLSID\\" + comserver::GuidText(*kServiceClasses[i].id);
+        if (!comserver::SetKeyText(HKEY_CLASSES_ROOT, key, nullptr, kServiceClasses[i].name) ||
+            !comserver::SetKeyText(HKEY_CLASSES_ROOT, key + "\\InProcServer32", nullptr, path) ||
+            !comserver::SetKeyText(HKEY_CLASSES_ROOT, key + "\\" AF_SERVICE_KEY, nullptr, ""))
             return SELFREG_E_CLASS;
     }
     return S_OK;
@@ -112,6 +80,6 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
     for (int i = 0; i < kServiceClassCount; ++i)
-        deleteTree(HKEY_CLASSES_ROOT, "CLSID\\" + guidText(*kServiceClasses[i].id));
+        comserver::DeleteKeyTree(HKEY_CLASSES_ROOT, "CLSID\\" + comserver::GuidText(*kServiceClasses[i].id));
     return S_OK;
 }

@@ -5,7 +5,6 @@
 #include <objbase.h>
 #include <olectl.h>
 
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,6 +12,7 @@
 #include "EngineClasses.h"
 #include "World.h"
 #include "comserver/ClassFactory.h"
+#include "comserver/ClassKeys.h"
 #include "comserver/ServerModule.h"
 
 namespace txengine {
@@ -49,36 +49,6 @@ private:
     const EngineClass* m_class;
 };
 
-std::string guidText(REFGUID g) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", (unsigned long)g.Data1,
-                  g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
-                  g.Data4[6], g.Data4[7]);
-    return buf;
-}
-
-bool setValue(HKEY root, const std::string& key, const char* name, const std::string& value) {
-    HKEY h;
-    if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG rc = RegSetValueExA(h, name, 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)value.size() + 1);
-    RegCloseKey(h);
-    return rc == ERROR_SUCCESS;
-}
-
-void deleteTree(HKEY root, const std::string& key) {
-    HKEY h;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_ALL_ACCESS, &h) != ERROR_SUCCESS) return;
-    char name[256];
-    for (;;) {
-        DWORD n = sizeof name;
-        if (RegEnumKeyExA(h, 0, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        deleteTree(h, name);
-    }
-    RegCloseKey(h);
-    RegDeleteKeyA(root, key.c_str());
-}
-
 }  // namespace
 
 }  // namespace txengine
@@ -106,10 +76,10 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
     int count;
     const EngineClass* classes = engineClasses(&count);
     for (int i = 0; i < count; ++i) {
-        std::string key = "CLSID\\" + guidText(*classes[i].clsid);
-        if (!setValue(HKEY_CLASSES_ROOT, key, nullptr, classes[i].name) ||
-            !setValue(HKEY_CLASSES_ROOT, key + "\\InProcServer32", nullptr, path) ||
-            !setValue(HKEY_CLASSES_ROOT, key + "\\InProcServer32", "ThreadingModel", "Both"))
+        std::string key = "CLSID\\" + comserver::GuidText(*classes[i].clsid);
+        if (!comserver::SetKeyText(HKEY_CLASSES_ROOT, key, nullptr, classes[i].name) ||
+            !comserver::SetKeyText(HKEY_CLASSES_ROOT, key + "\\InProcServer32", nullptr, path) ||
+            !comserver::SetKeyText(HKEY_CLASSES_ROOT, key + "\\InProcServer32", "ThreadingModel", "Both"))
             return SELFREG_E_CLASS;
     }
     return S_OK;
@@ -118,6 +88,6 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
     int count;
     const EngineClass* classes = engineClasses(&count);
-    for (int i = 0; i < count; ++i) deleteTree(HKEY_CLASSES_ROOT, "CLSID\\" + guidText(*classes[i].clsid));
+    for (int i = 0; i < count; ++i) comserver::DeleteKeyTree(HKEY_CLASSES_ROOT, "CLSID\\" + comserver::GuidText(*classes[i].clsid));
     return S_OK;
 }

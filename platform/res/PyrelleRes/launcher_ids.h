@@ -61,7 +61,7 @@
 #define IDS_KIND_GROUP_DISC         20081
 #define IDS_KIND_GROUP_AUDIO        20082
 #define IDS_KIND_AUDIO_CD           21055
-#define IDS_KIND_CD                 21056
+#define IDS_KIND_DATA_CD            21056
 #define IDS_TASK_NEW_PROJECT        61209
 #define IDS_TASK_EXISTING_DISC      61210
 #define IDS_TASK_DISC_COPY          61211

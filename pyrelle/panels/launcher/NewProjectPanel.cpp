@@ -95,7 +95,7 @@ void CNewProjectPanel::SelectFamily(int family) {
     CString text;
     text.LoadString(audio ? IDS_KIND_GROUP_AUDIO : IDS_KIND_GROUP_DISC);
     m_kindGroup.SetWindowText(text);
-    text.LoadString(audio ? IDS_KIND_AUDIO_CD : IDS_KIND_CD);
+    text.LoadString(audio ? IDS_KIND_AUDIO_CD : IDS_KIND_DATA_CD);
     m_kindCD.SetWindowText(text);
     m_kindCD.fnSetRealSize();
 

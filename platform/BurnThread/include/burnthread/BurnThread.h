@@ -124,17 +124,26 @@ public:
     virtual void UpdateBuildType() = 0;
     // Builds and records the play lists' disc (see above): the outputs the
     // option set asks for (DVD folder, image file, the disc).  callback:
-    // where its progress goes (NULL: the base's); burn: logged, the option
-    // set decides; reuse: 1 asks OnCheckCacheStatus (0 to 3) for the
-    // outputs an earlier build left.
+    // where its progress goes (NULL: the base's).  burn: nonzero records
+    // the disc when the option set asks for it; 0 records nothing and keeps
+    // the disc's image for a later Burn (the option set's image, else one in
+    // the working folder, told as cache type 7).  reuse: 1 asks
+    // OnCheckCacheStatus (0 to 3) for the outputs an earlier build left.
+    // A recording follows the device option record that SetUIParamToBurnMgr
+    // fills from the option set: speed, burn-proof, a test write first, the
+    // copies (before each after the first the tray opens and a kind 3
+    // record asks for a blank disc; the job waits for one or a cancel) and
+    // the eject at the end.  A Video CD or SVCD has no folder form.
     virtual long CreateDVD(IBurnCallBack* callback, int burn, unsigned long reuse);
     // 1: erases the disc on a worker of the base and returns at once;
     // 0: erases on the caller's thread.  StartEraseTrdEx runs the erase on
     // the caller's thread whatever the argument (0 a quick erase, 1 full).
+    // The tray opens after an erase when the option set says eject after
+    // erasing.
     virtual long StartEraseTrd(int worker);
     virtual long StartEraseTrdEx(int full);
     // Records the image of the last build (or the option set's image path)
-    // to the disc; format: the image's disc format.
+    // to the disc as CreateDVD records; format: the image's disc format.
     virtual long Burn(_DISC_tag format, int reserved);
     virtual void fnUpdateCaptureToDiscInfo() = 0;
     // The derived class's folders: m_strWorkFolder and the temporary VOB

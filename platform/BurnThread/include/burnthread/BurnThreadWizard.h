@@ -35,9 +35,11 @@ public:
     ~CuBurnThreadBase() override;
 
     // Builds the play lists' disc into the outputs the option set asks for
-    // and records it when record-to-disc is on.  callback: the page's (NULL:
-    // the base's); reuse: 1 takes the cached outputs OnCheckCacheStatus
-    // brings.  Runs on the caller's worker, which has initialised COM.
+    // and records it when record-to-disc is on (the burn manager records
+    // the option set's copies, each after the first on the next blank
+    // disc).  callback: the page's (NULL: the base's); reserved: the pages
+    // pass 0; reuse: 1 takes the cached outputs OnCheckCacheStatus brings.
+    // Runs on the caller's worker, which has initialised COM.
     virtual long CreateDVD(ICallBack* callback, int reserved, int reuse);
     // 1: erases on a worker of the base (returns at once); 0: on the
     // caller's thread.  StartEraseTrdEx erases on the caller's thread

@@ -1,0 +1,5 @@
+#pragma once
+#define IDD_CONTROLS_TEST 9100
+#define IDC_TEST_EDIT 9101
+#define IDC_TEST_COMBO 9102
+#define IDC_TEST_KINDS 9103
