@@ -13,27 +13,6 @@
 #include "WizardBurnPagesIds.h"
 #include "q32Comm.h"
 
-namespace {
-
-void addSlash(CString& path) {
-    if (!path.IsEmpty() && path.Right(1) != "\\") path += "\\";
-}
-
-// A library of the suite beside this one (never searched for elsewhere).
-HMODULE loadBeside(LPCSTR name) {
-    char path[MAX_PATH];
-    HMODULE self = nullptr;
-    ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         (LPCSTR)&loadBeside, &self);
-    const DWORD n = ::GetModuleFileNameA(self, path, MAX_PATH);
-    char* slash = n > 0 && n < MAX_PATH ? strrchr(path, '\\') : nullptr;
-    if (slash == nullptr || (size_t)(slash + 1 - path) + strlen(name) + 1 > MAX_PATH) return nullptr;
-    strcpy(slash + 1, name);
-    return ::LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- volume name
 
 BOOL CuBurningDBBase::bIsValidISO9660VolumeName(LPCSTR lpszName) {
@@ -112,7 +91,7 @@ void CuBurningDBBase::OnCopiesSpn(NMHDR* pNMHDR, LRESULT* pResult) {
 
 void CuBurningDBBase::OnBrowseDiscFolderBtn() {
     if (m_pBurnDataSource == nullptr) return;
-    HMODULE browser = loadBeside("Q32BROWS.dll");
+    HMODULE browser = WizardBurnPages_LoadBeside("Q32BROWS.dll");
     PFN_Q32BROWS_BROWSE_FOR_FOLDER browse =
         browser ? (PFN_Q32BROWS_BROWSE_FOR_FOLDER)(void*)::GetProcAddress(browser, MAKEINTRESOURCEA(Q32BROWS_ORD_BROWSE_FOR_FOLDER))
                 : nullptr;
@@ -123,7 +102,7 @@ void CuBurningDBBase::OnBrowseDiscFolderBtn() {
     if (browser) ::FreeLibrary(browser);
     if (hr != S_OK) return;
     CString path(chosen);
-    addSlash(path);
+    ufdAddSlash(path);
     // The folder's last name decides whether VIDEO_TS\ is added.
     CString last = path.Left(path.GetLength() - 1);
     last = last.Mid(last.ReverseFind('\\') + 1) + "\\";
@@ -151,13 +130,13 @@ long CuBurningDBBase::OnRunBtn_Base() {
     m_nRunStage = 2;
     if (GetIncludePrjFile()) {
         CString path = m_szWorkingFolder;
-        addSlash(path);
+        ufdAddSlash(path);
         path += "DIDUZIRE\\";
         const CString asked = path;
         fnSendMessageToTask(WBPMSG_GET_PROJECT_INFO, WBPINFO_BURN_WORKING_FOLDER, 0, &path);
         // A task that gives no folder leaves the page's own.
         if (path.IsEmpty()) path = asked;
-        addSlash(path);
+        ufdAddSlash(path);
         path += "DIDUZIRE\\";
         // The task writes the project's copy (KTR2.dwz) into the folder.
         ufdCreateDir(path);
@@ -184,7 +163,7 @@ void CuBurningDBBase::DeleteIntermData(int keepWork) {
         if (IsFolderExist(m_astrTempFolders[i])) USCDeleteFolder(m_astrTempFolders[i], m_hWnd);
     CString work = m_szWorkingFolder;
     if (!work.IsEmpty() && IsFolderExist(work)) {
-        addSlash(work);
+        ufdAddSlash(work);
         if (keepWork == 0) {
             ::RemoveDirectoryA(work + "VIDEO_TS");
             ::RemoveDirectoryA(work + "AUDIO_TS");
@@ -207,7 +186,7 @@ void CuBurningDBBase::_priUpdateWorkingFolder() {
     // folders go into the system's temporary folder.
     if (m_szWorkingFolder[0] == '\0') ::GetTempPathA(sizeof(m_szWorkingFolder), m_szWorkingFolder);
     CString work = m_szWorkingFolder;
-    addSlash(work);
+    ufdAddSlash(work);
     m_strWorkFolder = work + "BurnOther\\";
     m_strTempFolder = work + "BurnTmp\\";
     m_strTargetVideoTS = m_strTempFolder + "VIDEO_TS\\";

@@ -12,3 +12,6 @@
 // The pages' resource library (WizardBurnPagesRes.dll beside this one), or
 // this library when it is missing.
 HINSTANCE WizardBurnPages_GetResource();
+// A library of the suite from this library's folder (never searched for
+// elsewhere), by its file name; NULL when it is not there.
+HMODULE WizardBurnPages_LoadBeside(LPCSTR name);
