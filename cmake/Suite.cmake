@@ -120,3 +120,51 @@ function(suite_shared_gcc_runtime target)
   endif()
   add_dependencies(${target} suite_gcc_runtime_dlls)
 endfunction()
+
+# suite_list_exports(<dll target>)
+# Has the linker write the DLL's export list beside the import libraries
+# (<lib folder>/<output name>.exports.def), for suite_delay_load.
+function(suite_list_exports dll)
+  get_target_property(dll_name ${dll} OUTPUT_NAME)
+  if(NOT dll_name)
+    set(dll_name ${dll})
+  endif()
+  target_link_options(${dll} PRIVATE -Wl,--output-def,${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/${dll_name}.exports.def)
+endfunction()
+
+# suite_delay_load(<target> <object library> DLLS <dll name>... BOUND <dll name>...
+#                  [ARCHIVES <static library target>...] [DEPENDS <dll target>...])
+# Makes the DLLs named under DLLS load at the first call <target> makes into
+# them instead of at load time.  <target> is built from <object library>
+# (and the ARCHIVES it links); for every function those call that a DLL of
+# DLLS exports, and that no DLL of BOUND (those bound at load time) exports
+# too, a stub under the function's name joins <target>
+# (cmake/DelayStubs.cmake).  A stub asks SuiteDelayLoad(imports, slot), which
+# <target> provides (burnpanel/src/DelayLoad.cpp), for the function at its
+# first call.  Each DLL's folder calls suite_list_exports.  Functions only:
+# data cannot wait for a first call.
+function(suite_delay_load target objects)
+  cmake_parse_arguments(D "" "" "DLLS;BOUND;ARCHIVES;DEPENDS" ${ARGN})
+  set(libdir ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_delay_stubs.c)
+  set(pairs "")
+  set(bound "")
+  set(inputs $<TARGET_OBJECTS:${objects}>)
+  foreach(dll IN LISTS D_DLLS)
+    list(APPEND pairs "${dll}.dll=${libdir}/${dll}.exports.def")
+  endforeach()
+  foreach(dll IN LISTS D_BOUND)
+    list(APPEND bound "${libdir}/${dll}.exports.def")
+  endforeach()
+  foreach(archive IN LISTS D_ARCHIVES)
+    list(APPEND inputs $<TARGET_FILE:${archive}>)
+  endforeach()
+  add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} "-DOBJECTS=${inputs}" "-DDLLS=${pairs}" "-DBOUND=${bound}" -DNM=${CMAKE_NM}
+              -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/DelayStubs.cmake
+      DEPENDS ${inputs} ${D_ARCHIVES} ${PROJECT_SOURCE_DIR}/cmake/DelayStubs.cmake ${D_DEPENDS}
+      VERBATIM
+      COMMENT "Delay-load stubs of ${target}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -171,6 +171,18 @@ void EngineWorld::setKey(char letter, const std::string& key, const std::string&
     m_dir.writeFile("world.ini", joinLines(ls));
 }
 
+void EngineWorld::setKeyWhileRunning(char letter, const std::string& key, const std::string& value) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            setKey(letter, key, value);
+            return;
+        } catch (const std::exception&) {
+            if (attempt == 100) throw;
+            Sleep(20);
+        }
+    }
+}
+
 std::string EngineWorld::key(char letter, const std::string& key) const {
     std::vector<std::string> ls = lines(readFile(iniPath()));
     size_t begin, end;

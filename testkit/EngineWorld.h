@@ -79,6 +79,9 @@ public:
     // Changes one key of a recorder in the written world, as another party
     // would (remove the disc, open the tray, make the drive busy...).
     void setKey(char letter, const std::string& key, const std::string& value);
+    // The same while a job's engine calls read and write the world: the
+    // world file may be held for a moment, so the change is tried again.
+    void setKeyWhileRunning(char letter, const std::string& key, const std::string& value);
     // A key of a recorder as the world file holds it now.
     std::string key(char letter, const std::string& key) const;
     // Adds a fault to the written world.

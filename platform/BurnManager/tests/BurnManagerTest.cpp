@@ -551,20 +551,6 @@ struct Job {
     }
 };
 
-// Changes a key while a job's engine calls read and write the world: the
-// world file may be held for a moment.
-void setKeyWhileRunning(EngineWorld& world, char letter, const std::string& key, const std::string& value) {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            world.setKey(letter, key, value);
-            return;
-        } catch (const std::exception&) {
-            if (attempt == 100) throw;
-            Sleep(20);
-        }
-    }
-}
-
 // Recorder E with a blank DVD-R and a layout of the few files to burn.
 struct LayoutForBlankDvd {
     testkit::TempDir dir;
@@ -763,13 +749,13 @@ TEST(BurnJobs, DiscCopiedToAnotherRecorderAndOnOne) {
         if (code == BURN_CODE_STATUS && value == BURN_STATUS_INSERT_BLANK && !swapped) {
             swapped = true;
             DeleteFileA(contentFile(world, 'F').c_str());
-            setKeyWhileRunning(world, 'F', "State", "blank");
-            setKeyWhileRunning(world, 'F', "Used", "0");
-            setKeyWhileRunning(world, 'F', "Sessions", "0");
-            setKeyWhileRunning(world, 'F', "Tracks", "0");
-            setKeyWhileRunning(world, 'F', "TrackTable", "");
-            setKeyWhileRunning(world, 'F', "FileSystem", "none");
-            setKeyWhileRunning(world, 'F', "Tray", "closed");
+            world.setKeyWhileRunning('F', "State", "blank");
+            world.setKeyWhileRunning('F', "Used", "0");
+            world.setKeyWhileRunning('F', "Sessions", "0");
+            world.setKeyWhileRunning('F', "Tracks", "0");
+            world.setKeyWhileRunning('F', "TrackTable", "");
+            world.setKeyWhileRunning('F', "FileSystem", "none");
+            world.setKeyWhileRunning('F', "Tray", "closed");
         }
     }));
     EXPECT_TRUE(swapped);

@@ -346,20 +346,6 @@ TEST(AuthoringJobs, BurnArgumentZeroKeepsTheDiscForBurn) {
     EXPECT_EQ(testkit::readFile(kept), testkit::readFile(world.world.folder() + "\\disc-E.img"));
 }
 
-// The world file is rewritten by the engine at every call: a change from
-// the test may meet it locked for a moment.
-void SetKeyWhileRunning(testkit::EngineWorld& world, char letter, const std::string& key, const std::string& value) {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            world.setKey(letter, key, value);
-            return;
-        } catch (const std::exception&) {
-            if (attempt == 100) throw;
-            Sleep(20);
-        }
-    }
-}
-
 // Two copies: after the first the tray opens and a record asks for a blank
 // disc; the next one inserted is recorded the same, and the tray opens at
 // the end as the option set says.  A user who stops at the prompt ends the
@@ -400,11 +386,11 @@ TEST(AuthoringJobs, CopiesWaitForTheNextBlankDisc) {
             job.builder.m_pBurnCallBack->SetUserAbort(1);
         } else {
             DeleteFileA(disc.c_str());
-            for (const char* key : {"Used", "Sessions", "Tracks"}) SetKeyWhileRunning(world.world, 'E', key, "0");
-            SetKeyWhileRunning(world.world, 'E', "TrackTable", "");
-            SetKeyWhileRunning(world.world, 'E', "FileSystem", "none");
-            SetKeyWhileRunning(world.world, 'E', "State", "blank");
-            SetKeyWhileRunning(world.world, 'E', "Tray", "closed");
+            for (const char* key : {"Used", "Sessions", "Tracks"}) world.world.setKeyWhileRunning('E', key, "0");
+            world.world.setKeyWhileRunning('E', "TrackTable", "");
+            world.world.setKeyWhileRunning('E', "FileSystem", "none");
+            world.world.setKeyWhileRunning('E', "State", "blank");
+            world.world.setKeyWhileRunning('E', "Tray", "closed");
         }
         EXPECT_TRUE(job.window.PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }));
         WaitForSingleObject(thread, INFINITE);

@@ -16,20 +16,27 @@ struct CdWorld {
     CdWorld() { world.add(testkit::EngineWorld::cdWriter('F')).write(); }
 };
 
+// A builder of a PAL Video CD or SVCD working in work, reporting to window.
+Options* SetUpVideoCd(AuthoringBuilder& builder, const testkit::TempDir& work, JobWindow& window, _DISC_tag format,
+                      const std::string& label) {
+    builder.working = work.path();
+    Options* o = builder.options();
+    o->SetDiscFormat(format);
+    o->SetOutputType(format == DISC_VCD ? IBurnOutGrpUIParam::OUT_VCD : IBurnOutGrpUIParam::OUT_SVCD);
+    o->SetDiscLabel(label.c_str());
+    gfnOutAdvFace(o)->SetWorkingFolder(work.path().c_str());
+    builder.SetProfile(true);
+    builder.m_pBurnCallBack->SetTargetWindow(window.hwnd());
+    builder.m_pBurnCallBack->Reset();
+    return o;
+}
+
 void BuildVideoCd(_DISC_tag format, const std::string& name, const std::string& stream) {
     CdWorld w;
     testkit::TempDir work;
     AuthoringBuilder builder;
     JobWindow window(true);
-    builder.working = work.path();
-    Options* o = builder.options();
-    o->SetDiscFormat(format);
-    o->SetOutputType(format == DISC_VCD ? IBurnOutGrpUIParam::OUT_VCD : IBurnOutGrpUIParam::OUT_SVCD);
-    o->SetDiscLabel(name.c_str());
-    gfnOutAdvFace(o)->SetWorkingFolder(work.path().c_str());
-    builder.SetProfile(true);
-    builder.m_pBurnCallBack->SetTargetWindow(window.hwnd());
-    builder.m_pBurnCallBack->Reset();
+    Options* o = SetUpVideoCd(builder, work, window, format, name);
     builder.AddVideo(Source(stream), 0, 0, {0, 40}, true);
     builder.AddVideo(Source("clip.avi"), 0, 0, {0}, false);
     builder.AddImages({Source("photo1.jpg"), Source("photo2.png")}, 1.0, Source("music.wav"));
@@ -66,13 +73,7 @@ TEST(AuthoringVcd, FolderIsNoFormOfAVideoCd) {
     testkit::TempDir work;
     AuthoringBuilder builder;
     JobWindow window(true);
-    builder.working = work.path();
-    Options* o = builder.options();
-    o->SetDiscFormat(DISC_VCD);
-    o->SetOutputType(IBurnOutGrpUIParam::OUT_VCD);
-    gfnOutAdvFace(o)->SetWorkingFolder(work.path().c_str());
-    builder.SetProfile(true);
-    builder.m_pBurnCallBack->SetTargetWindow(window.hwnd());
+    Options* o = SetUpVideoCd(builder, work, window, DISC_VCD, "folder");
     builder.AddVideo(Source("vcd-pal.mpg"), 0, 0, {0}, false);
     o->SetRecordToDisc(FALSE);
     o->SetBuildImage(FALSE);

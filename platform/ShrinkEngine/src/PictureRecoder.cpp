@@ -161,7 +161,7 @@ void CodeIntraSlice(const YuvFrame& frame, const SequenceHeader& sequence, const
                 ac[count++] = Coefficient{run, coefficients[at] < 0 ? -level : level};
                 run = 0;
             }
-            WriteCoefficients(w, ac, count, true, picture.intraVlcFormat, mpeg1);
+            w.coefficients(ac, count, true, picture.intraVlcFormat, mpeg1);
         }
     }
     w.flush();

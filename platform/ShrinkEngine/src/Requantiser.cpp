@@ -49,12 +49,58 @@ struct PictureFields {
     int newCode[32] = {};
 };
 
+// The DCT coefficient codes read with one look at the next kBits bits: the
+// run, the signed level and the length of each code short enough to fit
+// with its sign bit, and where end of block and escape are; longer codes
+// are read with the decoder's own table.
+struct FastDct {
+    static const int kBits = 12;
+    static const uint8_t kEnd = 64, kEscape = 65, kLong = 66;
+    struct Entry {
+        int16_t level;
+        uint8_t run;  // or kEnd, kEscape, kLong
+        uint8_t length;
+    };
+    Entry entries[1 << kBits];
+
+    explicit FastDct(q32video::VlcList list)
+    {
+        for (Entry& e : entries)
+            e = Entry{0, kLong, 0};
+        for (const q32video::VlcCode& c : q32video::VlcCodes(list)) {
+            const bool coefficient = c.value != q32video::kDctEndOfBlock && c.value != q32video::kDctEscape;
+            const int length = c.length + (coefficient ? 1 : 0);
+            if (length > kBits)
+                continue;
+            for (int sign = 0; sign < (coefficient ? 2 : 1); ++sign) {
+                const uint32_t code = coefficient ? (uint32_t)c.bits << 1 | (uint32_t)sign : c.bits;
+                const uint32_t first = code << (kBits - length), count = 1u << (kBits - length);
+                Entry e{0, kEnd, (uint8_t)length};
+                if (c.value == q32video::kDctEscape)
+                    e.run = kEscape;
+                else if (coefficient)
+                    e = Entry{(int16_t)(sign ? -(c.value >> 8) : c.value >> 8), (uint8_t)(c.value & 0xFF),
+                              (uint8_t)length};
+                for (uint32_t k = 0; k < count; ++k)
+                    entries[first + k] = e;
+            }
+        }
+    }
+};
+
+const FastDct& FastDctTable(bool tableOne)
+{
+    static const FastDct zero(q32video::VlcList::DctZero), one(q32video::VlcList::DctOne);
+    return tableOne ? one : zero;
+}
+
 }  // namespace
 
 // The stream's parser, and each thread's slice coder.
 struct Requantiser::State : PictureFields {
     const VideoVlc& vlc = VideoVlc::get();
     const Codes& codes = WriterCodes();
+    const FastDct* fastDct[2] = {&FastDctTable(false), &FastDctTable(true)};
     bool mpeg2 = false;
     int chromaFormat = 1;
     Block blocks[6];
@@ -118,12 +164,44 @@ struct Requantiser::State : PictureFields {
         return skipVector(r, s, false);
     }
 
-    bool readBlock(BitReader& r, int index, bool intra, Block* b)
+    // Reads a block's coefficients and scales them to the new quantiser as
+    // they come: ratio is the old scale over the new in 16-bit fixed point
+    // (at most 1, so that every product fits 32 bits), 0 when the scale
+    // stays.  Intra levels become m from / to + 0.3, the others
+    // ((2 m + 1) from / to - 1) / 2 + 0.2, rounded down (a level that would
+    // round up costs more bits than it gains); a level that becomes 0 adds
+    // its run to the next one's.  b->count: the coefficients left.
+    bool readBlock(BitReader& reader, int index, bool intra, int ratio, int maxLevel, Block* b)
     {
-        int count = 0;
-        b->count = 0;
+        // The reader in a local, which the compiler keeps in registers.
+        BitReader r = reader;
+        const bool ok = readCoefficients(r, index, intra, ratio, maxLevel, b);
+        reader = r;
+        return ok;
+    }
+
+    bool readCoefficients(BitReader& r, int index, bool intra, int ratio, int maxLevel, Block* b)
+    {
+        int count = 0, pending = 0;
         int position = intra ? 0 : -1;
-        const VlcTable& table = intra && intraVlc ? vlc.dctOne : vlc.dctZero;
+        const bool one = intra && intraVlc;
+        const VlcTable& table = one ? vlc.dctOne : vlc.dctZero;
+        const FastDct& fast = *fastDct[one];
+        auto keep = [&](int run, int level) {
+            if (ratio) {
+                const int magnitude = level < 0 ? -level : level;
+                int scaled = intra ? (magnitude * ratio + 19661) >> 16
+                                   : std::max(0, ((2 * magnitude + 1) * ratio - 39322) >> 17);
+                scaled = std::min(scaled, maxLevel);
+                if (scaled == 0) {
+                    pending += run + 1;
+                    return;
+                }
+                level = level < 0 ? -scaled : scaled;
+            }
+            b->ac[count++] = Coefficient{pending + run, level};
+            pending = 0;
+        };
         if (intra) {
             b->dcFrom = r.position();
             const int size = (index < 4 ? vlc.dcLuma : vlc.dcChroma).decode(r);
@@ -133,91 +211,70 @@ struct Requantiser::State : PictureFields {
             b->dcTo = r.position();
         } else if (r.peek(1)) {
             r.skip(1);
-            b->ac[count++] = Coefficient{0, r.get1() ? -1 : 1};
-            b->first = b->ac[0];
+            b->first = Coefficient{0, r.get1() ? -1 : 1};
             position = 0;
+            keep(0, b->first.level);
         }
         for (;;) {
-            const int v = table.decode(r);
-            if (v == VlcTable::kInvalid || r.overrun())
-                return false;
-            if (v == q32video::kDctEndOfBlock) {
+            const FastDct::Entry e = fast.entries[r.peek(FastDct::kBits)];
+            int run, level;
+            if (e.run < 64) {
+                r.skip(e.length);
+                run = e.run;
+                level = e.level;
+            } else if (e.run == FastDct::kEnd) {
+                r.skip(e.length);
+                if (r.overrun())
+                    return false;
                 b->count = count;
                 return true;
-            }
-            int run, level;
-            if (v == q32video::kDctEscape && mpeg1) {
-                // Eight bits, or sixteen for levels beyond 127.
+            } else if (e.run == FastDct::kEscape) {
+                r.skip(6);
                 run = (int)r.get(6);
-                level = (int)r.get(8);
-                if (level == 0)
+                if (mpeg1) {
+                    // Eight bits, or sixteen for levels beyond 127.
                     level = (int)r.get(8);
-                else if (level == 128)
-                    level = (int)r.get(8) - 256;
-                else if (level > 128)
-                    level -= 256;
-                if (level == 0)
-                    return false;
-            } else if (v == q32video::kDctEscape) {
-                run = (int)r.get(6);
-                level = (int)r.get(12);
-                if (level >= 2048)
-                    level -= 4096;
-                if (level == 0 || level == -2048)
-                    return false;
+                    if (level == 0)
+                        level = (int)r.get(8);
+                    else if (level == 128)
+                        level = (int)r.get(8) - 256;
+                    else if (level > 128)
+                        level -= 256;
+                    if (level == 0)
+                        return false;
+                } else {
+                    level = (int)r.get(12);
+                    if (level >= 2048)
+                        level -= 4096;
+                    if (level == 0 || level == -2048)
+                        return false;
+                }
             } else {
+                // A code longer than the fast table's.
+                const int v = table.decode(r);
+                if (v == VlcTable::kInvalid || v == q32video::kDctEndOfBlock || v == q32video::kDctEscape)
+                    return false;
                 run = v & 0xFF;
                 level = v >> 8;
                 if (r.get1())
                     level = -level;
             }
+            if (r.overrun())
+                return false;
             position += run + 1;
             if (position > 63)
                 return false;
-            b->ac[count] = Coefficient{run, level};
-            if (count++ == 0)
-                b->first = b->ac[0];
+            if (position == run && !intra)
+                b->first = Coefficient{run, level};
+            keep(run, level);
         }
-    }
-
-    // The block's coefficients at the new quantiser; whether any is left.
-    // ratio: the old scale over the new in 16-bit fixed point (at most 1,
-    // so that every product fits 32 bits); 0 when the scale stays.
-    static bool requantise(Block* b, int ratio, bool intra, int maxLevel)
-    {
-        if (ratio == 0)
-            return b->count != 0;
-        int kept = 0, pending = 0;
-        const int count = b->count;
-        Coefficient* ac = b->ac;
-        // Intra levels m from / to + 0.3, the others ((2 m + 1) from / to -
-        // 1) / 2 + 0.2, rounded down (a level that would round up costs
-        // more bits than it gains).
-        for (int i = 0; i < count; ++i) {
-            const Coefficient c = ac[i];
-            const int magnitude = std::abs(c.level);
-            int level;
-            if (intra)
-                level = (magnitude * ratio + 19661) >> 16;
-            else
-                level = std::max(0, ((2 * magnitude + 1) * ratio - 39322) >> 17);
-            level = std::min(level, maxLevel);
-            if (level == 0) {
-                pending += c.run + 1;
-                continue;
-            }
-            ac[kept++] = Coefficient{pending + c.run, c.level < 0 ? -level : level};
-            pending = 0;
-        }
-        b->count = kept;
-        return kept != 0;
     }
 
     void writeBlock(BitWriter& w, const uint8_t* data, const Block& b, bool intra)
     {
         if (intra)
             w.copy(data, b.dcFrom, b.dcTo);
-        WriteCoefficients(w, b.ac, b.count, intra, intraVlc, mpeg1);
+        w.coefficients(b.ac, b.count, intra, intraVlc, mpeg1);
     }
 
     // One slice, start code to start code, appended to out; false when it
@@ -328,11 +385,11 @@ struct Requantiser::State : PictureFields {
             for (int i = 0; i < 6; ++i) {
                 if (!(pattern & (1 << (5 - i))))
                     continue;
-                if (!readBlock(r, i, intra, &blocks[i]))
+                if (!readBlock(r, i, intra, ratio, mpeg1 ? 255 : 2047, &blocks[i]))
                     return false;
                 if (firstCoded < 0)
                     firstCoded = i;
-                if (requantise(&blocks[i], ratio, intra, mpeg1 ? 255 : 2047) || intra)
+                if (blocks[i].count || intra)
                     newPattern |= 1 << (5 - i);
             }
             int newFlags = flags & ~kQuant;

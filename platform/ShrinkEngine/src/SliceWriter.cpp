@@ -29,7 +29,7 @@ Codes::Codes()
             }
             const int run = c.value & 0xFF, level = (c.value >> 8) & 0x7F;
             if (c.value != q32video::kDctEscape && run < 32 && level >= 1 && level <= 40)
-                dct[t][run][level] = Code{c.bits, c.length};
+                dct[t][run][level] = (uint32_t)c.bits << 6 | (uint32_t)(c.length + 1);
         }
     }
 }
@@ -40,34 +40,59 @@ const Codes& WriterCodes()
     return codes;
 }
 
-void WriteCoefficients(BitWriter& w, const Coefficient* ac, int count, bool intra, bool tableOne, bool mpeg1)
+void BitWriter::coefficients(const Coefficient* ac, int count, bool intra, bool tableOne, bool mpeg1)
 {
     const Codes& codes = WriterCodes();
     const int t = intra && tableOne ? 1 : 0;
+    const uint32_t(*table)[41] = codes.dct[t];
+    // The writer's state in locals while the codes go out.
+    uint32_t acc = m_acc;
+    int free = m_free;
+    auto put = [&](uint32_t value, int bits) {
+        if (bits < free) {
+            acc = (acc << bits) | value;
+            free -= bits;
+            return;
+        }
+        bits -= free;
+        const uint32_t word = (acc << free) | (value >> bits);
+        if (m_size + 4 > m_room)
+            grow(4);
+        uint8_t* p = m_out.data() + m_size;
+        p[0] = (uint8_t)(word >> 24);
+        p[1] = (uint8_t)(word >> 16);
+        p[2] = (uint8_t)(word >> 8);
+        p[3] = (uint8_t)word;
+        m_size += 4;
+        acc = value;
+        free = 32 - bits;
+    };
     for (int i = 0; i < count; ++i) {
-        const Coefficient& c = ac[i];
-        const int magnitude = std::abs(c.level);
+        const Coefficient c = ac[i];
+        const uint32_t sign = c.level < 0 ? 1 : 0;
+        const int magnitude = sign ? -c.level : c.level;
         if (!intra && i == 0 && c.run == 0 && magnitude == 1) {
-            w.put(c.level < 0 ? 3 : 2, 2);  // the first coefficient's short code
+            put(2 | sign, 2);  // the first coefficient's short code
             continue;
         }
-        const Code* code = c.run < 32 && magnitude <= 40 ? &codes.dct[t][c.run][magnitude] : nullptr;
-        if (code && code->length) {
-            w.put(code->bits << 1 | (c.level < 0 ? 1 : 0), code->length + 1);
+        const uint32_t code = c.run < 32 && magnitude <= 40 ? table[c.run][magnitude] : 0;
+        if (code) {
+            put((code >> 5) | sign, (int)(code & 31));
+        } else if (!mpeg1) {
+            put(1u << 18 | (uint32_t)c.run << 12 | ((uint32_t)c.level & 0xFFF), 24);
         } else {
-            w.put(1, 6);
-            w.put((uint32_t)c.run, 6);
-            if (!mpeg1)
-                w.put((uint32_t)c.level & 0xFFF, 12);
-            else if (magnitude < 128)
-                w.put((uint32_t)c.level & 0xFF, 8);
+            put(1u << 6 | (uint32_t)c.run, 12);
+            if (magnitude < 128)
+                put((uint32_t)c.level & 0xFF, 8);
             else if (c.level > 0)
-                w.put((uint32_t)c.level, 16);
+                put((uint32_t)c.level, 16);
             else
-                w.put(0x8000u | (uint32_t)(c.level + 256), 16);
+                put(0x8000u | (uint32_t)(c.level + 256), 16);
         }
     }
-    w.put(codes.endOfBlock[t].bits, codes.endOfBlock[t].length);
+    put(codes.endOfBlock[t].bits, codes.endOfBlock[t].length);
+    m_acc = acc;
+    m_free = free;
 }
 
 }  // namespace shrinkengine

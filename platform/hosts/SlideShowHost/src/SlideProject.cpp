@@ -20,8 +20,16 @@ void SlideProject::New() {
     GetTempPathA(MAX_PATH, temp);
     m_work = std::string(temp) + "SlideShowWork";
     m_path.clear();
+    m_burn = SlideBurnSettings();
     ++m_changeMark;
     m_modified = FALSE;
+}
+
+bool SlideBurnSettings::operator==(const SlideBurnSettings& o) const {
+    return std::equal(engine, engine + 11, o.engine) && std::equal(recording, recording + 6, o.recording) &&
+           text1 == o.text1 && text2 == o.text2 && std::equal(output, output + 4, o.output) && folder == o.folder &&
+           image == o.image && recorder == o.recorder && speed == o.speed && copies == o.copies && discName == o.discName &&
+           std::equal(project, project + 10, o.project) && projectText == o.projectText;
 }
 
 void SlideProject::changed() {
@@ -53,6 +61,32 @@ bool parseNumber(const std::string& text, double* value) {
     if (points > 1 || text == ".") return false;
     *value = std::strtod(text.c_str(), nullptr);
     return true;
+}
+
+// count plain decimal 32-bit numbers separated by single spaces.
+bool parseValues(const std::string& text, DWORD* values, int count) {
+    std::istringstream in(text);
+    std::string item;
+    int n = 0;
+    size_t used = 0;
+    while (std::getline(in, item, ' ')) {
+        if (n == count || item.empty() || item.size() > 10) return false;
+        unsigned long long v = 0;
+        for (char c : item) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (unsigned)(c - '0');
+        }
+        if (v > 0xFFFFFFFFull) return false;
+        values[n++] = (DWORD)v;
+        used += item.size() + 1;
+    }
+    return n == count && used == text.size() + 1;
+}
+
+std::string values(const DWORD* v, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += (i ? " " : "") + std::to_string(v[i]);
+    return out;
 }
 
 std::string number(double v) {
@@ -132,6 +166,30 @@ BOOL SlideProject::Load(const std::string& path, std::string* error) {
         } else if (key == "Work") {
             if (value.size() >= MAX_PATH) return refuse(n, "a work folder path");
             p.m_work = value;
+        } else if (key == "PageEngine") {
+            if (!parseValues(value, p.m_burn.engine, 11)) return refuse(n, "eleven numbers of the burn page");
+        } else if (key == "PageRecording") {
+            if (!parseValues(value, p.m_burn.recording, 6)) return refuse(n, "six numbers of the burn page");
+        } else if (key == "PageOutput") {
+            if (!parseValues(value, p.m_burn.output, 4)) return refuse(n, "four numbers of the burn page");
+        } else if (key == "PageDisc") {
+            DWORD disc[3];
+            if (!parseValues(value, disc, 3) || disc[0] > 0xFFFF || disc[1] > 0xFFFF || disc[2] < 1 || disc[2] > 100)
+                return refuse(n, "a recorder, a speed and 1 to 100 copies");
+            p.m_burn.recorder = disc[0];
+            p.m_burn.speed = disc[1];
+            p.m_burn.copies = disc[2];
+        } else if (key == "PageProject") {
+            if (!parseValues(value, p.m_burn.project, 10)) return refuse(n, "ten numbers of the burn page");
+        } else if (key == "PageText1" || key == "PageText2" || key == "PageFolder" || key == "PageImage" ||
+                   key == "PageProjectText" || key == "PageDiscName") {
+            if (value.size() >= MAX_PATH) return refuse(n, "a text of the burn page");
+            (key == "PageText1"    ? p.m_burn.text1
+             : key == "PageDiscName" ? p.m_burn.discName
+             : key == "PageText2"  ? p.m_burn.text2
+             : key == "PageFolder" ? p.m_burn.folder
+             : key == "PageImage"  ? p.m_burn.image
+                                   : p.m_burn.projectText) = value;
         } else if (key == "Show") {
             if ((int)p.m_shows.size() >= kMaxShows) return refuse(n, "too many shows");
             if (value.size() > 64) return refuse(n, "a show name of more than 64 characters");
@@ -157,6 +215,12 @@ BOOL SlideProject::Save(const std::string& path, std::string* error) {
         if (f) {
             f << "TalixSlideProject 1\r\nKind " << m_kind << "\r\nTv " << m_tv << "\r\nName " << m_name
               << "\r\nWork " << m_work << "\r\n";
+            const SlideBurnSettings& b = m_burn;
+            f << "PageEngine " << values(b.engine, 11) << "\r\nPageRecording " << values(b.recording, 6)
+              << "\r\nPageText1 " << b.text1 << "\r\nPageText2 " << b.text2 << "\r\nPageOutput "
+              << values(b.output, 4) << "\r\nPageFolder " << b.folder << "\r\nPageImage " << b.image
+              << "\r\nPageDisc " << b.recorder << ' ' << b.speed << ' ' << b.copies << "\r\nPageDiscName " << b.discName << "\r\nPageProject "
+              << values(b.project, 10) << "\r\nPageProjectText " << b.projectText << "\r\n";
             for (const SlideShow& s : m_shows) {
                 f << "Show " << s.name << "\r\n";
                 for (const SlidePhoto& p : s.photos) f << "Photo " << number(p.seconds) << ' ' << p.file << "\r\n";
@@ -253,6 +317,17 @@ BOOL SlideProject::SetWorkFolder(const std::string& folder) {
     if (folder.empty() || !validText(folder, MAX_PATH - 1)) return FALSE;
     if (folder != m_work) changed();
     m_work = folder;
+    return TRUE;
+}
+
+BOOL SlideProject::SetBurnSettings(const SlideBurnSettings& settings) {
+    for (const std::string* text : {&settings.text1, &settings.text2, &settings.folder, &settings.image,
+                                    &settings.projectText, &settings.discName})
+        if (!validText(*text, MAX_PATH - 1)) return FALSE;
+    if (settings.recorder > 0xFFFF || settings.speed > 0xFFFF || settings.copies < 1 || settings.copies > 100)
+        return FALSE;
+    if (settings != m_burn) m_modified = TRUE;
+    m_burn = settings;
     return TRUE;
 }
 

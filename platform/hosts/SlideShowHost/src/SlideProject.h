@@ -13,6 +13,13 @@
 //     Photo 5 C:\Photos\a.jpg   seconds and the photo
 //     Sound C:\Music\a.mp3
 //     End
+//     PageEngine 1 0 0 0 0 0 0 0 0 0 0      the burn page's settings (SlideBurnSettings)
+//     PageRecording 0 0 0 0 0 0
+//     PageText1 text                      PageText2 text
+//     PageOutput 1 1 0 0                  PageFolder C:\Out    PageImage C:\Out\DVD.iso
+//     PageDisc 0 0 1                      recorder, speed, copies
+//     PageDiscName text
+//     PageProject 0 0 0 1 0 0 0 0 0 0     PageProjectText text
 
 #include <windows.h>
 
@@ -22,6 +29,22 @@
 struct SlidePhoto {
     std::string file;
     double seconds = 5;
+};
+
+// The burn page's settings as the project keeps them (the page's five
+// records; the output name is the project's Name).
+struct SlideBurnSettings {
+    DWORD engine[11] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // options 15, 18, 16, 17, ...
+    DWORD recording[6] = {};
+    std::string text1, text2;
+    DWORD output[4] = {1, 1, 0, 0};  // detail view, burn to disc, DVD folder, image file
+    std::string folder = "C:\\", image = "C:\\";
+    DWORD recorder = 0, speed = 0, copies = 1;
+    std::string discName;  // the page's copy of the output name
+    DWORD project[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};  // the fourth: menu
+    std::string projectText;
+    bool operator==(const SlideBurnSettings& o) const;
+    bool operator!=(const SlideBurnSettings& o) const { return !(*this == o); }
 };
 
 struct SlideShow {
@@ -59,6 +82,10 @@ public:
     BOOL SetTv(int ntsc);
     BOOL SetName(const std::string& name);
     BOOL SetWorkFolder(const std::string& folder);
+    // The burn page's settings; storing changed ones marks the project
+    // modified (no new build).
+    BOOL SetBurnSettings(const SlideBurnSettings& settings);
+    const SlideBurnSettings& BurnSettings() const { return m_burn; }
 
     const std::vector<SlideShow>& Shows() const { return m_shows; }
     int Kind() const { return m_kind; }
@@ -84,6 +111,7 @@ private:
     std::string m_name;
     std::string m_work;
     std::string m_path;
+    SlideBurnSettings m_burn;
     int m_changeMark = 0;
     BOOL m_modified = FALSE;
 };

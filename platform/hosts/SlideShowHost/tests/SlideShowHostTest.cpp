@@ -239,7 +239,22 @@ TEST_F(HostWindow, ComposesAProjectAndShowsItsSizesInTheBurnView) {
     char text[256] = {};
     ::GetDlgItemTextA(m_frame->GetBurnView()->GetSafeHwnd(), IDC_BURN_SUMMARY, text, sizeof text);
     EXPECT_NE(std::string(text).find("2 slide show(s), 5.0 seconds, as a Video CD (PAL)"), std::string::npos) << text;
+    // The burn page in the view's area, with the project's sizes in its meter.
+    IBurnPageInstance* page = m_frame->GetBurnPage();
+    ASSERT_NE(page, nullptr);
+    HWND pageWindow = ::GetWindow(m_frame->GetBurnView()->GetSafeHwnd(), GW_CHILD);
+    while (pageWindow && !::GetDlgItem(pageWindow, 10027)) pageWindow = ::GetWindow(pageWindow, GW_HWNDNEXT);
+    ASSERT_NE(pageWindow, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pageWindow));
+    char required[64] = {};
+    ::GetDlgItemTextA(pageWindow, 18031, required, sizeof required);
+    EXPECT_STRNE(required, "0.00 MB");
+    for (const std::string& fault : testkit::DialogLayoutFaults(pageWindow)) ADD_FAILURE() << fault;
     testkit::SaveDialogScreenshot(m_frame->GetSafeHwnd(), "SlideShowHost-burn");
+    // Leaving and coming back shows the same page again.
+    m_frame->ShowView(FALSE);
+    m_frame->ShowView(TRUE);
+    EXPECT_EQ(m_frame->GetBurnPage(), page);
 
     // Saved and opened again.
     const std::string path = m_dir.file("p.ssp");

@@ -22,12 +22,23 @@ public:
 
     BOOL fnIsSkinned() const { return m_face.IsLoaded(); }
 
+    // The text's colour; the control then paints its text itself.
+    void fnSetTextColor(COLORREF color);
+    COLORREF fnGetTextColor() const { return m_textColor; }
+    // A transparent control shows its parent's background under its text.
+    void fnSetTransparent(BOOL bTransparent);
+    BOOL fnIsTransparent() const { return m_bTransparent; }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void Paint(HDC dc);
+    void PaintText(HDC dc);
 
     CuSkinFace m_face;
     RECT m_rcPart;
+    COLORREF m_textColor;
+    BOOL m_bOwnColor;
+    BOOL m_bTransparent;
 };
