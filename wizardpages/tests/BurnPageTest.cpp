@@ -451,3 +451,30 @@ TEST_F(BurnPage, APageLibraryWithoutThePageIsToldThroughTheErrorStore) {
     EXPECT_NE(std::string::npos, Text(HostItem(IDC_STATUS)).find("TestBurnPage.dll, page 7, kind 0"));
     EXPECT_FALSE(m_frame->LoadDirectPage("..\\TestBurnPage.dll", 7, 1));
 }
+
+TEST(WizardHostSwitch, TheDirectPageFromTheCommandLine) {
+    struct Case {
+        const char* line;
+        bool direct;
+        const char* library;
+        UINT id;
+        int kind;
+    } cases[] = {
+        {"/page TestBurnPage.dll 7 1", true, "TestBurnPage.dll", 7, 1},
+        {"-x /page \"WizardBurnPages.dll\" 24 3", true, "WizardBurnPages.dll", 24, 3},
+        {"/page Pages.dll", true, "Pages.dll", 0, 0},
+        {"/task WizardTask.dll", false, "", 0, 0},
+        {"", false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CString library;
+        UINT id = 99;
+        int kind = 99;
+        EXPECT_EQ(c.direct, (bool)CWizardHostApp::DirectPageFromCommandLine(c.line, library, id, kind));
+        if (!c.direct) continue;
+        EXPECT_STREQ(c.library, library);
+        EXPECT_EQ(c.id, id);
+        EXPECT_EQ(c.kind, kind);
+    }
+}

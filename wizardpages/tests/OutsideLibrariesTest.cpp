@@ -50,9 +50,18 @@ public:
 
 private:
     void Run() {
-        for (int i = 0; i < 600 && !m_stop && !m_done; ++i) {
+        // A busy machine may take long to fill a browser's tree; a dialog
+        // never answered is cancelled, so that the test fails, not hangs.
+        for (int i = 0; i < 3000 && !m_stop && !m_done; ++i) {
             ::EnumWindows(&DialogDriver::Visit, (LPARAM)this);
             ::Sleep(50);
+        }
+        if (!m_done) {
+            m_giveUp = true;
+            for (int i = 0; i < 100 && !m_stop; ++i) {
+                ::EnumWindows(&DialogDriver::Visit, (LPARAM)this);
+                ::Sleep(50);
+            }
         }
     }
     static BOOL CALLBACK Visit(HWND w, LPARAM p) {
@@ -65,12 +74,16 @@ private:
             return TRUE;
         ::GetWindowTextA(w, title, sizeof title);
         if (!strstr(title, self->m_caption.c_str())) return TRUE;
+        if (self->m_giveUp) {
+            ::PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+            return FALSE;
+        }
         if (self->m_act(w)) self->m_done = true;
         return FALSE;
     }
     std::string m_caption;
     std::function<bool(HWND)> m_act;
-    std::atomic<bool> m_stop{false}, m_done{false};
+    std::atomic<bool> m_stop{false}, m_done{false}, m_giveUp{false};
     std::thread m_thread;
 };
 
@@ -87,7 +100,15 @@ bool ChooseFolder(HWND w, const std::string& folder, int button, const char* sho
     item.cchTextMax = sizeof text;
     const std::string leaf = folder.substr(folder.find_last_of('\\') + 1);
     if (!item.hItem || !TreeView_GetItem(tree, &item) || _stricmp(text, leaf.c_str()) != 0) {
-        ::SendMessageA(w, BFFM_SETSELECTIONA, TRUE, (LPARAM)folder.c_str());
+        // Asked again now and then only: each request starts the tree's
+        // search over.
+        static HWND askedWindow = nullptr;
+        static DWORD asked = 0;
+        if (askedWindow != w || ::GetTickCount() - asked > 3000) {
+            ::SendMessageA(w, BFFM_SETSELECTIONA, TRUE, (LPARAM)folder.c_str());
+            askedWindow = w;
+            asked = ::GetTickCount();
+        }
         return false;
     }
     if (shot != nullptr) testkit::SaveDialogScreenshot(w, shot);
