@@ -6,38 +6,11 @@
 #include <vector>
 
 #include "GdiPlusTool.h"
+#include "testkit/Canvas.h"
 #include "testkit/PngFile.h"
 #include "testkit/TempDir.h"
 
 namespace {
-
-// A 32-bit top-down DIB section filled with one colour.
-struct Surface {
-    Surface(int w, int h, COLORREF ground) : width(w), height(h) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc = ::CreateCompatibleDC(nullptr);
-        bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
-        old = ::SelectObject(dc, bitmap);
-        for (int i = 0; i < w * h; ++i) bits[i] = RGB(GetBValue(ground), GetGValue(ground), GetRValue(ground));
-    }
-    ~Surface() {
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-    }
-    // The pixel as 0xRRGGBB.
-    DWORD At(int x, int y) const { return bits[y * width + x] & 0xFFFFFF; }
-    int width, height;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    DWORD* bits = nullptr;
-};
 
 bool Near(DWORD a, DWORD b) {
     for (int shift = 0; shift < 24; shift += 8)
@@ -59,8 +32,8 @@ TEST(AlphaBitmapDrawer, BlendsThePngsPixelsOverTheGround) {
     int cx = -1, cy = -1;
     EXPECT_FALSE(drawer->GetSize(&cx, &cy));  // nothing held yet
     EXPECT_EQ(cx, 0);
-    Surface surface(8, 4, RGB(0, 0, 0));
-    EXPECT_FALSE(drawer->Draw(surface.dc, 0, 0, 0, 0));
+    testkit::Canvas surface(8, 4, RGB(0, 0, 0));
+    EXPECT_FALSE(drawer->Draw(surface.dc(), 0, 0, 0, 0));
     EXPECT_FALSE(drawer->Load(dir.file("missing.png").c_str(), "", 0, 0, 0, 0));
     EXPECT_FALSE(drawer->Load(png.c_str(), "PNG", 0, 0, 0, 0));  // no resources
 
@@ -68,15 +41,15 @@ TEST(AlphaBitmapDrawer, BlendsThePngsPixelsOverTheGround) {
     ASSERT_TRUE(drawer->GetSize(&cx, &cy));
     EXPECT_EQ(cx, 4);
     EXPECT_EQ(cy, 2);
-    ASSERT_TRUE(drawer->Draw(surface.dc, 2, 1, 0, 0));
+    ASSERT_TRUE(drawer->Draw(surface.dc(), 2, 1, 0, 0));
     ::GdiFlush();
-    EXPECT_EQ(surface.At(0, 0), 0x000000u);  // outside the image
-    EXPECT_TRUE(Near(surface.At(2, 1), 0xFF0000)) << std::hex << surface.At(2, 1);
-    EXPECT_EQ(surface.At(3, 1), 0x000000u);  // transparent: the ground stays
-    EXPECT_TRUE(Near(surface.At(4, 1), 0x000080)) << std::hex << surface.At(4, 1);
-    EXPECT_TRUE(Near(surface.At(5, 1), 0x00FF00)) << std::hex << surface.At(5, 1);
-    EXPECT_TRUE(Near(surface.At(3, 2), 0xFFFFFF)) << std::hex << surface.At(3, 2);
-    EXPECT_EQ(surface.At(6, 1), 0x000000u);
+    EXPECT_EQ(surface.pixel(0, 0), 0x000000u);  // outside the image
+    EXPECT_TRUE(Near(surface.pixel(2, 1), 0xFF0000)) << std::hex << surface.pixel(2, 1);
+    EXPECT_EQ(surface.pixel(3, 1), 0x000000u);  // transparent: the ground stays
+    EXPECT_TRUE(Near(surface.pixel(4, 1), 0x000080)) << std::hex << surface.pixel(4, 1);
+    EXPECT_TRUE(Near(surface.pixel(5, 1), 0x00FF00)) << std::hex << surface.pixel(5, 1);
+    EXPECT_TRUE(Near(surface.pixel(3, 2), 0xFFFFFF)) << std::hex << surface.pixel(3, 2);
+    EXPECT_EQ(surface.pixel(6, 1), 0x000000u);
     drawer->Release();
 }
 

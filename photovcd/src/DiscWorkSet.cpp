@@ -19,30 +19,23 @@ int CDiscWorkSet::ConfigureVideo(int nDiscKind, int nTvSystem, LPCSTR lpszLabel,
         m_bFitSafe = bFitSafe;
         m_nSafeMargin = nSafeMargin;
     }
+    return Configure(lpszLabel, lpszTempFolder, bArchive, bJoliet,
+                     {&m_archive, &m_video, &m_stills, &m_content, &m_pcFolders});
+}
+
+int CDiscWorkSet::ConfigurePC(LPCSTR lpszLabel, LPCSTR lpszTempFolder, BOOL bJoliet) {
+    return Configure(lpszLabel, lpszTempFolder, FALSE, bJoliet, {&m_content, &m_pcFolders});
+}
+
+int CDiscWorkSet::Configure(LPCSTR lpszLabel, LPCSTR lpszTempFolder, BOOL bArchive, BOOL bJoliet,
+                            std::initializer_list<CWorkItem*> madeInTheWorkFolder) {
     if (m_strLabel.CompareNoCase(lpszLabel ? lpszLabel : "") != 0) {
         m_content.Invalidate(TRUE);
         m_strLabel = lpszLabel ? lpszLabel : "";
     }
     m_archive.SetOptions(bArchive, bJoliet);
     if (SameTempFolder(lpszTempFolder)) return 1;
-    m_archive.Invalidate(TRUE);
-    m_video.Invalidate(TRUE);
-    m_stills.Invalidate(TRUE);
-    m_content.Invalidate(TRUE);
-    m_pcFolders.Invalidate(TRUE);
-    RemoveWorkFolder();
-    return CreateWorkFolder(lpszTempFolder);
-}
-
-int CDiscWorkSet::ConfigurePC(LPCSTR lpszLabel, LPCSTR lpszTempFolder, BOOL bJoliet) {
-    if (m_strLabel.CompareNoCase(lpszLabel ? lpszLabel : "") != 0) {
-        m_content.Invalidate(TRUE);
-        m_strLabel = lpszLabel ? lpszLabel : "";
-    }
-    m_archive.SetOptions(FALSE, bJoliet);
-    if (SameTempFolder(lpszTempFolder)) return 1;
-    m_content.Invalidate(TRUE);
-    m_pcFolders.Invalidate(TRUE);
+    for (CWorkItem* pItem : madeInTheWorkFolder) pItem->Invalidate(TRUE);
     RemoveWorkFolder();
     return CreateWorkFolder(lpszTempFolder);
 }

@@ -10,6 +10,8 @@
 #include "StillsItem.h"
 #include "TempFileItem.h"
 
+#include <initializer_list>
+
 class CDiscWorkSet {
 public:
     CDiscWorkSet() = default;
@@ -46,6 +48,10 @@ public:
     CString GetWorkFolder() const { return m_bCreated ? m_strWorkFolder : CString(); }
 
 private:
+    // The label, the archive's options and the temporary folder; a new
+    // work folder invalidates the items listed.
+    int Configure(LPCSTR lpszLabel, LPCSTR lpszTempFolder, BOOL bArchive, BOOL bJoliet,
+                  std::initializer_list<CWorkItem*> madeInTheWorkFolder);
     int CreateWorkFolder(LPCSTR lpszTempFolder);
     void RemoveWorkFolder();
     BOOL SameTempFolder(LPCSTR lpszTempFolder) const;

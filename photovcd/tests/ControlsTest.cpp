@@ -38,6 +38,14 @@ public:
     COwnerDrawCombo m_combo;
     CDiscKindCombo m_kinds;
 
+    // Keys that reach the dialog before translation, which takes them as
+    // a host's accelerators would.
+    std::vector<WPARAM> m_keys;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        if (pMsg->message != WM_KEYDOWN) return CDialog::PreTranslateMessage(pMsg);
+        m_keys.push_back(pMsg->wParam);
+        return TRUE;
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         m_commands.emplace_back(wParam, lParam);
         return CDialog::OnCommand(wParam, lParam);
@@ -112,6 +120,33 @@ TEST_F(ControlsTest, EnablingAnEmptyFieldPostsItsCommand) {
     edit.EnableWindow(TRUE);
     Pump();
     EXPECT_EQ(m_dlg.Posted().size(), 1u) << "a field with text posts nothing";
+}
+
+TEST_F(ControlsTest, EditingKeysGoToTheFieldBeforeTheHostsAccelerators) {
+    CTextEdit& edit = m_dlg.m_edit;
+    edit.SetTextQuiet("ABC");
+    edit.SetFocus();
+    edit.SetSel(0, 0);
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    auto press = [&](WPARAM key, bool control) {
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        MSG msg = {edit.GetSafeHwnd(), WM_KEYDOWN, key, 1};
+        BOOL taken = CWnd::WalkPreTranslateTree(m_dlg.GetSafeHwnd(), &msg);
+        Pump();
+        return taken;
+    };
+    EXPECT_TRUE(press(VK_DELETE, false));
+    EXPECT_STREQ(edit.GetText(), "BC") << "the field deleted the letter";
+    EXPECT_TRUE(press('Z', true));
+    EXPECT_TRUE(press(VK_BACK, false));
+    EXPECT_TRUE(m_dlg.m_keys.empty()) << "the dialog saw none of them";
+    EXPECT_TRUE(press('C', false));
+    EXPECT_TRUE(press(VK_F5, true));
+    EXPECT_EQ(m_dlg.m_keys, (std::vector<WPARAM>{'C', VK_F5})) << "other keys go on as before";
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
 }
 
 TEST_F(ControlsTest, DroppedListIsWideEnoughForTheWidestEntry) {

@@ -7,7 +7,6 @@
 #include <testkit/TempDir.h>
 #include <testkit/UiAnswers.h>
 
-#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -204,16 +203,7 @@ TEST(DiscWorkSet, ArchiveStaysInvalidWhenACopyFails) {
     EXPECT_TRUE(FileExists(JoinFolder(archive, "b.jpg"))) << "the other files are still copied";
 }
 
-// The drive letter the test's set-up gave the scratch folder (see
-// tests/scratch_drive.sh); empty when the program runs without it.
-std::string ScratchRoot() {
-    const char* file = std::getenv("SNVWVCD_SCRATCH_DRIVE_FILE");
-    if (!file) return std::string();
-    std::string letter = testkit::readFile(file);
-    return letter.empty() ? std::string() : std::string(1, letter[0]) + ":\\";
-}
-
-// The current folder is the scratch drive's root while it lives.
+// The current folder while it lives.
 class CurrentFolder {
 public:
     explicit CurrentFolder(const std::string& folder) {
@@ -245,17 +235,34 @@ std::set<std::string> EntriesBelow(const std::string& folder) {
     return entries;
 }
 
+// What the work set could touch at a drive's root: the user's folders of
+// the names it uses, with everything below them, and whether the other
+// names it uses are there.
+std::set<std::string> RootState(const std::string& root) {
+    std::set<std::string> state;
+    for (const char* folder : {"Media", "Talix", "video_ts"}) {
+        for (const std::string& entry : EntriesBelow(root + folder)) state.insert(std::string(folder) + "\\" + entry);
+    }
+    for (const char* name : {"audio_ts", "Pictures", "Talix.dat", "fio", "vio", "plain.txt"}) {
+        if (::GetFileAttributesA((root + name).c_str()) != INVALID_FILE_ATTRIBUTES) state.insert(name);
+    }
+    return state;
+}
+
 TEST(DiscWorkSet, WorkFolderThatCannotBeMadeLeavesTheDriveRootAlone) {
     snvtest::UsePluginTexts();
-    const std::string root = ScratchRoot();
-    if (root.empty()) GTEST_SKIP() << "no scratch drive (run through CTest)";
+    // The root of the prefix's system drive, the user's folders put there
+    // by the test (and taken away at its end).
+    const std::string root = "C:\\";
+    for (const char* name : {"Media", "Talix", "video_ts", "audio_ts", "Pictures", "Talix.dat", "plain.txt"})
+        testkit::removeTree(root + name);
     testkit::TempDir dir;
     snvtest::WriteBytes(root + "Media\\keep.jpg", "user's picture");
     snvtest::WriteBytes(root + "video_ts\\VIDEO_TS.IFO", "user's DVD");
     snvtest::WriteBytes(root + "Talix\\keep.txt", "user's file");
     snvtest::WriteBytes(root + "plain.txt", "a file, not a folder");
     std::string photo = dir.writeFile("photo.jpg", "photo");
-    const std::set<std::string> before = EntriesBelow(root.substr(0, 2));
+    const std::set<std::string> before = RootState(root);
     ASSERT_EQ(before.count("Media\\keep.jpg"), 1u);
     {
         CurrentFolder current(root);
@@ -283,8 +290,10 @@ TEST(DiscWorkSet, WorkFolderThatCannotBeMadeLeavesTheDriveRootAlone) {
         ws.Archive().Invalidate(TRUE);
         ws.PCFolders().Invalidate(TRUE);
     }
-    EXPECT_EQ(EntriesBelow(root.substr(0, 2)), before);
+    EXPECT_EQ(RootState(root), before);
     EXPECT_EQ(testkit::readFile(root + "Media\\keep.jpg"), "user's picture");
+    for (const char* name : {"Media", "Talix", "video_ts", "audio_ts", "Pictures", "Talix.dat", "plain.txt"})
+        testkit::removeTree(root + name);
 }
 
 }  // namespace

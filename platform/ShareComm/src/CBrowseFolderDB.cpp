@@ -16,20 +16,21 @@ struct CBrowseFolderDB::State {
 
 namespace {
 
+// An item's name (a drive "C:" or a folder's name).
+std::string ItemText(HWND tree, HTREEITEM item) {
+    char text[MAX_PATH] = "";
+    TVITEMA tv = {};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    TreeView_GetItem(tree, &tv);
+    return text;
+}
+
 std::string ItemPath(HWND tree, HTREEITEM item) {
     std::string path;
-    char text[MAX_PATH];
-    for (; item; item = TreeView_GetParent(tree, item)) {
-        TVITEMA tv = {};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = item;
-        tv.pszText = text;
-        tv.cchTextMax = MAX_PATH;
-        TreeView_GetItem(tree, &tv);
-        std::string part = text;
-        if (part.empty() || part.back() != '\\') part += '\\';
-        path = part + path;
-    }
+    for (; item; item = TreeView_GetParent(tree, item)) path = ItemText(tree, item) + "\\" + path;
     return path;
 }
 
@@ -72,18 +73,8 @@ void FillChildren(HWND tree, HTREEITEM item) {
 }
 
 HTREEITEM FindChild(HWND tree, HTREEITEM parent, const std::string& name) {
-    char text[MAX_PATH];
-    for (HTREEITEM child = TreeView_GetChild(tree, parent); child; child = TreeView_GetNextSibling(tree, child)) {
-        TVITEMA tv = {};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = child;
-        tv.pszText = text;
-        tv.cchTextMax = MAX_PATH;
-        TreeView_GetItem(tree, &tv);
-        std::string have = text;
-        if (!have.empty() && have.back() == '\\') have.pop_back();
-        if (lstrcmpiA(have.c_str(), name.c_str()) == 0) return child;
-    }
+    for (HTREEITEM child = TreeView_GetChild(tree, parent); child; child = TreeView_GetNextSibling(tree, child))
+        if (lstrcmpiA(ItemText(tree, child).c_str(), name.c_str()) == 0) return child;
     return nullptr;
 }
 

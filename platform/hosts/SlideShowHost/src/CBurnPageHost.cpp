@@ -6,15 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-
-CString Megabytes(ULONGLONG bytes) {
-    CString s;
-    s.Format("%.1f MB", (double)bytes / (1024.0 * 1024.0));
-    return s;
-}
-
-}  // namespace
+#include "SizeText.h"
 
 CBurnPageHost::CBurnPageHost(SlideProject* project, CHostProjectObject* object)
     : m_project(project), m_object(object) {}
@@ -49,7 +41,7 @@ BOOL CBurnPageHost::GetSizeValue(int what, void* value, CString* text, int) {
         JOB_PROJECT_SIZES sizes = {};
         if (!getSizes || !getSizes(&sizes)) return FALSE;
         *(ULONGLONG*)value = sizes.disc;
-        if (text) *text = Megabytes(sizes.disc);
+        if (text) *text = MegabytesText(sizes.disc);
         return TRUE;
     }
     if (what == 4) {
@@ -242,10 +234,10 @@ BOOL CBurnPageHost::GetSizes(ULONGLONG* disc, ULONGLONG* work, ULONGLONG* image,
     if (work) *work = sizes.work;
     if (image) *image = sizes.image;
     if (folder) *folder = sizes.folder;
-    if (discText) *discText = Megabytes(sizes.disc);
-    if (workText) *workText = Megabytes(sizes.work);
-    if (imageText) *imageText = Megabytes(sizes.image);
-    if (folderText) *folderText = Megabytes(sizes.folder);
+    if (discText) *discText = MegabytesText(sizes.disc);
+    if (workText) *workText = MegabytesText(sizes.work);
+    if (imageText) *imageText = MegabytesText(sizes.image);
+    if (folderText) *folderText = MegabytesText(sizes.folder);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CBurnView.h"
 
+#include "SizeText.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CBurnView, CDialog)
@@ -15,16 +16,6 @@ BOOL CBurnView::Create(CWnd* pParent, const SlideProject* pProject, CHostProject
     m_pObject = pObject;
     return CDialog::Create(IDD_BURNVIEW, pParent);
 }
-
-namespace {
-
-CString megabytes(ULONGLONG bytes) {
-    CString s;
-    s.Format("%.1f MB", (double)bytes / (1024.0 * 1024.0));
-    return s;
-}
-
-}  // namespace
 
 void CBurnView::Refresh() {
     static const char* kinds[] = {"Video CD", "Super Video CD", "DVD"};
@@ -41,9 +32,9 @@ void CBurnView::Refresh() {
     m_bSizes = !m_pProject->Shows().empty() && m_pObject->EstimateSizes(&m_sizes, &playing, &error);
     CString sizes;
     if (m_bSizes) {
-        sizes = "Disc: " + megabytes(m_sizes.disc) + "    Work folder: " + megabytes(m_sizes.work) +
-                "    Image: " + megabytes(m_sizes.image);
-        if (m_pProject->Kind() == SlideProject::kDvd) sizes += "    DVD folder: " + megabytes(m_sizes.folder);
+        sizes = "Disc: " + MegabytesText(m_sizes.disc) + "    Work folder: " + MegabytesText(m_sizes.work) +
+                "    Image: " + MegabytesText(m_sizes.image);
+        if (m_pProject->Kind() == SlideProject::kDvd) sizes += "    DVD folder: " + MegabytesText(m_sizes.folder);
     } else if (m_pProject->Shows().empty()) {
         sizes = "The project holds no slide show yet.";
     } else {
