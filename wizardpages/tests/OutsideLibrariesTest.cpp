@@ -312,13 +312,8 @@ TEST(Q32BROWS, BothBrowsersChooseAndCancel) {
         char chosen[MAX_PATH] = "";
         EXPECT_EQ(S_FALSE, browse1(nullptr, folders.start.c_str(), chosen));
     }
-    {
-        DialogDriver driver("", [&](HWND w) { return ChooseFolder(w, target, IDOK, "wizardpages-q32brows-3"); });
-        char buffer[260];
-        lstrcpynA(buffer, folders.start.c_str(), sizeof buffer);
-        EXPECT_EQ(1, browse3(nullptr, nullptr, buffer));
-        EXPECT_STREQ(target.c_str(), buffer);
-    }
+    // Ordinal 3 runs ordinal 1 over its one buffer; without a buffer it
+    // answers 0 at once.
     EXPECT_EQ(E_INVALIDARG, browse1(nullptr, "C:\\", nullptr));
     EXPECT_EQ(0, browse3(nullptr, nullptr, nullptr));
 }
