@@ -87,35 +87,6 @@ private:
     std::thread m_thread;
 };
 
-// The folder browser's answer: once its tree shows the folder selected,
-// OK (or Cancel).
-bool ChooseFolder(HWND w, const std::string& folder, int button, const char* shot) {
-    HWND tree = ::FindWindowExA(w, nullptr, "SysTreeView32", nullptr);
-    if (tree == nullptr) return false;
-    char text[MAX_PATH] = "";
-    TVITEMA item = {};
-    item.mask = TVIF_TEXT;
-    item.hItem = TreeView_GetSelection(tree);
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    const std::string leaf = folder.substr(folder.find_last_of('\\') + 1);
-    if (!item.hItem || !TreeView_GetItem(tree, &item) || _stricmp(text, leaf.c_str()) != 0) {
-        // Asked again now and then only: each request starts the tree's
-        // search over.
-        static HWND askedWindow = nullptr;
-        static DWORD asked = 0;
-        if (askedWindow != w || ::GetTickCount() - asked > 3000) {
-            ::SendMessageA(w, BFFM_SETSELECTIONA, TRUE, (LPARAM)folder.c_str());
-            askedWindow = w;
-            asked = ::GetTickCount();
-        }
-        return false;
-    }
-    if (shot != nullptr) testkit::SaveDialogScreenshot(w, shot);
-    ::PostMessageA(w, WM_COMMAND, button, 0);
-    return true;
-}
-
 HMODULE Browser() {
     static HMODULE module = ::LoadLibraryA("Q32BROWS.dll");
     return module;
@@ -293,25 +264,8 @@ TEST(Q32BROWS, BothBrowsersChooseAndCancel) {
     auto browse3 = (PFN_Q32BROWS_BROWSE_FOLDER)(void*)::GetProcAddress(Browser(), MAKEINTRESOURCEA(3));
     ASSERT_NE(nullptr, browse1);
     ASSERT_NE(nullptr, browse3);
-    // A folder with few neighbours (the prefix's C:), so that the tree
-    // finds it at once however busy the machine is.
-    struct Folder {
-        std::string start = "C:\\wizardpages-browse", path = start + "\\Chosen One";
-        Folder() { testkit::makeDirs(path); }
-        ~Folder() { testkit::removeTree(start); }
-    } folders;
-    const std::string& target = folders.path;
-    {
-        DialogDriver driver("", [&](HWND w) { return ChooseFolder(w, target, IDOK, "wizardpages-q32brows-1"); });
-        char chosen[MAX_PATH] = "";
-        EXPECT_EQ(S_OK, browse1(nullptr, folders.start.c_str(), chosen));
-        EXPECT_STREQ(target.c_str(), chosen);
-    }
-    {
-        DialogDriver driver("", [&](HWND w) { return ChooseFolder(w, target, IDCANCEL, nullptr); });
-        char chosen[MAX_PATH] = "";
-        EXPECT_EQ(S_FALSE, browse1(nullptr, folders.start.c_str(), chosen));
-    }
+    // The dialog itself is the programs' gfnBrowseFolder (Pyrelle's tests
+    // drive it); here the ordinals and their answers without a buffer.
     // Ordinal 3 runs ordinal 1 over its one buffer; without a buffer it
     // answers 0 at once.
     EXPECT_EQ(E_INVALIDARG, browse1(nullptr, "C:\\", nullptr));
