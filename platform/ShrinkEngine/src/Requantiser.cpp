@@ -173,14 +173,17 @@ struct Requantiser::State : PictureFields {
     // its run to the next one's.  b->count: the coefficients left.
     bool readBlock(BitReader& reader, int index, bool intra, int ratio, int maxLevel, Block* b)
     {
-        // The reader in a local, which the compiler keeps in registers.
+        // The reader in a local, which the compiler keeps in registers;
+        // intra and non-intra blocks each with a loop of their own.
         BitReader r = reader;
-        const bool ok = readCoefficients(r, index, intra, ratio, maxLevel, b);
+        const bool ok = intra ? readCoefficients<true>(r, index, ratio, maxLevel, b)
+                              : readCoefficients<false>(r, index, ratio, maxLevel, b);
         reader = r;
         return ok;
     }
 
-    bool readCoefficients(BitReader& r, int index, bool intra, int ratio, int maxLevel, Block* b)
+    template <bool intra>
+    bool readCoefficients(BitReader& r, int index, int ratio, int maxLevel, Block* b)
     {
         int count = 0, pending = 0;
         int position = intra ? 0 : -1;
@@ -464,7 +467,7 @@ Requantiser::Requantiser(double ratio, uint64_t videoBytes)
 }
 
 
-void Requantiser::adjust()
+void Requantiser::settle()
 {
     if (m_in == 0 || m_out == 0)
         return;
@@ -496,7 +499,6 @@ struct Requantiser::Batch {
     std::vector<Piece> pieces;
     std::vector<Job> jobs;  // the first `count`
     size_t count = 0;
-    int lane = 0;
 };
 
 void Requantiser::BatchDeleter::operator()(Batch* batch) const
@@ -510,9 +512,10 @@ Requantiser::BatchPtr Requantiser::prepare(const uint8_t* es, size_t bytes)
     BatchPtr batch(new Batch);
     batch->es = es;
     batch->bytes = bytes;
-    batch->lane = m_nextLane;
-    m_nextLane ^= 1;
-    batch->jobs.swap(m_spareJobs[batch->lane]);
+    if (!m_spareJobs.empty()) {
+        batch->jobs.swap(m_spareJobs.back());
+        m_spareJobs.pop_back();
+    }
     std::vector<size_t> units = StartCodes(es, bytes);
     if (units.empty() || units[0] != 0)
         units.insert(units.begin(), 0);
@@ -527,7 +530,7 @@ Requantiser::BatchPtr Requantiser::prepare(const uint8_t* es, size_t bytes)
         Batch::Piece piece{units[u], units[u + 1], code, -1};
         if (code >= 0x01 && code <= 0xAF) {
             if (requantise) {
-                // The lane's jobs of its last batch are used again, their
+                // The jobs of a unit finished before are used again, their
                 // buffers with them.
                 if (batch->jobs.size() <= batch->count)
                     batch->jobs.emplace_back();
@@ -586,21 +589,26 @@ Requantiser::BatchPtr Requantiser::prepare(const uint8_t* es, size_t bytes)
     return batch;
 }
 
-void Requantiser::code(Batch& batch)
+void Requantiser::code(Batch* const* batches, size_t count, int lane)
 {
-    // The slices on the lane's pool, each thread with a coder of its own.
-    std::vector<std::unique_ptr<State>>& coders = m_coders[batch.lane];
+    // The slices of the units on the lane's pool, each thread with a coder
+    // of its own.
+    std::vector<Job*> jobs;
+    for (size_t b = 0; b < count; ++b)
+        for (size_t i = 0; i < batches[b]->count; ++i)
+            jobs.push_back(&batches[b]->jobs[i]);
+    std::vector<std::unique_ptr<State>>& coders = m_coders[lane];
     if (coders.size() < (size_t)kThreads)
         for (size_t i = coders.size(); i < (size_t)kThreads; ++i)
             coders.emplace_back(new State);
     // Each coder takes the next slice until none is left: no lock between
     // the threads but the counter.
     std::atomic<int> next{0};
-    const int jobs = (int)batch.count;
-    mpegcodec::ParallelFor(m_pools[batch.lane].get(), std::min(kThreads, jobs), [&](int t) {
+    const int total = (int)jobs.size();
+    mpegcodec::ParallelFor(m_pools[lane].get(), std::min(kThreads, total), [&](int t) {
         State* coder = coders[(size_t)t].get();
-        for (int i; (i = next.fetch_add(1)) < jobs;) {
-            Job& job = batch.jobs[(size_t)i];
+        for (int i; (i = next.fetch_add(1)) < total;) {
+            Job& job = *jobs[(size_t)i];
             static_cast<PictureFields&>(*coder) = job.picture;
             job.out.clear();
             job.done = coder->slice(job.unit, job.bytes, job.followed, &job.out);
@@ -675,15 +683,18 @@ void Requantiser::finish(Batch& batch, std::vector<uint8_t>* out, std::vector<Pi
         pictures->back().end = out->size();
     m_in += bytes;
     m_out += out->size() - outStart;
-    adjust();
-    m_spareJobs[batch.lane].swap(batch.jobs);
+    m_spareJobs.emplace_back();
+    m_spareJobs.back().swap(batch.jobs);
 }
+
 
 void Requantiser::run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures)
 {
     BatchPtr batch = prepare(es, bytes);
-    code(*batch);
+    Batch* batches[1] = {batch.get()};
+    code(batches, 1, 0);
     finish(*batch, out, pictures);
+    settle();
 }
 
 Requantiser::~Requantiser() = default;

@@ -41,19 +41,23 @@ public:
     // in order, to pictures.
     void run(const uint8_t* es, size_t bytes, std::vector<uint8_t>* out, std::vector<Picture>* pictures);
 
-    // run() in three steps, so that two streams can be coded at once:
-    // prepare() and finish() in stream order on one thread, code() between
-    // them on any (two batches at the most at a time; es stays valid until
-    // finish).  The quantiser a batch is prepared with follows the bytes of
-    // the batches finished by then.
+    // run() in steps, so that the slices of several units are coded at
+    // once and two groups of units can be under way: prepare() each unit
+    // and finish() it in stream order on one thread, code() a group of
+    // prepared units between them on any (two groups at the most at a time;
+    // es stays valid until finish), settle() once a group is finished.
+    // The quantiser a unit is prepared with follows the bytes of the units
+    // finished by the last settle(), so the stream comes out the same
+    // whatever the number of threads.
     struct Batch;
     struct BatchDeleter {
         void operator()(Batch* batch) const;
     };
     using BatchPtr = std::unique_ptr<Batch, BatchDeleter>;
     BatchPtr prepare(const uint8_t* es, size_t bytes);
-    void code(Batch& batch);
+    void code(Batch* const* batches, size_t count, int lane);
     void finish(Batch& batch, std::vector<uint8_t>* out, std::vector<Picture>* pictures);
+    void settle();
 
     uint64_t bytesIn() const { return m_in; }
     uint64_t bytesOut() const { return m_out; }
@@ -63,7 +67,6 @@ public:
 private:
     struct State;
     struct Job;
-    void adjust();
 
     double m_ratio;
     double m_scale;
@@ -72,11 +75,11 @@ private:
     PictureRecoder m_recoder;
     std::vector<uint8_t> m_before;  // the stream of the last run, for the references of the next
     std::unique_ptr<State> m_state;  // the stream's parser
-    // Two lanes, each a pool and a coder for each of its threads.
+    // Two lanes (one for each group under way), each a pool and a coder
+    // for each of its threads.
     std::unique_ptr<mpegcodec::WorkerPool> m_pools[2];
     std::vector<std::unique_ptr<State>> m_coders[2];
-    std::vector<Job> m_spareJobs[2];
-    int m_nextLane = 0;
+    std::vector<std::vector<Job>> m_spareJobs;  // of units finished, their buffers to use again
 };
 
 }  // namespace shrinkengine

@@ -308,6 +308,7 @@ public:
         }
         if (haveNext && !emit(std::move(unit), why))
             return false;
+        start();
         while (!m_coding.empty())
             if (!writeOldest(why))
                 return false;
@@ -341,44 +342,75 @@ private:
     }
 
     // A unit whose stream is being re-quantised on other threads while
-    // this one writes the units before it and reads the ones after; two
-    // are under way at a time, so that the threads of one go on while the
-    // last slices of the other are done.
+    // this one writes the units before it and reads the ones after.
     struct Coded {
         Unit unit;
         Requantiser::BatchPtr batch;
-        std::future<void> coding;  // waited for before the batch and the unit go
         std::vector<uint8_t> es;
         std::vector<Requantiser::Picture> pictures;
     };
+    // Units are coded in groups, the slices of all a group's units shared
+    // by the threads at once, and two groups are under way at a time, so
+    // that the threads of one go on while the last slices of the other are
+    // done.  The rate control settles once a group is written: the first
+    // eight groups hold one unit, so that it settles as often as a short
+    // title needs, the later ones more, up to eight, so that the threads
+    // are woken once for several units.
+    struct Group {
+        std::vector<std::unique_ptr<Coded>> units;
+        std::future<void> coding;  // waited for before the units go
+    };
+    static size_t GroupSize(size_t group) { return std::min<size_t>(8, 1 + group / 8); }
 
-    // Starts the unit's re-quantisation; writes the oldest unit once two
-    // are under way.
+    // Prepares the unit's re-quantisation; starts its group's when the
+    // group is full, and writes the oldest group once two are under way.
     bool emit(Unit&& unit, std::string* why)
     {
         std::unique_ptr<Coded> coded(new Coded);
         coded->unit = std::move(unit);
-        Requantiser* requantiser = m_job.requantiser;
-        coded->batch = requantiser->prepare(coded->unit.es.data(), coded->unit.es.size());
-        Requantiser::Batch* batch = coded->batch.get();
-        coded->coding = std::async(std::launch::async, [requantiser, batch] { requantiser->code(*batch); });
-        m_coding.push_back(std::move(coded));
+        coded->batch = m_job.requantiser->prepare(coded->unit.es.data(), coded->unit.es.size());
+        m_filling.units.push_back(std::move(coded));
+        if (m_filling.units.size() < GroupSize(m_groups))
+            return true;
+        start();
         return m_coding.size() < 2 || writeOldest(why);
+    }
+
+    // Starts the coding of the group being filled.
+    void start()
+    {
+        if (m_filling.units.empty())
+            return;
+        std::unique_ptr<Group> group(new Group);
+        group->units.swap(m_filling.units);
+        std::vector<Requantiser::Batch*> batches;
+        for (const std::unique_ptr<Coded>& coded : group->units)
+            batches.push_back(coded->batch.get());
+        Requantiser* requantiser = m_job.requantiser;
+        const int lane = (int)(m_groups++ % 2);
+        group->coding = std::async(std::launch::async, [requantiser, batches, lane] {
+            requantiser->code(batches.data(), batches.size(), lane);
+        });
+        m_coding.push_back(std::move(group));
     }
 
     bool writeOldest(std::string* why)
     {
-        std::unique_ptr<Coded> coded = std::move(m_coding.front());
+        std::unique_ptr<Group> group = std::move(m_coding.front());
         m_coding.pop_front();
-        coded->coding.get();
-        coded->es.swap(m_spareEs);
-        coded->es.clear();
-        m_job.requantiser->finish(*coded->batch, &coded->es, &coded->pictures);
-        const bool ok = write(*coded, why);
-        // Its buffers serve the units to come: fresh ones of this size cost
-        // the system more than the copying.
-        m_spareEs.swap(coded->es);
-        m_spare.push_back(std::move(coded->unit));
+        group->coding.get();
+        bool ok = true;
+        for (std::unique_ptr<Coded>& coded : group->units) {
+            coded->es.swap(m_spareEs);
+            coded->es.clear();
+            m_job.requantiser->finish(*coded->batch, &coded->es, &coded->pictures);
+            ok = ok && write(*coded, why);
+            // Its buffers serve the units to come: fresh ones of this size
+            // cost the system more than the copying.
+            m_spareEs.swap(coded->es);
+            m_spare.push_back(std::move(coded->unit));
+        }
+        m_job.requantiser->settle();
         return ok;
     }
 
@@ -606,7 +638,9 @@ private:
     SectorFiles m_out;
     std::vector<uint32_t> m_map;
     std::vector<NavRecord> m_navs;
-    std::deque<std::unique_ptr<Coded>> m_coding;  // in stream order; waited for before the rewriter ends
+    Group m_filling;                              // units prepared, not yet started
+    size_t m_groups = 0;                          // started
+    std::deque<std::unique_ptr<Group>> m_coding;  // in stream order; waited for before the rewriter ends
     std::vector<Unit> m_spare;                    // units written, their buffers to use again
     std::vector<uint8_t> m_spareEs;
 };

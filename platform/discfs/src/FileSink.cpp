@@ -79,9 +79,10 @@ void FileSink::work()
         m_workBell.wait([&] { return m_handed.load() != n || m_stop.load(); });
         if (m_stop) return;
         if (SUCCEEDED(m_error.load())) {
-            HRESULT hr = writeOut(slot(n), m_length[n % kSlots]);
+            HRESULT hr = writeOut(m_data[n % kSlots], m_length[n % kSlots]);
             if (FAILED(hr)) m_error = hr;
         }
+        m_owner[n % kSlots].reset();
         m_written = n + 1;
         m_roomBell.ring();
     }
@@ -97,11 +98,46 @@ HRESULT FileSink::room()
 HRESULT FileSink::handOff()
 {
     uint32_t n = m_handed.load();
+    m_data[n % kSlots] = slot(n);
     m_length[n % kSlots] = m_fill;
     m_fill = 0;
     m_handed = n + 1;
     m_workBell.ring();
     return m_error;
+}
+
+HRESULT FileSink::handOffLent()
+{
+    HRESULT hr = room();
+    if (FAILED(hr)) return hr;
+    uint32_t n = m_handed.load();
+    m_data[n % kSlots] = m_lent;
+    m_length[n % kSlots] = m_lentLength;
+    m_owner[n % kSlots] = std::move(m_lentOwner);
+    m_lentOwner.reset();
+    m_lent = nullptr;
+    m_lentLength = 0;
+    m_handed = n + 1;
+    m_workBell.ring();
+    return m_error;
+}
+
+HRESULT FileSink::lend(const std::shared_ptr<const void>& owner, const uint8_t* data, size_t len)
+{
+    if (!len) return S_OK;
+    HRESULT hr = S_OK;
+    if (m_fill) hr = handOff();
+    if (FAILED(hr)) return hr;
+    if (m_lentLength && (owner != m_lentOwner || data != m_lent + m_lentLength || m_lentLength + len > kSlotSize)) {
+        hr = handOffLent();
+        if (FAILED(hr)) return hr;
+    }
+    if (!m_lentLength) {
+        m_lentOwner = owner;
+        m_lent = data;
+    }
+    m_lentLength += len;
+    return m_lentLength >= kSlotSize ? handOffLent() : S_OK;
 }
 
 HRESULT FileSink::write(const void* data, size_t len)
@@ -123,6 +159,10 @@ HRESULT FileSink::write(const void* data, size_t len)
 
 HRESULT FileSink::reserve(size_t want, uint8_t** room, size_t* got)
 {
+    if (m_lentLength) {
+        HRESULT hr = handOffLent();
+        if (FAILED(hr)) return hr;
+    }
     if (m_fill == 0) {
         HRESULT hr = this->room();
         if (FAILED(hr)) return hr;
@@ -141,6 +181,7 @@ HRESULT FileSink::commit(size_t len)
 
 HRESULT FileSink::flush()
 {
+    if (m_lentLength) handOffLent();
     if (m_fill) handOff();
     uint32_t n = m_handed.load();
     m_roomBell.wait([&] { return m_written.load() == n; });

@@ -6,12 +6,16 @@
 // MiB from memory run several times slower).  Long runs of zero bytes are
 // passed over rather than written (a sparse file where the file system
 // allows it), so the sink must only ever write past the end of the file.
+// Bytes lent to it are written from where they are, the ring holding their
+// owner instead of a copy; lent runs that follow each other in memory go out
+// in one write call of at most a block's size.
 
 #include "Doorbell.h"
 #include <discfs/ImageWriter.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +37,7 @@ public:
     // Lends the free end of the block being filled.
     HRESULT reserve(size_t want, uint8_t** room, size_t* got) override;
     HRESULT commit(size_t len) override;
+    HRESULT lend(const std::shared_ptr<const void>& owner, const uint8_t* data, size_t len) override;
     // Writes everything buffered and waits for it.
     HRESULT flush();
 
@@ -40,12 +45,19 @@ private:
     uint8_t* slot(uint32_t n) { return m_ring.data() + size_t(n % kSlots) * kSlotSize; }
     HRESULT room();     // waits until the block to fill is free
     HRESULT handOff();  // gives the filled block to the writer thread
+    HRESULT handOffLent();  // gives the lent run to the writer thread
     HRESULT writeOut(const uint8_t* data, size_t len);  // on the thread
     void work();
 
     HANDLE m_file;
     std::vector<uint8_t> m_ring;       // kSlots blocks of kSlotSize
     size_t m_length[kSlots] = {};      // bytes of each handed block
+    const uint8_t* m_data[kSlots] = {};  // where they are: its slot, or lent
+    std::shared_ptr<const void> m_owner[kSlots];  // of lent bytes, until written
+    // The lent run not yet handed over (none while a block is being filled).
+    std::shared_ptr<const void> m_lentOwner;
+    const uint8_t* m_lent = nullptr;
+    size_t m_lentLength = 0;
     size_t m_fill = 0;                 // bytes in block m_handed, the one being filled
     // Blocks given to the thread and blocks it is done with, counted modulo
     // 2^32 (kSlots divides it, so block n always has slot n % kSlots).

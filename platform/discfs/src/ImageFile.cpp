@@ -53,6 +53,10 @@ public:
     // The file sink's own buffer is lent through, so large files stay copy-free.
     HRESULT reserve(size_t want, uint8_t** room, size_t* got) override { return m_out.reserve(want, room, got); }
     HRESULT commit(size_t len) override { return counted(m_out.commit(len), len); }
+    HRESULT lend(const std::shared_ptr<const void>& owner, const uint8_t* data, size_t len) override
+    {
+        return counted(m_out.lend(owner, data, len), len);
+    }
     uint64_t count() const { return m_count; }
 
 private:

@@ -51,6 +51,14 @@ public:
         return report();
     }
 
+    HRESULT lend(const std::shared_ptr<const void>& owner, const uint8_t* data, size_t count)
+    {
+        HRESULT hr = m_sink.lend(owner, data, count * kBlock);
+        if (FAILED(hr)) return hr;
+        m_pos += uint32_t(count);
+        return report();
+    }
+
     HRESULT bytes(const std::vector<uint8_t>& data)
     {
         std::vector<uint8_t> padded(data);
@@ -183,7 +191,6 @@ HRESULT Emit(const SessionPlan& plan, Emitter& out)
             if (SUCCEEDED(hr)) hr = out.blocks(block.data(), 1);
         }
     }
-    std::vector<uint8_t> small;
     std::vector<const PlanFile*> ahead;
     for (size_t i : plan.dataOrder)
         if (ReadAhead::Suits(plan.files[i])) ahead.push_back(&plan.files[i]);
@@ -197,8 +204,13 @@ HRESULT Emit(const SessionPlan& plan, Emitter& out)
             hr = WriteFileData(out, f);
             continue;
         }
-        hr = reader.next(&small);
-        if (SUCCEEDED(hr)) hr = out.blocks(small.data(), small.size() / kBlock);
+        // Passed on where the read-ahead put them: the file sink writes them
+        // from there.
+        std::shared_ptr<const void> owner;
+        const uint8_t* data = nullptr;
+        size_t len = 0;
+        hr = reader.next(&owner, &data, &len);
+        if (SUCCEEDED(hr)) hr = out.lend(owner, data, len / kBlock);
     }
     if (plan.kind.udf && SUCCEEDED(hr)) hr = udf(UdfBlock::Anchor, plan.avdp2, plan.avdp2);
     if (SUCCEEDED(hr)) hr = out.padTo(plan.end);
@@ -223,6 +235,11 @@ HRESULT BlockSink::reserve(size_t want, uint8_t** room, size_t* got)
 HRESULT BlockSink::commit(size_t len)
 {
     return len ? write(m_scratch.data(), len) : S_OK;
+}
+
+HRESULT BlockSink::lend(const std::shared_ptr<const void>&, const uint8_t* data, size_t len)
+{
+    return len ? write(data, len) : S_OK;
 }
 
 HRESULT ComputeSessionBlocks(const Layout& layout, const WriteOptions& options, uint64_t* blocks)

@@ -7,23 +7,21 @@ namespace discfs {
 
 namespace {
 
-// One open, one read of the whole file, one close.
-HRESULT ReadWhole(const PlanFile& f, std::vector<uint8_t>* data)
+size_t Padded(uint64_t size) { return size_t((size + kBlock - 1) / kBlock * kBlock); }
+
+// One open, one read of the whole file into `to`, one close.
+HRESULT ReadWhole(const PlanFile& f, uint8_t* to)
 {
     HANDLE h = CreateFileW(f.node->sourcePath.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING, 0, NULL);
     if (h == INVALID_HANDLE_VALUE) return kErrSourceMissing;
-    // Padded to whole blocks here, so the writer passes the bytes on as they
-    // are.  One byte more is asked for: a file that has grown since it was
-    // added is refused as one that has shrunk is.
-    size_t padded = size_t((f.size + kBlock - 1) / kBlock * kBlock);
-    data->assign(padded + 1, 0);
+    // One byte more is asked for: a file that has grown since it was added
+    // is refused as one that has shrunk is.
     DWORD got = 0;
     HRESULT hr = S_OK;
-    if (!ReadFile(h, data->data(), DWORD(f.size) + 1, &got, NULL)) hr = HRESULT_FROM_WIN32(GetLastError());
+    if (!ReadFile(h, to, DWORD(f.size) + 1, &got, NULL)) hr = HRESULT_FROM_WIN32(GetLastError());
     else if (got != f.size) hr = kErrSourceChanged;
     CloseHandle(h);
-    data->resize(padded);
     return hr;
 }
 
@@ -36,10 +34,26 @@ bool ReadAhead::Suits(const PlanFile& f)
 }
 
 ReadAhead::ReadAhead(std::vector<const PlanFile*> files, unsigned threads)
-    : m_files(std::move(files)), m_slots(m_files.size()), m_batches((m_files.size() + kBatch - 1) / kBatch),
-      m_batchBytes(m_batches, 0), m_batchDone(new std::atomic<bool>[m_batches])
+    : m_files(std::move(files)), m_slots(m_files.size())
 {
-    for (size_t i = 0; i < m_files.size(); ++i) m_batchBytes[i / kBatch] += m_files[i]->size;
+    // Batches of consecutive files, closed at kBatch files or kBatchBytes.
+    size_t bytes = 0;
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        size_t padded = Padded(m_files[i]->size);
+        if (m_batchStart.empty() || i - m_batchStart.back() == kBatch || bytes + padded > kBatchBytes) {
+            m_batchStart.push_back(i);
+            m_batchBytes.push_back(0);
+            bytes = 0;
+        }
+        m_slots[i].offset = bytes;
+        m_slots[i].length = padded;
+        bytes += padded;
+        m_batchBytes.back() += padded;
+    }
+    m_batches = m_batchBytes.size();
+    m_batchStart.push_back(m_files.size());
+    m_buffers.resize(m_batches);
+    m_batchDone.reset(new std::atomic<bool>[m_batches]);
     for (size_t b = 0; b < m_batches; ++b) m_batchDone[b] = false;
     if (m_files.empty()) return;
     if (threads == 0) threads = 1;
@@ -63,6 +77,20 @@ bool ReadAhead::batchTakeable() const
            (m_bytesAhead == 0 || m_bytesAhead + m_batchBytes[m_taken] <= kWindowBytes);
 }
 
+// The batch's files one after another into one buffer, whose padding stays
+// zero.  A file that has grown puts one byte past its end, in its padding or
+// in the next file's place (or the spare last byte); it is refused, and so
+// is the image.
+void ReadAhead::readBatch(size_t b)
+{
+    auto buffer = std::make_shared<std::vector<uint8_t>>(size_t(m_batchBytes[b]) + 1, 0);
+    for (size_t i = m_batchStart[b]; i < m_batchStart[b + 1]; ++i) {
+        if (m_stop) break;  // the reader is going away
+        m_slots[i].hr = ReadWhole(*m_files[i], buffer->data() + m_slots[i].offset);
+    }
+    m_buffers[b] = std::move(buffer);
+}
+
 void ReadAhead::work()
 {
     for (;;) {
@@ -74,11 +102,7 @@ void ReadAhead::work()
             b = m_taken++;
             m_bytesAhead += m_batchBytes[b];
         }
-        size_t end = (b + 1) * kBatch < m_files.size() ? (b + 1) * kBatch : m_files.size();
-        for (size_t i = b * kBatch; i < end; ++i) {
-            if (m_stop) break;  // the reader is going away
-            m_slots[i].hr = ReadWhole(*m_files[i], &m_slots[i].data);
-        }
+        readBatch(b);
         {
             std::lock_guard<std::mutex> hold(m_lock);
             m_batchDone[b].store(true, std::memory_order_release);
@@ -87,20 +111,24 @@ void ReadAhead::work()
     }
 }
 
-HRESULT ReadAhead::next(std::vector<uint8_t>* bytes)
+HRESULT ReadAhead::next(std::shared_ptr<const void>* owner, const uint8_t** data, size_t* len)
 {
     if (m_consumed >= m_files.size()) return E_UNEXPECTED;
-    size_t b = m_consumed / kBatch;
+    size_t b = m_consumedBatch;
     if (!m_batchDone[b].load(std::memory_order_acquire)) {
         std::unique_lock<std::mutex> hold(m_lock);
         m_ready.wait(hold, [&] { return m_batchDone[b].load(std::memory_order_acquire); });
     }
-    Slot& slot = m_slots[m_consumed];
-    bytes->swap(slot.data);
-    std::vector<uint8_t>().swap(slot.data);
+    const Slot& slot = m_slots[m_consumed];
+    *owner = m_buffers[b];
+    *data = m_buffers[b]->data() + slot.offset;
+    *len = slot.length;
     HRESULT hr = slot.hr;
     ++m_consumed;
-    if (m_consumed % kBatch == 0 || m_consumed == m_files.size()) {
+    if (m_consumed == m_batchStart[b + 1]) {
+        // The buffer lives on only with those it was handed to.
+        m_buffers[b].reset();
+        ++m_consumedBatch;
         {
             std::lock_guard<std::mutex> hold(m_lock);
             m_bytesAhead -= m_batchBytes[b];

@@ -78,6 +78,7 @@ void LayoutDocument::dropSubtree(discfs::Node* node) {
             m_objects.erase(it);
         }
         m_texts.erase(n);
+        m_discPaths.erase(n);
         for (size_t i = 0; i < n->childCount(); ++i) pending.push_back(n->child(i));
     }
 }
@@ -87,10 +88,17 @@ LayoutDocument::Texts& LayoutDocument::textsOf(discfs::Node* node) {
     t.nameA = toAnsi(node->name());
     const std::wstring& src = node->sourcePath;
     size_t slash = src.find_last_of(L"\\/");
-    t.srcFolder = slash == std::wstring::npos ? std::wstring() : src.substr(0, slash);
-    t.srcFile = slash == std::wstring::npos ? src : src.substr(slash + 1);
-    t.srcFolderA = toAnsi(t.srcFolder);
-    t.srcFileA = toAnsi(t.srcFile);
+    t.srcFileA = toAnsi(slash == std::wstring::npos ? src : src.substr(slash + 1));
+    t.srcFolder = nullptr;
+    if (slash != std::wstring::npos && slash > 0) {
+        std::wstring folder = src.substr(0, slash);
+        auto found = m_folders.find(folder);
+        if (found == m_folders.end()) {
+            std::string ansi = toAnsi(folder);
+            found = m_folders.emplace(std::move(folder), std::move(ansi)).first;
+        }
+        t.srcFolder = &*found;
+    }
     return t;
 }
 
@@ -108,11 +116,13 @@ void LayoutDocument::fillInfo(discfs::Node* node, LAYOUT_ITEM_INFO* info) {
     info->pszName = t.nameA.c_str();
     info->pwszName = node->name().c_str();
     if (!node->sourcePath.empty()) {
+        const std::wstring& src = node->sourcePath;
+        size_t slash = src.find_last_of(L"\\/");
         info->pszSourceFile = t.srcFileA.c_str();
-        info->pwszSourceFile = t.srcFile.c_str();
-        if (!t.srcFolder.empty()) {
-            info->pszSourceFolder = t.srcFolderA.c_str();
-            info->pwszSourceFolder = t.srcFolder.c_str();
+        info->pwszSourceFile = src.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
+        if (t.srcFolder) {
+            info->pszSourceFolder = t.srcFolder->second.c_str();
+            info->pwszSourceFolder = t.srcFolder->first.c_str();
         }
     }
     info->dwOrigin = lyingOnDisc(node) ? 1 : 0;
@@ -136,7 +146,7 @@ void LayoutDocument::fillInfoEx(discfs::Node* node, LAYOUT_ITEM_INFO_EX* info) {
     fillInfo(node, &info->info);
     if (!lyingOnDisc(node)) return;
     // The item's path on the disc, from the root.
-    Texts& t = m_texts[node];
+    DiscPath& t = m_discPaths[node];
     t.alt.clear();
     for (discfs::Node* n = node; n && n->parent(); n = n->parent())
         t.alt = n->name() + (t.alt.empty() ? L"" : L"\\") + t.alt;

@@ -57,9 +57,17 @@ public:
     HRESULT sessionBlocks(uint32_t startLba, DWORD fileSystem, uint64_t* blocks);
 
 private:
+    // Kept small, as a record may be asked for every item of a large
+    // layout: the wide source file name points into the node's own source
+    // path, and the source folders, which many files share, are kept once.
+    using Folder = std::unordered_map<std::wstring, std::string>::value_type;  // wide and ANSI
     struct Texts {
-        std::string nameA, srcFileA, srcFolderA, altA;
-        std::wstring srcFile, srcFolder, alt;
+        std::string nameA, srcFileA;
+        const Folder* srcFolder = nullptr;
+    };
+    struct DiscPath {
+        std::wstring alt;
+        std::string altA;
     };
     Texts& textsOf(discfs::Node* node);
 
@@ -68,6 +76,8 @@ private:
     std::string m_labelA;
     std::unordered_map<discfs::Node*, LayoutFolder*> m_objects;
     std::unordered_map<discfs::Node*, Texts> m_texts;
+    std::unordered_map<std::wstring, std::string> m_folders;  // never shrinks: source folders are few
+    std::unordered_map<discfs::Node*, DiscPath> m_discPaths;
 };
 
 // Text conversions in the ANSI code page.

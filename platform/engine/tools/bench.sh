@@ -4,12 +4,13 @@
 # (-J -R) on the same tree, and beside two floors under the same Wine: a
 # program of ours that walks the tree and opens, reads and closes every file
 # on 16 threads, and a plain Win32 copy of the same bytes into one file on
-# one thread, in blocks of the image writer's size (tree D).
+# one thread, in blocks of the image writer's size (tree D), and for tree D
+# the same plain copy in blocks of 64 KiB to 1 MiB, to choose the writer's.
 # Usage (from the worktree, after tools/test.sh has built and registered):
 #   platform/engine/tools/bench.sh [work folder] [A] [B] [C] [D]
 # The work folder (default /tmp/engine-bench) holds the trees (tree D takes
-# 3 GiB, tree B 400 MB) and one image at a time, deleted as soon as it is
-# measured: a round never holds more than about 7 GB.  Before each round the
+# 4 GiB, tree B 400 MB) and one image at a time, deleted as soon as it is
+# measured: a round never holds more than about 9 GB.  Before each round the
 # bench stops when less than BENCH_MIN_FREE_GB (default 20) GB are free.
 # BENCH_BUILD=<build folder> measures another build than ./build (for
 # instance one configured with -DCMAKE_BUILD_TYPE=Release, built and
@@ -21,8 +22,10 @@
 # reading floor for trees of small files, the plain copy for large ones)
 # and over genisoimage's in the same round.
 # Trees: A = 40,960 empty files in 4,096 folders; B = 100,000 files of 4 KiB
-# in 1,000 folders; C = 6 files of 512 MiB (sparse on disk); D = 6 files of
-# 512 MiB of random bytes.  Default: B and D.  Needs genisoimage and xorriso
+# in 1,000 folders; C = 8 files of 512 MiB (sparse on disk); D = 8 files of
+# 512 MiB of random bytes.  Default: B and D.  BENCH_BLOCKS=<KiB list>
+# (default 64 128 256 512 1024; empty for none) are the block sizes of the
+# plain copies printed under each round of tree D.  Needs genisoimage and xorriso
 # (Debian packages).
 set -eu
 root=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -35,6 +38,7 @@ rounds=${BENCH_ROUNDS:-1}
 tool=$build/bin/TxImageWriter.exe
 floor=$build/bin/ReadFloor.exe
 block_kib=128  # the image writer's write block (FileSink::kSlotSize)
+blocks=${BENCH_BLOCKS-64 128 256 512 1024}
 win() { local p=$1; echo "Z:${p//\//\\}"; }
 
 # The bench runs in a prefix of its own (a copy of the build's, with the
@@ -81,8 +85,8 @@ make_tree() {  # <name> <folder>
                for j in $(seq 0 99); do cp "$d/.proto" "$d/f$i/file$j.bin"; done
            done
            rm "$d/.proto" ;;
-        C) for i in $(seq 0 5); do truncate -s 512M "$d/big$i.bin"; done ;;
-        D) for i in $(seq 0 5); do head -c 512M /dev/urandom >"$d/big$i.bin"; done ;;
+        C) for i in $(seq 0 7); do truncate -s 512M "$d/big$i.bin"; done ;;
+        D) for i in $(seq 0 7); do head -c 512M /dev/urandom >"$d/big$i.bin"; done ;;
     esac
     touch "$d.done"
 }
@@ -107,7 +111,14 @@ seconds_of() {  # <word> <line>: the number after "<word> " in the line
     sed -n "s/.*$1 \([0-9.]*\) s.*/\1/p" <<<"$2"
 }
 
-printf '%-4s %-7s %-8s %-13s %-11s %-8s %-8s %-8s %s\n' tree engine "memory" "floor: read" "plain copy" genisoimage xorriso "/floor" "/genisoimage"
+plain_copy() {  # <tree> <folder> <block KiB>: the copy's seconds
+    warm "$2"
+    seconds_of copy "$("${pin[@]}" wine "$floor" "$(win "$2")" write "$(win "$work/copy-$1.bin")" "$3" | tr -d '\r')"
+    rm -f "$work/copy-$1.bin"
+}
+
+echo "load: $(uptime | sed 's/.*load average: //') (1, 5, 15 minutes)"
+printf '%-4s %-7s %-8s %-13s %-11s %-8s %-8s %-8s %-13s %s\n' tree engine "memory" "floor: read" "plain copy" genisoimage xorriso "/floor" "/genisoimage" load
 for t in $trees; do
     src=$work/tree$t
     enough_room
@@ -133,11 +144,7 @@ for t in $trees; do
         warm "$src"
         fl=$(seconds_of read "$("${pin[@]}" wine "$floor" "$(win "$src")" 16 | tr -d '\r')")
         copy=
-        case $t in D)
-            warm "$src"
-            copy=$(seconds_of copy "$("${pin[@]}" wine "$floor" "$(win "$src")" write "$(win "$work/copy-$t.bin")" $block_kib | tr -d '\r')")
-            rm -f "$work/copy-$t.bin" ;;
-        esac
+        case $t in D) copy=$(plain_copy "$t" "$src" $block_kib) ;; esac
         warm "$src"
         gen=$(timed genisoimage -quiet -J -R -o "$work/geniso-$t.iso" "$src")
         rm -f "$work/geniso-$t.iso"
@@ -145,7 +152,12 @@ for t in $trees; do
         xor=$(timed xorriso -outdev "$work/xorriso-$t.iso" -joliet on -rockridge on -map "$src" /)
         rm -f "$work/xorriso-$t.iso"
         base=${copy:-$fl}
-        printf '%-4s %-7s %-8s %-13s %-11s %-8s %-8s %-8s %s\n' "$t" "${engine:-failed}" "${memory:--} MB" "${fl:--}" \
-            "${copy:--}" "$gen" "$xor" "$(ratio "$engine" "$base")" "$(ratio "$engine" "$gen")"
+        printf '%-4s %-7s %-8s %-13s %-11s %-8s %-8s %-8s %-13s %s\n' "$t" "${engine:-failed}" "${memory:--} MB" "${fl:--}" \
+            "${copy:--}" "$gen" "$xor" "$(ratio "$engine" "$base")" "$(ratio "$engine" "$gen")" "$(cut -d' ' -f1 /proc/loadavg)"
+        if [ "$t" = D ] && [ -n "$blocks" ]; then
+            line="     plain copy by block:"
+            for k in $blocks; do line+=" $k KiB $(plain_copy "$t" "$src" "$k") s,"; done
+            echo "${line%,}"
+        fi
     done
 done

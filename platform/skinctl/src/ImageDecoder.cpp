@@ -54,19 +54,48 @@ void Release(T*& p) {
     p = NULL;
 }
 
+// The imaging factory and the PNG decoder's class object, looked up in the
+// system's registry once for the process (each lookup costs more than
+// decoding a small PNG) and kept to its end: both are free-threaded.  Found
+// only on a thread with COM started; until then NULL, and asked again.
+bool WicObjects(IWICImagingFactory** factory, IClassFactory** png) {
+    static std::mutex lock;
+    static IWICImagingFactory* s_factory = NULL;
+    static IClassFactory* s_png = NULL;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!s_factory || !s_png) {
+        IWICImagingFactory* f = NULL;
+        IClassFactory* p = NULL;
+        if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                       (void**)&f)) &&
+            SUCCEEDED(CoGetClassObject(CLSID_WICPngDecoder, CLSCTX_INPROC_SERVER, NULL, IID_IClassFactory,
+                                       (void**)&p))) {
+            s_factory = f;
+            s_png = p;
+        } else {
+            Release(f);
+            Release(p);
+            return false;
+        }
+    }
+    s_factory->AddRef();
+    s_png->AddRef();
+    *factory = s_factory;
+    *png = s_png;
+    return true;
+}
+
 // Through the PNG decoder, without looking for one; false when the file is
 // no PNG or COM is not started on this thread.
 bool DecodePng(const std::wstring& path, Pixels* out) {
     IWICImagingFactory* factory = NULL;
+    IClassFactory* png = NULL;
     IWICBitmapDecoder* decoder = NULL;
     IWICStream* stream = NULL;
     IWICBitmapFrameDecode* frame = NULL;
     IWICFormatConverter* converter = NULL;
-    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                  (void**)&factory);
-    if (SUCCEEDED(hr))
-        hr = CoCreateInstance(CLSID_WICPngDecoder, NULL, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
-                              (void**)&decoder);
+    HRESULT hr = WicObjects(&factory, &png) ? S_OK : E_FAIL;
+    if (SUCCEEDED(hr)) hr = png->CreateInstance(NULL, IID_IWICBitmapDecoder, (void**)&decoder);
     if (SUCCEEDED(hr)) hr = factory->CreateStream(&stream);
     if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(path.c_str(), GENERIC_READ);
     if (SUCCEEDED(hr)) hr = decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand);
@@ -88,6 +117,7 @@ bool DecodePng(const std::wstring& path, Pixels* out) {
     Release(frame);
     Release(stream);
     Release(decoder);
+    Release(png);
     Release(factory);
     return SUCCEEDED(hr);
 }

@@ -11,6 +11,7 @@
 #include "KVSView.h"
 #include "MainFrm.h"
 #include "PreferenceConfig.h"
+#include "ProfileKeyCache.h"
 #include "SingleInstance.h"
 #include "SourceCheck.h"
 #include "UIConfig.h"
@@ -267,9 +268,13 @@ BOOL CKVSApp::InitAppEnvironment()
     gfnSetInitialFolderSource([](char* folder) { return KVSGetApp()->GetInitialOpenFolder(folder); },
                               [] { KVSGetApp()->ClearInitialOpenFolder(); });
     gfnSetSourceProblemPrompt(&gfnAskSourceProblem);
-    theUIConfig.Load(m_pszAppName);
-    thePreferenceConfig.Load(m_pszAppName);
-    theAudioDVDConfig.Load(m_pszAppName);
+    {
+        // The settings ask for many values their files do not hold.
+        CProfileKeyCache keys;
+        theUIConfig.Load(m_pszAppName);
+        thePreferenceConfig.Load(m_pszAppName);
+        theAudioDVDConfig.Load(m_pszAppName);
+    }
     ReadGetActualSpeed();
 
     CString workFolder;

@@ -1,5 +1,6 @@
 #include "AudioDVDConfig.h"
 #include "FileHelpers.h"
+#include "ProfileKeyCache.h"
 
 IMPLEMENT_DYNAMIC(CAudioDVDConfig, CConfig)
 
@@ -111,14 +112,17 @@ BOOL CAudioDVDConfig::Load(const char* name)
         const Entry& entry = entries[i];
         if (entry.kind == kString) {
             char fallback[MAX_PATH + 1];
-            if (haveIni)
+            if (haveIni && CProfileKeyCache::MayHold(ini, kSection, entry.key))
                 GetPrivateProfileStringA(kSection, entry.key, kDefaultFont, fallback, MAX_PATH + 1, ini);
             else
                 lstrcpyA(fallback, kDefaultFont);
             GetProfileString(kSection, entry.key, (CString*)entry.field, fallback);
             continue;
         }
-        int defaultValue = haveIni ? (int)GetPrivateProfileIntA(kSection, entry.key, entry.fallback, ini) : 0;
+        int defaultValue = !haveIni ? 0
+                           : CProfileKeyCache::MayHold(ini, kSection, entry.key)
+                               ? (int)GetPrivateProfileIntA(kSection, entry.key, entry.fallback, ini)
+                               : entry.fallback;
         int value = GetProfileInt(kSection, entry.key, defaultValue);
         if (entry.kind == kInt)
             *(int*)entry.field = value;

@@ -1,5 +1,7 @@
 #include "Config.h"
 
+#include "ProfileKeyCache.h"
+
 IMPLEMENT_DYNAMIC(CConfig, CObject)
 
 CConfig::CConfig() {}
@@ -29,7 +31,9 @@ BOOL CConfig::WriteProfileInt(LPCSTR section, LPCSTR entry, int value)
 
 BOOL CConfig::GetProfileString(CString section, CString entry, CString* out, CString defaultValue)
 {
-    CString value = AfxGetApp()->GetProfileString(section, entry, defaultValue);
+    CString value = CProfileKeyCache::MayHold(NULL, section, entry)
+                        ? AfxGetApp()->GetProfileString(section, entry, defaultValue)
+                        : defaultValue;
     if (out)
         *out = value;
     return TRUE;
@@ -37,5 +41,6 @@ BOOL CConfig::GetProfileString(CString section, CString entry, CString* out, CSt
 
 int CConfig::GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue)
 {
+    if (!CProfileKeyCache::MayHold(NULL, section, entry)) return defaultValue;
     return (int)AfxGetApp()->GetProfileInt(section, entry, defaultValue);
 }

@@ -1,10 +1,13 @@
 // The settings classes against a profile INI of their own.
 #include "AudioDVDConfig.h"
 #include "PreferenceConfig.h"
+#include "ProfileKeyCache.h"
 #include "TestSupport.h"
 #include "UIConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using pyrelle_test::AppFixture;
 
@@ -255,5 +258,48 @@ TEST(Settings, AudioDVDTemplateSaveLoadRoundTrip)
         case CAudioDVDConfig::kBool: EXPECT_EQ(i % 2 == 0, *(bool*)loaded[i].field); break;
         case CAudioDVDConfig::kString: EXPECT_STREQ(entries[i].key, *(CString*)loaded[i].field); break;
         }
+    }
+}
+
+// At start-up the settings are read while the key cache answers for keys
+// the files do not hold: what they read must be what they read without it,
+// names matching without case as the system matches them.
+TEST(Settings, StartUpKeyCacheReadsWhatTheFilesHold)
+{
+    pyrelle_test::SharedIniGuard shared;
+    shared.Write("[AudioDVDTemplate]\r\nFontSize=33\r\nfontname=Tahoma\r\n");
+    AppFixture fx;
+    WritePrivateProfileStringA("AudioDVDTemplate", "tvsystem", "258", fx.profile.c_str());
+    WritePrivateProfileStringA("AudioDVDTemplate", "PageIndexFontSize", "11", fx.profile.c_str());
+    WritePrivateProfileStringA("UIConfig", "colordb", "2", fx.profile.c_str());
+    WritePrivateProfileStringA("UIConfig", "CustomColor", "255", fx.profile.c_str());
+    WritePrivateProfileStringA("RulerBar", "Visible", "0", fx.profile.c_str());
+    WritePrivateProfileStringA("Preference", "MRU", "3", fx.profile.c_str());
+    WritePrivateProfileStringA("Preference", "Browser", "viewer.exe", fx.profile.c_str());
+
+    CAudioDVDConfig dvd[2];
+    CUIConfig ui[2];
+    CPreferenceConfig pref[2];
+    for (int cached = 0; cached < 2; ++cached) {
+        std::unique_ptr<CProfileKeyCache> keys(cached ? new CProfileKeyCache : nullptr);
+        ASSERT_TRUE(ui[cached].Load("Pyrelle"));
+        ASSERT_TRUE(pref[cached].Load("Pyrelle"));
+        ASSERT_TRUE(dvd[cached].Load("Pyrelle"));
+    }
+    for (int cached = 0; cached < 2; ++cached) {
+        SCOPED_TRACE(cached ? "with the key cache" : "without");
+        EXPECT_EQ(33, dvd[cached].m_nFontSize);
+        EXPECT_STREQ("Tahoma", dvd[cached].m_strFontName);
+        EXPECT_STREQ("Verdana", dvd[cached].m_strPageIndexFontName);
+        EXPECT_EQ(2, dvd[cached].m_byTVSystem);
+        EXPECT_EQ(11, dvd[cached].m_nPageIndexFontSize);
+        EXPECT_EQ(1, dvd[cached].m_nAntiAliasFilterType);
+        EXPECT_EQ(255u, ui[cached].m_crCustomColor);
+        EXPECT_FALSE(ui[cached].m_bRulerBarVisible);
+        EXPECT_TRUE(ui[cached].m_bStatusBarVisible);
+        EXPECT_EQ(ui[0].m_nWidth, ui[cached].m_nWidth);
+        EXPECT_EQ(3, pref[cached].m_nMRU);
+        EXPECT_EQ(99, pref[cached].m_nUndoLevel);
+        EXPECT_STREQ("viewer.exe", pref[cached].m_strBrowser);
     }
 }

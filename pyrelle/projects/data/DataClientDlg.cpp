@@ -14,6 +14,7 @@
 #include "Formatting.h"
 #include "KVSApp.h"
 #include "KVSView.h"
+#include "LayoutFolderList.h"
 #include "MainFrm.h"
 #include "PowerGuard.h"
 #include "PreferenceConfig.h"
@@ -196,19 +197,27 @@ int CDataClientDlg::BlocksToMB(DWORD blocks) const {
     return (int)((double)blocks * 2048.0 / m_dBytesPerMB + 0.5);
 }
 
-void CDataClientDlg::Measure() {
-    if (!m_pSession) return;
-    int mb = 0;
+BOOL CDataClientDlg::QuerySizeMB(int* mb) {
+    if (!m_pSession) return FALSE;
     IFileDiscImage* layout = m_pSession->GetLayoutImage();
     if (m_pSession->IsDetached() && layout) {
         ULONGLONG bytes = 0;
-        if (FAILED(layout->GetByteSize(0, -1, &bytes))) return;
-        mb = (int)((double)bytes / m_dBytesPerMB);
+        if (FAILED(layout->GetByteSize(0, -1, &bytes))) return FALSE;
+        *mb = (int)((double)bytes / m_dBytesPerMB);
     } else {
         DWORD blocks = 0, capacity = 0;
-        if (!QueryDeviceBlocks(0, &blocks, &capacity)) return;
-        mb = BlocksToMB(blocks);
+        if (!QueryDeviceBlocks(0, &blocks, &capacity)) return FALSE;
+        *mb = BlocksToMB(blocks);
     }
+    return TRUE;
+}
+
+void CDataClientDlg::Measure() {
+    int mb = 0;
+    if (QuerySizeMB(&mb)) ShowMeasuredMB(mb);
+}
+
+void CDataClientDlg::ShowMeasuredMB(int mb) {
     m_nMeasuredMB = mb;
     UpdateRulerSize((unsigned)mb);
     if (CWnd* main = AfxGetMainWnd())
@@ -325,6 +334,36 @@ void CDataClientDlg::AddFiles() {
     }
 }
 
+namespace {
+
+// The add-folder worker followed by what the page shows of the result and
+// takes a while to learn for a large layout (the layout's folders for the
+// tree, the project's size): all off the window's thread, behind the busy
+// dialog, so the window goes on answering.
+struct AddFolderJob {
+    ADD_FOLDER_REQUEST* request;
+    CDataClientDlg* page;
+    CLayoutFolderList folders;
+    int mb;
+    BOOL measured;
+};
+
+UINT AddFolderAndMeasure(LPVOID param) {
+    auto* job = static_cast<AddFolderJob*>(param);
+    const UINT rc = gfnAddFolderThreadProc(job->request);
+    CDiscLayoutSession* session = job->page->GetSession();
+    ILayoutFolder* root = NULL;
+    if (job->request->hrResult >= 0 && job->request->pAddedOut && session &&
+        SUCCEEDED(session->GetRootFolder(&root)) && root) {
+        job->folders.Collect(root);
+        root->Release();
+    }
+    job->measured = job->page->QuerySizeMB(&job->mb);
+    return rc;
+}
+
+}  // namespace
+
 void CDataClientDlg::AddFolder() {
     if (!m_pFrame) return;
     CString title;
@@ -345,10 +384,15 @@ void CDataClientDlg::AddFolder() {
     request.nOption2 = m_bAllowLarge;
     request.nOption3 = 1;
     request.pExtensions = AddExtensions();
-    if (!RunAdd(&gfnAddFolderThreadProc, &request, &request.pBusy)) return;
+    AddFolderJob job;
+    job.request = &request;
+    job.page = this;
+    job.mb = 0;
+    job.measured = FALSE;
+    if (!RunAdd(&AddFolderAndMeasure, &job, &request.pBusy)) return;
     if (request.hrResult >= 0 && request.pAddedOut)
-        m_pFrame->RebuildTree(target, (ILayoutFolder*)request.pAddedOut);
-    Measure();
+        m_pFrame->RebuildTreeFrom(job.folders, target, (ILayoutFolder*)request.pAddedOut);
+    if (job.measured) ShowMeasuredMB(job.mb);
 }
 
 void CDataClientDlg::ReleaseRecorder() {

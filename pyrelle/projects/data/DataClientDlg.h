@@ -67,6 +67,10 @@ public:
     double GetBytesPerMB() const { return m_dBytesPerMB; }
     // The project's size in MB as last measured (-1 before).
     int GetMeasuredMB() const { return m_nMeasuredMB; }
+    // The layout's size in MB from the engine, which may take a while for a
+    // large layout; callable on a worker thread (the engine's objects are
+    // free-threaded).  FALSE when it could not be measured.
+    BOOL QuerySizeMB(int* mb);
 
 protected:
     BOOL OnInitDialog() override;
@@ -89,6 +93,8 @@ protected:
     BOOL CreateExplorer(const CRect& rect);
     // Measures the layout, moves the meter and tells the main window.
     void Measure();
+    // Moves the meter to a measured size and tells the main window.
+    void ShowMeasuredMB(int mb);
     // The used blocks of the recorder-bound image (flags as the size query).
     BOOL QueryDeviceBlocks(DWORD flags, DWORD* blocks, DWORD* capacity);
     int BlocksToMB(DWORD blocks) const;

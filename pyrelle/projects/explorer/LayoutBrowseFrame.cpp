@@ -3,6 +3,7 @@
 #include "DiscLayoutSession.h"
 #include "LayoutBrowseList.h"
 #include "LayoutBrowseTree.h"
+#include "LayoutFolderList.h"
 #include "LayoutIdentity.h"
 #include "LayoutItemNames.h"
 #include "ExplorerNames.h"
@@ -137,6 +138,18 @@ BOOL CPYBrowseFrm::ShowFolder(HTREEITEM item) {
 }
 
 BOOL CPYBrowseFrm::RebuildTree(ILayoutFolder* select, ILayoutFolder* expand) {
+    if (!m_pSession || !GetTreePane()) return FALSE;
+    CWaitCursor wait;
+    CLayoutFolderList folders;
+    ILayoutFolder* root = NULL;
+    if (SUCCEEDED(m_pSession->GetRootFolder(&root)) && root) {
+        folders.Collect(root);
+        root->Release();
+    }
+    return RebuildTreeFrom(folders, select, expand);
+}
+
+BOOL CPYBrowseFrm::RebuildTreeFrom(const CLayoutFolderList& folders, ILayoutFolder* select, ILayoutFolder* expand) {
     CPYBrowseTree* tree = GetTreePane();
     if (!m_pSession || !tree) return FALSE;
     CWaitCursor wait;
@@ -150,42 +163,30 @@ BOOL CPYBrowseFrm::RebuildTree(ILayoutFolder* select, ILayoutFolder* expand) {
     const wchar_t* wide = NULL;
     m_pSession->GetVolumeLabel(&narrow, &wide);
     const CString label = !m_bNarrowNames && wide && *wide ? gfnLayoutTextToAnsi(wide) : CString(narrow ? narrow : "");
-    ILayoutFolder* root = NULL;
+    const std::vector<CLayoutFolderList::Entry>& entries = folders.Entries();
     HTREEITEM rootItem = NULL;
-    if (SUCCEEDED(m_pSession->GetRootFolder(&root)) && root) rootItem = tree->InsertRootItem(label, root);
+    if (!entries.empty()) rootItem = tree->InsertRootItem(label, entries[0].folder);
     BOOL ok = rootItem != NULL;
     HTREEITEM selectItem = NULL, expandItem = NULL;
     if (ok) {
-        if (gfnIsSameLayoutItem(root, select)) selectItem = rootItem;
-        if (gfnIsSameLayoutItem(root, expand)) expandItem = rootItem;
-        // Breadth first: each folder's item is made under its parent's
-        // before any of its own children.
-        struct Entry {
-            ILayoutFolder* folder;
-            HTREEITEM item;
-        };
-        std::vector<Entry> queue;
-        root->AddRef();
-        queue.push_back({root, rootItem});
-        for (size_t i = 0; i < queue.size(); ++i) {
-            ILayoutFolder* f = queue[i].folder;
-            int count = 0;
-            if (FAILED(f->GetCount(&count))) count = 0;
-            for (int c = 0; c < count; ++c) {
-                LAYOUT_ITEM_INFO info = {};
-                if (FAILED(f->GetItemInfo(c, &info)) || info.dwKind != LAYOUT_KIND_FOLDER) continue;
-                ILayoutFolder* child = ChildFolder(f, c);
-                if (!child) continue;
+        // Each folder's item is made under its parent's, which the list
+        // holds before it.
+        std::vector<HTREEITEM> items(entries.size(), (HTREEITEM)NULL);
+        items[0] = rootItem;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const CLayoutFolderList::Entry& e = entries[i];
+            HTREEITEM item = rootItem;
+            if (i > 0) {
+                item = NULL;
                 LAYOUT_ITEM_INFO_EX ex = {};
-                HTREEITEM item = NULL;
-                if (queue[i].item && SUCCEEDED(f->GetItemInfoEx(c, &ex)))
-                    item = tree->InsertFolderItem(&ex, child, queue[i].item);
-                if (item && gfnIsSameLayoutItem(child, select)) selectItem = item;
-                if (item && gfnIsSameLayoutItem(child, expand)) expandItem = item;
-                queue.push_back({child, item});
+                HTREEITEM parentItem = items[e.parent];
+                if (parentItem && SUCCEEDED(entries[e.parent].folder->GetItemInfoEx(e.index, &ex)))
+                    item = tree->InsertFolderItem(&ex, e.folder, parentItem);
+                items[i] = item;
             }
+            if (item && gfnIsSameLayoutItem(e.folder, select)) selectItem = item;
+            if (item && gfnIsSameLayoutItem(e.folder, expand)) expandItem = item;
         }
-        for (Entry& e : queue) e.folder->Release();
         if (!selectItem) {
             ctrl.Expand(rootItem, TVE_EXPAND);
             ctrl.SelectItem(rootItem);
@@ -198,7 +199,6 @@ BOOL CPYBrowseFrm::RebuildTree(ILayoutFolder* select, ILayoutFolder* expand) {
             }
         }
     }
-    if (root) root->Release();
     if (select) select->Release();
     if (expand) expand->Release();
     return ok;

@@ -14,6 +14,7 @@
 #include <engine/EngineInterfaces.h>
 
 class CDiscLayoutSession;
+class CLayoutFolderList;
 class COleDataObject;
 class CPYBrowseTree;
 class CPYBrowseBws;
@@ -60,6 +61,9 @@ public:
     virtual void ActivateListPane();                                                       // 31
     virtual void SortIndices(UINT* indices, int count);                                    // 32
     virtual BOOL FindItemsByName(ILayoutFolder* source, const CStringArray& names, BOOL mode, int** indices);  // 33
+    // RebuildTree from folders collected beforehand (on a worker thread,
+    // for a large layout).
+    BOOL RebuildTreeFrom(const CLayoutFolderList& folders, ILayoutFolder* select, ILayoutFolder* expand);
 
     DWORD GetSessionStamp() const { return m_dwStamp; }
     // The panes' command state: 2 cannot cut, 4 cannot copy, 8 cannot

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace discfs {
@@ -33,6 +34,10 @@ public:
     virtual HRESULT reserve(size_t want, uint8_t** room, size_t* got);
     // Takes the first `len` bytes of the open reservation (len <= got).
     virtual HRESULT commit(size_t len);
+    // Takes `len` bytes that stay valid while `owner` is held: a sink that
+    // writes on another thread keeps `owner` until they are written instead
+    // of copying them.  The caller must not change them afterwards.
+    virtual HRESULT lend(const std::shared_ptr<const void>& owner, const uint8_t* data, size_t len);
 
 private:
     std::vector<uint8_t> m_scratch;  // the default reservation
