@@ -40,6 +40,13 @@ if [ "$program" = RTPlayer.exe ] && [ $# -eq 0 ]; then
   [ -f "$sample/two/VIDEO_TS/VIDEO_TS.IFO" ] || bash "$SUITE_ROOT/platform/rtplayer/tests/make_dvds.sh" "$sample"
   set -- "$(winepath -w "$sample/two")"
 fi
+# The PC picture disc's runner plays the show of the disc it sits on: it
+# runs from a sample disc folder.
+if [ "$program" = sliderunner.exe ]; then
+  sample="$SUITE_BUILD/sliderunner-sample"
+  bash "$SUITE_ROOT/platform/sliderunner/tests/make_disc.sh" "$SUITE_BUILD/bin" "$sample"
+  exe="$sample/sliderunner.exe"
+fi
 
 if [ "$headless" -eq 0 ]; then
   wine "$exe" "$@"

@@ -63,7 +63,7 @@ public:
 
     bool Progress(int percent) override {
         long cancel = 0;
-        if (percent != m_last) {
+        if (percent >= 0 && percent != m_last) {
             m_last = percent;
             m_callback->Progress(percent, &cancel);
         }

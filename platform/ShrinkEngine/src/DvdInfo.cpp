@@ -6,33 +6,11 @@
 
 #include "Tables.h"
 
+#include <dvdvideo/DvdTables.h>
+
 namespace shrinkengine {
 
 namespace {
-
-int Bcd(uint8_t v)
-{
-    return (v >> 4) * 10 + (v & 15);
-}
-
-// The longest program chain of a title set's IFO, in seconds.
-uint32_t LongestChain(const std::vector<uint8_t>& ifo)
-{
-    const uint64_t pgci = (uint64_t)Be32(ifo, 0xCC) * kSector;
-    if (pgci == 0 || !Holds(ifo, pgci, 8))
-        return 0;
-    uint32_t longest = 0;
-    const int count = Be16(ifo, pgci);
-    for (int i = 0; i < count; ++i) {
-        const uint64_t pgc = pgci + Be32(ifo, pgci + 8 + (uint64_t)i * 8 + 4);
-        if (!Holds(ifo, pgc, 8))
-            continue;
-        const size_t at = (size_t)pgc;
-        const uint32_t seconds = Bcd(ifo[at + 4]) * 3600u + Bcd(ifo[at + 5]) * 60u + Bcd(ifo[at + 6]);
-        longest = std::max(longest, seconds);
-    }
-    return longest;
-}
 
 // Larger sets of video objects are measured from an even sample of runs of
 // kRun sectors, about kSampled sectors in all.
@@ -119,10 +97,10 @@ bool ReadDvdInfo(DvdSource& source, DvdInfo* info, std::string* error)
     info->managerIfoBytes = vmg.size();
     for (const DvdFile& f : source.files())
         info->totalBytes += SectorBytes(f.size);
-    const int sets = Be16(vmg, 0x3E);
-    const uint64_t tt = (uint64_t)Be32(vmg, 0xC4) * kSector;
-    const int titles = Holds(vmg, tt, 8) ? Be16(vmg, tt) : 0;
-    if (sets < 1 || sets > 99 || titles < 1) {
+    // The tables as a player reads them.
+    std::vector<dvdvideo::DvdTitleEntry> titles;
+    int sets = 0;
+    if (!dvdvideo::ReadTitleTable(vmg, &titles, &sets, nullptr) || sets < 1 || sets > 99) {
         *error = "The video DVD's title tables cannot be read.";
         return false;
     }
@@ -146,9 +124,9 @@ bool ReadDvdInfo(DvdSource& source, DvdInfo* info, std::string* error)
         if (const DvdFile* menu = source.find(prefix + "0.VOB"))
             t.menuVobs = MeasureVobs(source, {menu});
         t.titleVobs = MeasureVobs(source, TitleVobFiles(source, n));
-        t.longestSeconds = LongestChain(ifo);
-        for (int i = 0; i < titles && Holds(vmg, tt + 8 + (uint64_t)i * 12, 12); ++i)
-            if (vmg[(size_t)(tt + 8 + (uint64_t)i * 12 + 6)] == n)
+        t.longestSeconds = dvdvideo::LongestProgramChain(ifo) / 1000;
+        for (const dvdvideo::DvdTitleEntry& e : titles)
+            if (e.titleSet == n)
                 ++t.titles;
         if (info->mainTitleSet == 0 || t.longestSeconds > longest) {
             longest = t.longestSeconds;

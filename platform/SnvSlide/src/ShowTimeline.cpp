@@ -30,7 +30,10 @@ bool ShowTimeline::build(const SlideShowDoc& doc, std::string* error) {
         s.duration = it.duration;
         if (it.kind == kVideoClip) {
             s.clipLength = ClipLength(it.file);
-            if (s.clipLength <= 0) {
+            // A clip that cannot be read keeps the time the document gives
+            // it (drawing it then fails, naming it); without one its own
+            // length is needed.
+            if (s.clipLength <= 0 && s.duration <= 0) {
                 *error = "The video " + it.file + " cannot be read.";
                 m_slides.clear();
                 return false;

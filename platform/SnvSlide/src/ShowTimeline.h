@@ -15,8 +15,8 @@ struct TimedSlide {
 class ShowTimeline {
 public:
     // Times the slides of a document; a video clip that plays whole takes
-    // its length from the video library. False, naming the file, when a
-    // clip cannot be read.
+    // its length from the video library. False, naming the file, when such
+    // a clip cannot be read.
     bool build(const SlideShowDoc& doc, std::string* error);
     const std::vector<TimedSlide>& slides() const { return m_slides; }
     double length() const { return m_length; }

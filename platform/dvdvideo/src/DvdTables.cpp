@@ -13,24 +13,27 @@ const size_t kMostIfoBytes = 16u << 20;
 // An IFO file's bytes with reads that stay inside them.
 class IfoBytes {
 public:
-    bool load(const std::wstring& path) {
-        FILE* f = _wfopen(path.c_str(), L"rb");
-        if (!f) return false;
-        m_bytes.resize(kMostIfoBytes);
-        m_bytes.resize(fread(m_bytes.data(), 1, m_bytes.size(), f));
-        fclose(f);
-        return true;
-    }
+    explicit IfoBytes(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
     bool has(size_t at, size_t n) const { return at <= m_bytes.size() && n <= m_bytes.size() - at; }
     uint32_t u8(size_t at) const { return has(at, 1) ? m_bytes[at] : 0; }
     uint32_t u16(size_t at) const { return has(at, 2) ? (uint32_t)m_bytes[at] << 8 | m_bytes[at + 1] : 0; }
     uint32_t u32(size_t at) const { return has(at, 4) ? u16(at) << 16 | u16(at + 2) : 0; }
     bool magic(const char* m) const { return has(0, 12) && !memcmp(m_bytes.data(), m, 12); }
-    size_t size() const { return m_bytes.size(); }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    const std::vector<uint8_t>& m_bytes;
 };
+
+// A file's bytes, at most an IFO's largest size; false when it cannot be
+// opened.
+bool loadIfo(const std::wstring& path, std::vector<uint8_t>* bytes) {
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f) return false;
+    bytes->resize(kMostIfoBytes);
+    bytes->resize(fread(bytes->data(), 1, bytes->size(), f));
+    fclose(f);
+    return true;
+}
 
 uint32_t bcd(uint32_t b) { return (b >> 4) * 10 + (b & 15); }
 
@@ -60,8 +63,10 @@ DvdSound soundCoding(uint32_t attributes) {
     }
 }
 
-// The title's program chain with its cells and chapters; "" or the problem.
-std::string readTitle(const IfoBytes& vts, DvdTitleInfo* t) {
+}  // namespace
+
+std::string ReadTitleChain(const std::vector<uint8_t>& bytes, DvdTitleInfo* t) {
+    const IfoBytes vts(bytes);
     if (!vts.magic("DVDVIDEO-VTS")) return "its title set's IFO is not one";
     uint32_t video = vts.u16(0x200);
     t->pal = ((video >> 12) & 3) == 1;
@@ -114,7 +119,41 @@ std::string readTitle(const IfoBytes& vts, DvdTitleInfo* t) {
     return "";
 }
 
-}  // namespace
+uint32_t LongestProgramChain(const std::vector<uint8_t>& bytes) {
+    const IfoBytes vts(bytes);
+    const size_t pgcit = (size_t)vts.u32(0xCC) * kSector;
+    if (!pgcit || !vts.has(pgcit, 8)) return 0;
+    uint32_t longest = 0;
+    for (uint32_t i = 0, n = vts.u16(pgcit); i < n; ++i) {
+        const size_t chain = pgcit + vts.u32(pgcit + 8 + 8 * i + 4);
+        if (vts.has(chain, 8) && playingTime(vts, chain + 4) > longest) longest = playingTime(vts, chain + 4);
+    }
+    return longest;
+}
+
+bool ReadTitleTable(const std::vector<uint8_t>& bytes, std::vector<DvdTitleEntry>* titles, int* titleSets,
+                    std::string* problem) {
+    const IfoBytes vmg(bytes);
+    titles->clear();
+    const size_t srpt = (size_t)vmg.u32(0xC4) * kSector;
+    if (!vmg.magic("DVDVIDEO-VMG") || !srpt || !vmg.has(srpt, 8)) {
+        if (problem) *problem = "VIDEO_TS.IFO is damaged: it has no title table.";
+        return false;
+    }
+    const uint32_t count = vmg.u16(srpt);
+    if (!count || !vmg.has(srpt + 8, 12u * count)) {
+        if (problem) *problem = "VIDEO_TS.IFO is damaged: its title table is cut short.";
+        return false;
+    }
+    if (titleSets) *titleSets = (int)vmg.u16(0x3E);
+    for (uint32_t i = 0; i < count; ++i) {
+        DvdTitleEntry e;
+        e.titleSet = (int)vmg.u8(srpt + 8 + 12 * i + 6);
+        e.vtsTitle = (int)vmg.u8(srpt + 8 + 12 * i + 7);
+        titles->push_back(e);
+    }
+    return true;
+}
 
 std::wstring VideoTsFolder(const std::wstring& folder) {
     std::wstring f = folder;
@@ -129,32 +168,23 @@ HRESULT ReadDvdTables(const std::wstring& folder, DvdTables* tables, std::string
     tables->titles.clear();
     if (titleProblems) titleProblems->clear();
     std::wstring videoTs = VideoTsFolder(folder);
-    IfoBytes vmg;
-    if (!vmg.load(videoTs + L"\\VIDEO_TS.IFO")) {
+    std::vector<uint8_t> vmg;
+    if (!loadIfo(videoTs + L"\\VIDEO_TS.IFO", &vmg)) {
         if (problem) *problem = "There is no VIDEO_TS.IFO in the folder.";
         return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     }
-    size_t srpt = (size_t)vmg.u32(0xC4) * kSector;
-    if (!vmg.magic("DVDVIDEO-VMG") || !srpt || !vmg.has(srpt, 8)) {
-        if (problem) *problem = "VIDEO_TS.IFO is damaged: it has no title table.";
-        return HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
-    }
-    uint32_t count = vmg.u16(srpt);
-    if (!count || !vmg.has(srpt + 8, 12u * count)) {
-        if (problem) *problem = "VIDEO_TS.IFO is damaged: its title table is cut short.";
-        return HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        size_t at = srpt + 8 + 12 * i;
+    std::vector<DvdTitleEntry> entries;
+    if (!ReadTitleTable(vmg, &entries, nullptr, problem)) return HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
+    for (const DvdTitleEntry& e : entries) {
         DvdTitleInfo t;
-        t.titleSet = (int)vmg.u8(at + 6);
-        t.vtsTitle = (int)vmg.u8(at + 7);
-        IfoBytes vts;
+        t.titleSet = e.titleSet;
+        t.vtsTitle = e.vtsTitle;
+        std::vector<uint8_t> vts;
         std::string why;
-        if (t.titleSet < 1 || t.titleSet > 99 || !vts.load(videoTs + L"\\" + ifoName(t.titleSet)))
+        if (t.titleSet < 1 || t.titleSet > 99 || !loadIfo(videoTs + L"\\" + ifoName(t.titleSet), &vts))
             why = "its title set's IFO cannot be read";
         else
-            why = readTitle(vts, &t);
+            why = ReadTitleChain(vts, &t);
         if (!why.empty()) {
             t.cells.clear();
             t.chapterCells.clear();

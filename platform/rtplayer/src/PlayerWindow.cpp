@@ -9,22 +9,26 @@ namespace rtplayer {
 
 namespace {
 
-const int kBarHeight = 34;
-const int kNoticeHeight = 22;
 const DWORD kPassOverMs = 3000;
-const UINT_PTR kTimer = 1;
 
 enum ButtonId { kPrevTitle = 200, kPrevChapter, kPlayPause, kNextChapter, kNextTitle };
-struct Button {
-    int id;
-    const char* text;
-    UINT key;
-};
-const Button kButtons[] = {
+const playerframe::FrameButton kButtons[] = {
     {kPrevTitle, "|<< Title", VK_PRIOR},     {kPrevChapter, "|< Chapter", VK_LEFT},
     {kPlayPause, "Pause", VK_SPACE},         {kNextChapter, "Chapter >|", VK_RIGHT},
     {kNextTitle, "Title >>|", VK_NEXT},
 };
+// Each button's image in the player's skin, in the buttons' order; the
+// play button's while paused after them.
+const char* const kFaces[] = {"rtp_prev_title.bmp", "rtp_prev_chapter.bmp", "rtp_pause.bmp",
+                              "rtp_next_chapter.bmp", "rtp_next_title.bmp", "rtp_play.bmp"};
+const int kButtonCount = (int)(sizeof kButtons / sizeof kButtons[0]);
+const char* const kPlayFace = kFaces[kButtonCount];
+
+const char* faceOf(int id) {
+    for (int i = 0; i < kButtonCount; ++i)
+        if (kButtons[i].id == id) return kFaces[i];
+    return "";
+}
 
 std::string ansi(const std::wstring& w) {
     char buf[MAX_PATH * 2] = "";
@@ -42,33 +46,16 @@ std::string titleText(int index) {
 
 bool PlayerWindow::create(const std::wstring& folder, int show) {
     m_folder = folder;
-    m_stateMessage = RegisterWindowMessageA(RTPLAYER_STATE_MESSAGE);
-    HINSTANCE inst = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = nullptr;
-    wc.lpszClassName = RTPLAYER_WINDOW_CLASS;
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-    RegisterClassA(&wc);
-    RECT r = {0, 0, 768, 432 + kBarHeight + kNoticeHeight};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    m_hwnd = CreateWindowA(RTPLAYER_WINDOW_CLASS, "DVD Player", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                           CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, this);
-    if (!m_hwnd) return false;
-    HFONT font = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
-    for (const Button& b : kButtons) {
-        HWND h = CreateWindowA("BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10, m_hwnd,
-                               (HMENU)(INT_PTR)b.id, inst, nullptr);
-        SendMessageA(h, WM_SETFONT, (WPARAM)font, FALSE);
-    }
-    m_notice = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, 0, 0, 10,
-                             10, m_hwnd, (HMENU)(INT_PTR)RTPLAYER_NOTICE_ID, inst, nullptr);
-    SendMessageA(m_notice, WM_SETFONT, (WPARAM)font, FALSE);
-    layout();
-    ShowWindow(m_hwnd, show);
-    UpdateWindow(m_hwnd);
+    // The skin beside the player: a button with its face(s) is drawn with
+    // them, the others are plain.
+    char self[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string own(self, n < MAX_PATH ? n : 0);
+    own.resize(own.find_last_of('\\') + 1);
+    m_skin.load(own, kFaces, (int)(sizeof kFaces / sizeof kFaces[0]));
+    Setup setup = {RTPLAYER_WINDOW_CLASS, "DVD Player", 768, 432, kButtons, kButtonCount,
+                   RTPLAYER_NOTICE_ID, RTPLAYER_STATE_MESSAGE, show};
+    if (!createFrame(setup)) return false;
 
     HRESULT hr = dvdvideo::ReadDvdTables(folder, &m_tables, &m_discProblem, &m_problems);
     if (FAILED(hr) || m_tables.titles.empty()) {
@@ -78,7 +65,6 @@ bool PlayerWindow::create(const std::wstring& folder, int show) {
     } else {
         startTitle(0, 0);
     }
-    SetTimer(m_hwnd, kTimer, 10, nullptr);
     return true;
 }
 
@@ -96,116 +82,50 @@ bool PlayerWindow::key(UINT vk) {
     return false;
 }
 
-LRESULT CALLBACK PlayerWindow::proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        PlayerWindow* self = (PlayerWindow*)((CREATESTRUCTA*)lParam)->lpCreateParams;
-        self->m_hwnd = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)self);
-    }
-    PlayerWindow* self = (PlayerWindow*)GetWindowLongPtrA(hwnd, GWLP_USERDATA);
-    return self ? self->handle(msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+DWORD PlayerWindow::buttonStyle(const playerframe::FrameButton& b) const {
+    bool drawn = m_skin.get(faceOf(b.id)) && (b.id != kPlayPause || m_skin.get(kPlayFace));
+    return drawn ? BS_OWNERDRAW : BS_PUSHBUTTON;
 }
 
 LRESULT PlayerWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == m_stateMessage && m_stateMessage) return state(wParam);
-    switch (msg) {
-    case WM_SIZE: layout(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: paint(); return 0;
-    case WM_TIMER: tick(); return 0;
-    case WM_COMMAND:
-        for (const Button& b : kButtons)
-            if (LOWORD(wParam) == b.id) {
-                key(b.key);
-                if (IsWindow(m_hwnd)) SetFocus(m_hwnd);
-                return 0;
-            }
-        break;
-    case WM_CTLCOLORSTATIC:
-        SetTextColor((HDC)wParam, RGB(255, 255, 255));
-        SetBkColor((HDC)wParam, RGB(48, 48, 48));
-        SetDCBrushColor((HDC)wParam, RGB(48, 48, 48));
-        return (LRESULT)GetStockObject(DC_BRUSH);
-    case WM_DESTROY:
-        KillTimer(m_hwnd, kTimer);
-        closeTitle();
-        PostQuitMessage(0);
-        return 0;
+    if (msg == WM_DRAWITEM) {
+        const DRAWITEMSTRUCT* d = (const DRAWITEMSTRUCT*)lParam;
+        drawFace(d, d->CtlID == kPlayPause && m_paused ? kPlayFace : faceOf((int)d->CtlID));
+        return TRUE;
     }
-    return DefWindowProcA(m_hwnd, msg, wParam, lParam);
+    return PlayerFrame::handle(msg, wParam, lParam);
 }
 
-void PlayerWindow::layout() {
-    RECT c;
-    GetClientRect(m_hwnd, &c);
-    int count = (int)(sizeof kButtons / sizeof kButtons[0]);
-    int gap = 6, width = 100;
-    int x = (c.right - (count * width + (count - 1) * gap)) / 2;
-    for (const Button& b : kButtons) {
-        MoveWindow(GetDlgItem(m_hwnd, b.id), x, c.bottom - kBarHeight + 4, width, kBarHeight - 8, TRUE);
-        x += width + gap;
+void PlayerWindow::closing() { closeTitle(); }
+
+void PlayerWindow::drawFace(const DRAWITEMSTRUCT* d, const char* face) {
+    HBITMAP bitmap = m_skin.get(face);
+    if (!bitmap) return;
+    BITMAP info;
+    GetObject(bitmap, sizeof info, &info);
+    HDC mem = CreateCompatibleDC(d->hDC);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    RECT r = d->rcItem;
+    // Pressed, the face moves down and right by a pixel.
+    if (d->itemState & ODS_SELECTED) OffsetRect(&r, 1, 1);
+    SetStretchBltMode(d->hDC, HALFTONE);
+    StretchBlt(d->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, 0, 0, info.bmWidth, info.bmHeight,
+               SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    if (d->itemState & ODS_FOCUS) {
+        RECT f = d->rcItem;
+        InflateRect(&f, -3, -3);
+        DrawFocusRect(d->hDC, &f);
     }
-    if (m_notice) MoveWindow(m_notice, 0, c.bottom - kBarHeight - kNoticeHeight, c.right, kNoticeHeight, TRUE);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
 RECT PlayerWindow::videoRect() const {
-    RECT c;
-    GetClientRect(m_hwnd, &c);
-    c.bottom -= kBarHeight + kNoticeHeight;
-    if (c.bottom < c.top) c.bottom = c.top;
     bool wide = m_title >= 0 && m_title < (int)m_tables.titles.size() && m_tables.titles[m_title].wide;
-    int ax = wide ? 16 : 4, ay = wide ? 9 : 3;
-    int w = c.right, h = c.bottom;
-    if (w * ay > h * ax) w = h * ax / ay;
-    else h = w * ay / ax;
-    RECT v = {(c.right - w) / 2, (c.bottom - h) / 2, (c.right - w) / 2 + w, (c.bottom - h) / 2 + h};
-    return v;
+    return pictureRect(wide ? 16 : 4, wide ? 9 : 3);
 }
 
-void PlayerWindow::paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hwnd, &ps);
-    RECT c;
-    GetClientRect(m_hwnd, &c);
-    c.bottom -= kBarHeight + kNoticeHeight;
-    RECT v = videoRect();
-    HBRUSH black = (HBRUSH)GetStockObject(BLACK_BRUSH);
-    RECT bands[4] = {{0, 0, c.right, v.top}, {0, v.bottom, c.right, c.bottom}, {0, v.top, v.left, v.bottom},
-                     {v.right, v.top, c.right, v.bottom}};
-    for (RECT& b : bands) FillRect(dc, &b, black);
-    RECT bar;
-    GetClientRect(m_hwnd, &bar);
-    bar.top = bar.bottom - kBarHeight;
-    FillRect(dc, &bar, GetSysColorBrush(COLOR_BTNFACE));
-    if (!m_picture.empty()) {
-        const BITMAPINFOHEADER* h = (const BITMAPINFOHEADER*)m_picture.data();
-        SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchDIBits(dc, v.left, v.top, v.right - v.left, v.bottom - v.top, 0, 0, h->biWidth, abs(h->biHeight),
-                      m_picture.data() + h->biSize, (const BITMAPINFO*)h, DIB_RGB_COLORS, SRCCOPY);
-    } else {
-        // No picture: what the player has to say, never a black screen.
-        SetDCBrushColor(dc, RGB(32, 32, 64));
-        FillRect(dc, &v, (HBRUSH)GetStockObject(DC_BRUSH));
-        char text[512];
-        GetWindowTextA(m_notice, text, sizeof text);
-        if (!text[0]) lstrcpyA(text, m_finished ? "The disc has played to its end." : "");
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        RECT t = v;
-        InflateRect(&t, -24, -24);
-        DrawTextA(dc, text, -1, &t, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-    }
-    EndPaint(m_hwnd, &ps);
-}
-
-void PlayerWindow::setNotice(int kind, const std::string& text) {
-    m_noticeKind = kind;
-    SetWindowTextA(m_notice, text.c_str());
-}
+void PlayerWindow::paint() { paintFrame(videoRect(), m_picture); }
 
 void PlayerWindow::closeTitle() {
     if (m_soundPlays) uVideoPlayEnd(&m_sound, 0);
@@ -346,7 +266,7 @@ void PlayerWindow::togglePause() {
     if (!m_read) return;
     if (m_paused) {
         m_paused = false;
-        SetDlgItemTextA(m_hwnd, kPlayPause, "Pause");
+        setButtonText(kPlayPause, "Pause");
         seek(m_shownFrame >= 0 ? (uint32_t)m_shownFrame : m_startFrame);
         return;
     }
@@ -358,7 +278,7 @@ void PlayerWindow::togglePause() {
     m_startFrame = frame;
     m_startMs = (uint32_t)((uint64_t)frame * 1000 * m_data.dwDurationNum / m_data.dwDurationDen);
     (void)ms;
-    SetDlgItemTextA(m_hwnd, kPlayPause, "Play");
+    setButtonText(kPlayPause, "Play");
 }
 
 void PlayerWindow::chapterStep(int step) {
@@ -382,7 +302,7 @@ LRESULT PlayerWindow::state(WPARAM field) {
     case RTPLAYER_POSITION: return playing ? (LRESULT)clockMs() : 0;
     case RTPLAYER_PAUSED: return m_paused ? 1 : 0;
     case RTPLAYER_FRAME: return playing ? (LRESULT)m_shownFrame : -1;
-    case RTPLAYER_NOTICE: return m_noticeKind;
+    case RTPLAYER_NOTICE: return noticeKind();
     case RTPLAYER_SHOWN: return m_shown;
     case RTPLAYER_DROPPED: return m_dropped;
     case RTPLAYER_TITLES: return (LRESULT)m_tables.titles.size();
@@ -391,6 +311,7 @@ LRESULT PlayerWindow::state(WPARAM field) {
         RECT v = videoRect();
         return MAKELONG(v.left, v.top);
     }
+    case RTPLAYER_SKIN_IMAGES: return m_skin.count();
     case RTPLAYER_VIDEO_SIZE: {
         RECT v = videoRect();
         return MAKELONG(v.right - v.left, v.bottom - v.top);

@@ -12,24 +12,26 @@
 #include <Q32VIDEO.h>
 #include <dvdvideo/DvdTables.h>
 
+#include <playerframe/PlayerFrame.h>
+
+#include "SkinImages.h"
 #include "TitleFrames.h"
 
 namespace rtplayer {
 
-class PlayerWindow {
+class PlayerWindow : public playerframe::PlayerFrame {
 public:
     // folder: the disc's root or its VIDEO_TS.
     bool create(const std::wstring& folder, int show);
-    HWND hwnd() const { return m_hwnd; }
-    // Keys of the player, whichever of its windows has the focus.
-    bool key(UINT vk);
+    bool key(UINT vk) override;
 
 private:
-    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
-    void layout();
-    void paint();
-    void tick();
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    DWORD buttonStyle(const playerframe::FrameButton& b) const override;
+    void paint() override;
+    void tick() override;
+    LRESULT state(WPARAM field) override;
+    void closing() override;
     void startTitle(int index, uint32_t frame);
     void closeTitle();
     void passOver(const std::string& why);
@@ -37,11 +39,9 @@ private:
     void togglePause();
     void chapterStep(int step);
     uint32_t clockMs();
-    void setNotice(int kind, const std::string& text);
-    LRESULT state(WPARAM field);
     RECT videoRect() const;
+    void drawFace(const DRAWITEMSTRUCT* d, const char* face);
 
-    HWND m_hwnd = nullptr, m_notice = nullptr;
     std::wstring m_folder;
     dvdvideo::DvdTables m_tables;
     std::vector<std::string> m_problems;
@@ -62,10 +62,9 @@ private:
     int64_t m_shownFrame = -1;
     std::vector<BYTE> m_picture;  // the DIB shown
     DWORD m_passOverUntil = 0;    // a title that cannot play is named until then
-    int m_noticeKind = 0;
     bool m_finished = false;
     uint32_t m_shown = 0, m_dropped = 0;
-    UINT m_stateMessage = 0;
+    SkinImages m_skin;
 };
 
 }  // namespace rtplayer

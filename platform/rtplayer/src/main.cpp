@@ -23,11 +23,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     LocalFree(argv);
     rtplayer::PlayerWindow player;
     if (!player.create(folder, show)) return 1;
-    MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == WM_KEYDOWN && player.key((UINT)msg.wParam)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return 0;
+    return player.run();
 }

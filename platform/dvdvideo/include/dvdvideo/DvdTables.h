@@ -36,6 +36,25 @@ struct DvdTables {
     std::vector<DvdTitleInfo> titles;
 };
 
+// One entry of the manager's title table.
+struct DvdTitleEntry {
+    int titleSet = 0;  // VTS_nn
+    int vtsTitle = 0;  // the title's number inside its title set
+};
+
+// The manager's title table and title-set count from VIDEO_TS.IFO's bytes.
+// False with a sentence in *problem when they are not a manager's IFO or
+// have no title table.
+bool ReadTitleTable(const std::vector<uint8_t>& vmg, std::vector<DvdTitleEntry>* titles, int* titleSets,
+                    std::string* problem);
+// A title's program chain, cells and chapters, and its title set's picture
+// and first sound stream, from the title set's IFO bytes (titleSet and
+// vtsTitle set); "" or what is wrong with them.
+std::string ReadTitleChain(const std::vector<uint8_t>& vts, DvdTitleInfo* title);
+// The playing time of a title set's longest program chain, milliseconds,
+// from its IFO bytes; 0 when it has none.
+uint32_t LongestProgramChain(const std::vector<uint8_t>& vts);
+
 // The folder is the one holding VIDEO_TS, or VIDEO_TS itself.  Fails with
 // a sentence in *problem when the manager's IFO cannot be read; a title
 // whose own tables are damaged is kept without cells, its problem in

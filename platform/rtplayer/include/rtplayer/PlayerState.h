@@ -21,6 +21,7 @@ enum RtPlayerField {
     RTPLAYER_FINISHED = 9,     // 1 when every title has played
     RTPLAYER_VIDEO_ORIGIN = 10,  // where the picture is shown: MAKELONG(left, top) in the client area
     RTPLAYER_VIDEO_SIZE = 11,    // and its MAKELONG(width, height)
+    RTPLAYER_SKIN_IMAGES = 12,   // button faces found in the player's skin
 };
 
 #define RTPLAYER_NOTICE_NONE 0
