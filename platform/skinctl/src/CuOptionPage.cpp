@@ -2,6 +2,8 @@
 
 #include "skinctl/CuOptionPage.h"
 
+#include "afx/CDC.h"
+
 #include <string.h>
 
 #include <vector>
@@ -156,11 +158,37 @@ BOOL CuOptionPage::fnRelayoutByRc(HINSTANCE hResource, UINT nIDTemplate, double,
     return TRUE;
 }
 
+namespace {
+volatile LONG g_screenCx = 0, g_screenCy = 0;
+}  // namespace
+
 int CuOptionPage::fnGetScreenResolution(int* pWidth, int* pHeight) {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int forcedCx = (int)g_screenCx, forcedCy = (int)g_screenCy;
+    const int cx = forcedCx > 0 ? forcedCx : ::GetSystemMetrics(SM_CXSCREEN);
     if (pWidth != nullptr) *pWidth = cx;
-    if (pHeight != nullptr) *pHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    if (pHeight != nullptr) *pHeight = forcedCy > 0 ? forcedCy : ::GetSystemMetrics(SM_CYSCREEN);
     return cx;
+}
+
+void CuOptionPage::fnOverrideScreenResolution(int cx, int cy) {
+    InterlockedExchange(&g_screenCx, cx > 0 ? cx : 0);
+    InterlockedExchange(&g_screenCy, cy > 0 ? cy : 0);
+}
+
+void CuOptionPage::fnPaintBackground(CDC* pDC) {
+    if (pDC == nullptr || m_hWnd == nullptr) return;
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    const HDC dc = pDC->GetSafeHdc();
+    ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+    // The accent: a line fading from the skin's blue into the page.
+    TRIVERTEX v[2] = {{rc.left, rc.top, 0x2800, 0x5C00, 0xA800, 0}, {rc.right, rc.top + 3, 0, 0, 0, 0}};
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    v[1].Red = (COLOR16)(GetRValue(face) << 8);
+    v[1].Green = (COLOR16)(GetGValue(face) << 8);
+    v[1].Blue = (COLOR16)(GetBValue(face) << 8);
+    GRADIENT_RECT g = {0, 1};
+    ::GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_H);
 }
 
 BOOL CuOptionPage::PreTranslateMessage(MSG* pMsg) {

@@ -20,7 +20,5 @@ BOOL gfnBrowseFiles(CStringList* paths, LPCSTR title, LPCSTR filter, LPCSTR defa
 // or one full path), with "C:\\name" mended to "C:\name".
 void gfnSplitMultiSelect(const char* buffer, CStringList* paths);
 
-// Folder browser: flag 0x1 keeps the classic style; flag 0x10 asks the
-// disc copy library whether each selection can hold a copy and disables OK
-// when it cannot.  path receives MAX_PATH characters.
-BOOL gfnBrowseFolder(char* path, LPCSTR title, HWND owner, LPCSTR initialFolder, UINT flags, LPCSTR rootFolder);
+// The folder browser (gfnBrowseFolder) is shared with the libraries.
+#include "FolderBrowser.h"

@@ -2,10 +2,12 @@
 
 #include "CWizardFrame.h"
 
+#include "CDirectPageTask.h"
 #include "CSettingsDlg.h"
 #include "DiscCore/DiscRates.h"
 #include "HostMessages.h"
 #include "ProjectIo/ProjectIo.h"
+#include "q32Comm.h"
 #include "resource.h"
 
 #ifndef WM_HELPHITTEST
@@ -173,18 +175,52 @@ BOOL CWizardFrame::LoadTask(LPCTSTR lpszLibrary) {
             m_strTaskProblem.Format("The wizard's pages are not available: %s has no task.", (LPCTSTR)name);
         }
     }
-    if (m_pTask != nullptr) {
-        m_pTask->fnSetCurrentTaskType(0);
-        // Pages the task did not introduce to the host yet get its window
-        // record and their caption.
-        for (int i = 0; i < m_pTask->fnGetPageCount(); ++i) {
-            CuTaskOptionPage* page = m_pTask->fnFindPageByIndex(i);
-            if (!page->fnIsInitialised()) page->fnTaskPageInit(m_pTask->fnGetPageCaption(page), GetCWndDataType(), 0);
-        }
-        m_pTask->fnSendMessage(TASKMSG_HOST_STARTED, 0, 0, nullptr);
-        m_pTask->OnPreActive();
-        if (m_pTask->fnGetPageCount() > 0) m_pTask->OnSetActive(m_pTask->fnGetPageIDByIndex(0), nullptr, nullptr);
-        if (m_pProject) m_pTask->fnSendMessage(TASKMSG_PROJECT_TO_PAGE, 0, 0, nullptr);
+    if (m_pTask != nullptr) StartTask();
+    RefreshPageBar();
+    UpdateTitle();
+    return m_pTask != nullptr;
+}
+
+void CWizardFrame::StartTask() {
+    m_pTask->fnSetCurrentTaskType(0);
+    // Pages the task did not introduce to the host yet get its window
+    // record and their caption.
+    for (int i = 0; i < m_pTask->fnGetPageCount(); ++i) {
+        CuTaskOptionPage* page = m_pTask->fnFindPageByIndex(i);
+        if (!page->fnIsInitialised()) page->fnTaskPageInit(m_pTask->fnGetPageCaption(page), GetCWndDataType(), 0);
+    }
+    m_pTask->fnSendMessage(TASKMSG_HOST_STARTED, 0, 0, nullptr);
+    m_pTask->OnPreActive();
+    if (m_pTask->fnGetPageCount() > 0) m_pTask->OnSetActive(m_pTask->fnGetPageIDByIndex(0), nullptr, nullptr);
+    if (m_pProject) m_pTask->fnSendMessage(TASKMSG_PROJECT_TO_PAGE, 0, 0, nullptr);
+}
+
+BOOL CWizardFrame::LoadDirectPage(LPCTSTR lpszLibrary, UINT nPageID, int nKind) {
+    if (!UnloadTask()) return FALSE;
+    m_strTaskProblem.Empty();
+    CDirectPageTask* task = new CDirectPageTask(this);
+    task->fnTaskInit(&m_manager, 1, nullptr);
+    int kind = nKind;
+    if (task->fnNewTaskPage(lpszLibrary, nPageID, &kind) == nullptr) {
+        delete task;
+        // The reason goes through the error store the page libraries
+        // share: WizardBurnPages' ktrSetError stores it, q32Comm gives it
+        // back.
+        const CString pages = hostFolder() + "WizardBurnPages.dll";
+        HMODULE library = ::GetFileAttributesA(pages) != INVALID_FILE_ATTRIBUTES
+                              ? ::LoadLibraryExA(pages, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
+                              : nullptr;
+        typedef int (*PFN_KTR_SET_ERROR)(HINSTANCE, int, int, int, BOOL);
+        PFN_KTR_SET_ERROR setError = library ? (PFN_KTR_SET_ERROR)(void*)::GetProcAddress(library, "ktrSetError") : nullptr;
+        char text[768] = "";
+        if (setError != nullptr && setError(AfxGetResourceHandle(), IDS_HOST_NO_PAGE, (int)nPageID, nKind, FALSE) == IDS_HOST_NO_PAGE)
+            c32GetDLLErrorInfo(text, sizeof(text));
+        if (library != nullptr) ::FreeLibrary(library);
+        m_strTaskProblem.Format("%s (%s, page %u, kind %d)", text[0] ? text : "The page is not available.",
+                                lpszLibrary ? lpszLibrary : "", nPageID, nKind);
+    } else {
+        m_pTask = task;
+        StartTask();
     }
     RefreshPageBar();
     UpdateTitle();
@@ -200,7 +236,7 @@ BOOL CWizardFrame::UnloadTask(BOOL bForce) {
     RegisterPageTips();
     delete m_pTask;
     m_pTask = nullptr;
-    ::FreeLibrary(m_hTaskLibrary);
+    if (m_hTaskLibrary != nullptr) ::FreeLibrary(m_hTaskLibrary);
     m_hTaskLibrary = nullptr;
     m_bLocked = FALSE;
     RefreshPageBar();

@@ -28,6 +28,11 @@ public:
     // first page.  FALSE (and a message in the status line) when the
     // library or its task is missing.
     BOOL LoadTask(LPCTSTR lpszLibrary);
+    // The direct-page switch: one page of a page library (a bare name, from
+    // the host's folder), made by its factory with the id and kind, under
+    // the host's own task (CDirectPageTask).  FALSE (and the reason in the
+    // status line) when the library or its page is missing.
+    BOOL LoadDirectPage(LPCTSTR lpszLibrary, UINT nPageID, int nKind);
     // The task ends (its pages with it) and the library is freed; FALSE
     // when the task will not end now (a run goes) unless bForce.
     BOOL UnloadTask(BOOL bForce = FALSE);
@@ -109,6 +114,8 @@ protected:
     void UpdateStatus();
     void SetProject(CEzProject* pProject);
     BOOL MayLeavePage();
+    // Introduces a task's pages to the host and shows the first.
+    void StartTask();
     void RememberRecent(const CString& path);
 
     HostSettings m_settings;

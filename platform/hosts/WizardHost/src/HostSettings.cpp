@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "Project/ProjectNames.h"
 
 namespace {
@@ -47,6 +49,8 @@ void HostSettings::Load() {
     nMpegAudio = readInt(key, "MpegAudio", 0);
     nStopTape = readInt(key, "StopTape", 0);
     nOkCapture = readInt(key, "OkCapture", 0);
+    nOutputMode = std::min(3, std::max(0, readInt(key, "OutputMode", 0)));
+    strPreferredRecorder = readText(key, "PreferredRecorder", "");
     if (key) RegCloseKey(key);
 }
 
@@ -71,6 +75,8 @@ BOOL HostSettings::Save() const {
     number("MpegAudio", nMpegAudio);
     number("StopTape", nStopTape);
     number("OkCapture", nOkCapture);
+    number("OutputMode", nOutputMode);
+    text("PreferredRecorder", strPreferredRecorder);
     RegCloseKey(key);
     return ok;
 }

@@ -16,6 +16,8 @@ struct HostSettings {
     int nStopTape = 0;
     int nOkCapture = 0;
     int nBuildStage = 0;      // not kept: the last run's stage
+    int nOutputMode = 0;      // what the burn pages build: 0 to 3
+    CString strPreferredRecorder;  // the recorder the burn pages choose first
 
     // Reads the stored settings; folders not stored default to the user's
     // documents\DVD Wizard\... .

@@ -55,3 +55,6 @@
 // Chapters dialog.
 #define IDC_CHAPTER_TIMES 1201
 #define IDC_CHAPTER_LENGTH 1202
+
+// Texts.
+#define IDS_HOST_NO_PAGE 31501   // kept through the shared error store (30001 to 40000)

@@ -42,6 +42,12 @@ public:
     // The screen's width and height (either pointer may be null); the
     // width is returned.
     static int fnGetScreenResolution(int* pWidth, int* pHeight);
+    // The size fnGetScreenResolution gives from now on (0, 0: the
+    // screen's again); tests lay pages out for other screens with it.
+    static void fnOverrideScreenResolution(int cx, int cy);
+    // The kit's page background over the whole client area: the page
+    // colour with the skin's accent line along the top.
+    void fnPaintBackground(CDC* pDC);
 
     HINSTANCE fnGetResource() const { return m_hResource; }
     UINT fnGetTemplateID() const { return m_nTemplate; }

@@ -15,6 +15,7 @@
 #include "skinctl/CuGroupBox.h"
 #include "skinctl/CuMouseHoverWnd.h"
 #include "skinctl/CuOptionPage.h"
+#include "skinctl/CToggleInfoDialog.h"
 #include "skinctl/CuRadioButton.h"
 #include "skinctl/CuSpinEx.h"
 #include "skinctl/CuStaticEx.h"
