@@ -144,7 +144,8 @@ TEST_F(MainWindow, OpensWithItsPartsFromTopToBottom) {
     EXPECT_EQ("Data Disc", Pane(3));
     testkit::SaveDialogScreenshot(frame->m_hWnd, "main_800x600");
 
-    frame->MoveWindow(0, 0, 1280, 1024);
+    // One pixel down: a window over the whole screen makes Wine clip the pointer.
+    frame->MoveWindow(0, 1, 1280, 1024);
     CMainFrame::GetRulerBar()->SetUsedSize(672);  // a project past the safe limit
     Idle();
     frame->GetClientRect(&client);

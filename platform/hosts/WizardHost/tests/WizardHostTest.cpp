@@ -339,7 +339,9 @@ TEST_F(WizardHost, AProjectIsBuiltSavedAndOpenedAgain) {
 
     testkit::SaveDialogScreenshot(m_frame->GetSafeHwnd(), "wizardhost-1000x720");
     for (SIZE size : {SIZE{800, 600}, SIZE{1280, 1024}}) {
-        m_frame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER);
+        // One pixel down: a window covering the whole screen makes Wine clip
+        // the pointer through a window of its desktop process.
+        m_frame->SetWindowPos(nullptr, 0, 1, size.cx, size.cy, SWP_NOZORDER);
         Pump();
         for (const std::string& fault : testkit::DialogLayoutFaults(m_frame->GetSafeHwnd())) ADD_FAILURE() << fault;
         testkit::SaveDialogScreenshot(m_frame->GetSafeHwnd(),
